@@ -1,0 +1,507 @@
+#include "Runtime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+
+#include "Component.h"
+#include "Log.h"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Runtime::Runtime() : previous_(g_current) { g_current = this; }
+
+Runtime::~Runtime() {
+  // Tear the scene down as an unload would: OnDisable and OnDestroy on everything.
+  while (!roots_.empty()) DestroyImmediate(roots_.back());
+  for (RoutineEntry& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+Runtime& Runtime::Current() {
+  assert(g_current && "no engine::Runtime exists");
+  return *g_current;
+}
+
+bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
+  auto* object = new GameObject(this, std::move(name));
+  object->registryIndex_ = objects_.size();
+  objects_.emplace_back(object);
+  if (parent) {
+    object->transform_.parent_ = parent;
+    parent->children_.push_back(&object->transform_);
+    object->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+  } else {
+    roots_.push_back(object);
+  }
+  return object;
+}
+
+void Runtime::Register(Component* c) {
+  c->registryIndex_ = components_.size();
+  components_.push_back(c);
+  c->awaitingStart_ = true;
+  pendingStart_.push_back(c);
+  if (buildDepth_ > 0) {
+    pendingAwake_.push_back(c);
+  } else {
+    Wake(c);
+  }
+}
+
+void Runtime::EndBuild() {
+  assert(buildDepth_ > 0);
+  if (--buildDepth_ > 0) return;
+  std::vector<Component*> pending;
+  pending.swap(pendingAwake_);
+  for (Component* c : pending) Wake(c);
+}
+
+void Runtime::Wake(Component* c) {
+  if (c->destroyRequested_ || !c->gameObject_->activeInHierarchy()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && !c->onEnableCalled_ && !c->destroyRequested_ &&
+      c->gameObject_->activeInHierarchy()) {
+    c->onEnableCalled_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->awaitingStart_) {
+      c->awaitingStart_ = true;
+      pendingStart_.push_back(c);
+    }
+  }
+}
+
+void Runtime::Disable(Component* c, bool objectDeactivated) {
+  if (c->onEnableCalled_) {
+    c->onEnableCalled_ = false;
+    c->OnDisable();
+  }
+  CancelDelayedCalls(c);
+  if (objectDeactivated) StopRoutinesOf(c);
+}
+
+void Runtime::RefreshActive(GameObject* object) {
+  const Transform* parent = object->transform_.parent();
+  bool now = object->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+  if (now == object->activeInHierarchy_) return;
+  object->activeInHierarchy_ = now;
+  // Index loops: handlers may add components or children.
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (now) {
+      if (buildDepth_ == 0) Wake(c);
+    } else {
+      Disable(c, true);
+    }
+  }
+  std::vector<Transform*> children = object->transform_.children();
+  for (Transform* child : children) RefreshActive(child->gameObject());
+}
+
+void Runtime::Destroy(GameObject* object) {
+  if (!object || object->destroyRequested_) return;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->destroyRequested_ = true;
+    for (auto& c : g->components_) c->destroyRequested_ = true;
+    for (Transform* child : g->transform_.children()) stack.push_back(child->gameObject());
+  }
+  destroyObjects_.push_back(object);
+}
+
+void Runtime::Destroy(Component* component) {
+  if (!component || component->destroyRequested_) return;
+  component->destroyRequested_ = true;
+  destroyComponents_.push_back(component);
+}
+
+void Runtime::DestroyImmediate(GameObject* object) {
+  if (!object) return;
+  Destroy(object);
+  std::erase(destroyObjects_, object);
+  DestroyTree(object);
+}
+
+void Runtime::ProcessDestroys() {
+  // Handlers may destroy more; loop until nothing is pending.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(destroyComponents_);
+    for (Component* c : comps) {
+      GameObject* g = c->gameObject_;
+      if (g->destroyRequested_) continue;  // goes with its object below
+      if (c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        c->OnDisable();
+      }
+      if (c->awoken_) c->OnDestroy();
+      CancelDelayedCalls(c);
+      StopRoutinesOf(c);
+      components_[c->registryIndex_] = nullptr;
+      componentsDirty_ = true;
+      std::erase(pendingStart_, c);
+      std::erase_if(g->components_, [c](const auto& p) { return p.get() == c; });
+    }
+
+    std::vector<GameObject*> objects;
+    objects.swap(destroyObjects_);
+    std::vector<GameObject*> tops;
+    for (GameObject* g : objects) {
+      const Transform* p = g->transform_.parent();
+      if (!(p && p->gameObject()->destroyRequested_)) tops.push_back(g);
+    }
+    for (GameObject* g : tops) DestroyTree(g);
+  }
+}
+
+void Runtime::DestroyTree(GameObject* top) {
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{top};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    tree.push_back(g);
+    const auto& kids = g->transform_.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  for (GameObject* g : tree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      c->destroyRequested_ = true;
+      if (c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  for (GameObject* g : tree) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->awoken_) c->OnDestroy();
+      CancelDelayedCalls(c);
+      StopRoutinesOf(c);
+      components_[c->registryIndex_] = nullptr;
+      componentsDirty_ = true;
+      if (c->awaitingStart_) std::erase(pendingStart_, c);
+      if (!pendingAwake_.empty()) std::erase(pendingAwake_, c);
+    }
+  }
+  top->transform_.DetachFromParent();
+  for (GameObject* g : tree) {
+    size_t idx = g->registryIndex_;
+    objects_[idx].swap(objects_.back());
+    objects_[idx]->registryIndex_ = idx;
+    objects_.pop_back();  // deletes g
+  }
+}
+
+void Runtime::RemoveRoot(GameObject* object) { std::erase(roots_, object); }
+
+GameObject* Runtime::Find(std::string_view name) const {
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (!g->activeInHierarchy() || g->destroyRequested_) continue;
+    if (g->name() == name) return g;
+    const auto& kids = g->transform()->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Runtime::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (!g->activeInHierarchy() || g->destroyRequested_) continue;
+    if (g->tag() == tag) out.push_back(g);
+    const auto& kids = g->transform()->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  return out;
+}
+
+GameObject* Runtime::FindWithTag(std::string_view tag) const {
+  auto all = FindGameObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+// ---------------------------------------------------------------- frames
+
+template <class F>
+void Runtime::ForEachLive(F&& fn) {
+  const size_t n = components_.size();  // components added during the walk wait
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) fn(c);
+  }
+}
+
+void Runtime::Step(float dt) {
+  clock_.frameCount += 1;
+  clock_.unscaledDeltaTime = dt;
+  clock_.deltaTime = dt * clock_.timeScale;
+  clock_.unscaledTime += dt;
+  clock_.time += clock_.deltaTime;
+  guiLabels_.clear();
+
+  input_.BeginFrame();
+  RunStarts();
+  RunFixedSteps();
+  ForEachLive([](Component* c) { c->Update(); });
+  RunDelayedCalls();
+  RunRoutines();
+  ForEachLive([](Component* c) { c->LateUpdate(); });
+  ForEachLive([](Component* c) { c->OnGUI(); });
+  ProcessDestroys();
+  if (componentsDirty_) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    componentsDirty_ = false;
+  }
+}
+
+void Runtime::RunFrames(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void Runtime::RunFor(float seconds, float dt) {
+  double elapsed = 0.0;
+  while (elapsed < seconds - kTimeEpsilon) {
+    Step(dt);
+    elapsed += dt;
+  }
+}
+
+void Runtime::RunStarts() {
+  std::vector<Component*> waiting;
+  // Index loop: a Start may add components, which start in this frame too.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    c->awaitingStart_ = false;
+    if (c->started_ || c->destroyRequested_) continue;
+    if (!c->isActiveAndEnabled()) {
+      c->awaitingStart_ = true;  // starts once enabled and active
+      waiting.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.swap(waiting);
+}
+
+void Runtime::RunFixedSteps() {
+  fixedAccumulator_ += clock_.deltaTime;
+  float frameDelta = clock_.deltaTime;
+  inFixedStep_ = true;
+  while (fixedAccumulator_ + kTimeEpsilon >= clock_.fixedDeltaTime) {
+    fixedAccumulator_ -= clock_.fixedDeltaTime;
+    clock_.fixedTime += clock_.fixedDeltaTime;
+    clock_.deltaTime = clock_.fixedDeltaTime;
+    ForEachLive([](Component* c) { c->FixedUpdate(); });
+  }
+  inFixedStep_ = false;
+  clock_.deltaTime = frameDelta;
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Runtime::AddDelayedCall(Component* owner, std::string name, float delay, float repeat,
+                             std::function<void()> fn) {
+  delayedCalls_.push_back({owner, std::move(name), clock_.time + delay, repeat, std::move(fn), false});
+}
+
+void Runtime::CancelDelayedCalls(const Component* owner, std::string_view name) {
+  for (DelayedCall& d : delayedCalls_)
+    if (d.owner == owner && d.name == name) d.cancelled = true;
+}
+
+void Runtime::CancelDelayedCalls(const Component* owner) {
+  for (DelayedCall& d : delayedCalls_)
+    if (d.owner == owner) d.cancelled = true;
+}
+
+bool Runtime::HasDelayedCall(const Component* owner, std::string_view name) const {
+  for (const DelayedCall& d : delayedCalls_)
+    if (!d.cancelled && d.owner == owner && d.name == name) return true;
+  return false;
+}
+
+void Runtime::RunDelayedCalls() {
+  const size_t n = delayedCalls_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (delayedCalls_[i].cancelled || clock_.time + kTimeEpsilon < delayedCalls_[i].due) continue;
+    std::function<void()> fn = delayedCalls_[i].fn;  // the list may grow during the call
+    if (delayedCalls_[i].repeat < 0.0f) {
+      delayedCalls_[i].cancelled = true;
+    } else {
+      delayedCalls_[i].due += std::max(delayedCalls_[i].repeat, 1e-4f);
+    }
+    fn();
+  }
+  std::erase_if(delayedCalls_, [](const DelayedCall& d) { return d.cancelled; });
+}
+
+// ---------------------------------------------------------------- routines
+
+int Runtime::StartRoutine(Routine routine, Component* owner) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  RoutineEntry entry{++lastRoutineId_, owner, h, 0.0, 0};
+  int id = entry.id;
+  ResumeRoutine(entry);
+  if (entry.handle) routines_.push_back(entry);
+  return id;
+}
+
+void Runtime::ResumeRoutine(RoutineEntry& entry) {
+  int outer = runningRoutineId_;
+  bool outerStop = stopRunningRoutine_;
+  runningRoutineId_ = entry.id;
+  stopRunningRoutine_ = false;
+  entry.handle.resume();
+  bool stop = stopRunningRoutine_;
+  runningRoutineId_ = outer;
+  stopRunningRoutine_ = outerStop;
+
+  if (auto error = entry.handle.promise().error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("routine ended by an exception: ") + e.what());
+    } catch (...) {
+      Log::Error("routine ended by an unknown exception");
+    }
+    stop = true;
+  }
+  if (stop || entry.handle.done() || !ScheduleRoutine(entry)) {
+    entry.handle.destroy();
+    entry.handle = {};
+  }
+}
+
+bool Runtime::ScheduleRoutine(RoutineEntry& entry) {
+  auto& p = entry.handle.promise();
+  switch (p.wait) {
+    case Routine::WaitKind::ScaledTime: entry.resumeAt = clock_.time + p.seconds; break;
+    case Routine::WaitKind::RealTime: entry.resumeAt = clock_.unscaledTime + p.seconds; break;
+    case Routine::WaitKind::Frame:
+    case Routine::WaitKind::Until:
+    case Routine::WaitKind::None: entry.resumeFrame = clock_.frameCount + 1; break;
+  }
+  return true;
+}
+
+void Runtime::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry entry = routines_[i];  // copy: resuming may start routines and grow the list
+    if (!entry.handle) continue;
+    if (entry.owner && !entry.owner->gameObject_->activeInHierarchy()) continue;
+    const auto& p = entry.handle.promise();
+    bool due = false;
+    switch (p.wait) {
+      case Routine::WaitKind::ScaledTime: due = clock_.time + kTimeEpsilon >= entry.resumeAt; break;
+      case Routine::WaitKind::RealTime: due = clock_.unscaledTime + kTimeEpsilon >= entry.resumeAt; break;
+      case Routine::WaitKind::Until: due = !p.until || p.until(); break;
+      case Routine::WaitKind::Frame:
+      case Routine::WaitKind::None: due = clock_.frameCount >= entry.resumeFrame; break;
+    }
+    if (!due) continue;
+    ResumeRoutine(entry);
+    // The slot may have been stopped from inside the routine; it is already handled.
+    if (routines_[i].handle) routines_[i] = entry;
+  }
+  std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void Runtime::StopRoutine(int id) {
+  if (id == 0) return;
+  if (id == runningRoutineId_) {
+    stopRunningRoutine_ = true;
+    return;
+  }
+  for (RoutineEntry& r : routines_)
+    if (r.id == id && r.handle) {
+      r.handle.destroy();
+      r.handle = {};
+    }
+}
+
+void Runtime::StopRoutinesOf(const Component* owner) {
+  for (RoutineEntry& r : routines_) {
+    if (r.owner != owner || !r.handle) continue;
+    if (r.id == runningRoutineId_) {
+      stopRunningRoutine_ = true;
+    } else {
+      r.handle.destroy();
+      r.handle = {};
+    }
+  }
+}
+
+bool Runtime::IsRoutineRunning(int id) const {
+  if (id != 0 && id == runningRoutineId_) return true;
+  for (const RoutineEntry& r : routines_)
+    if (r.id == id && r.handle) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- application events
+
+void Runtime::SetPaused(bool paused) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyRequested_) c->OnApplicationPause(paused);
+}
+
+void Runtime::Quit() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyRequested_) c->OnApplicationQuit();
+  quitRequested_ = true;
+}
+
+// ---------------------------------------------------------------- facades
+
+GameObject* CreateObject(std::string name, Transform* parent) {
+  return Runtime::Current().CreateObject(std::move(name), parent);
+}
+void Destroy(GameObject* object) { Runtime::Current().Destroy(object); }
+void Destroy(Component* component) { Runtime::Current().Destroy(component); }
+
+float Time::deltaTime() { return Runtime::Current().clock().deltaTime; }
+float Time::unscaledDeltaTime() { return Runtime::Current().clock().unscaledDeltaTime; }
+float Time::time() { return static_cast<float>(Runtime::Current().clock().time); }
+float Time::unscaledTime() { return static_cast<float>(Runtime::Current().clock().unscaledTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(Runtime::Current().clock().unscaledTime); }
+float Time::fixedDeltaTime() { return Runtime::Current().clock().fixedDeltaTime; }
+float Time::timeScale() { return Runtime::Current().clock().timeScale; }
+void Time::SetTimeScale(float scale) { Runtime::Current().clock().timeScale = scale < 0 ? 0 : scale; }
+long Time::frameCount() { return Runtime::Current().clock().frameCount; }
+
+int Screen::width() { return Runtime::Current().screen().width; }
+int Screen::height() { return Runtime::Current().screen().height; }
+ScreenState& Screen::state() { return Runtime::Current().screen(); }
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// The device screen in pixels; origin at the lower left, y up.
+
+namespace engine {
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+struct ScreenState {
+  int width = 1080;
+  int height = 2340;
+  ScreenOrientation orientation = ScreenOrientation::Portrait;
+  int sleepTimeout = -2;  // -2: system setting, -1: never sleep
+};
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static ScreenState& state();
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// 3D text: a component holding a string with its font size and colour; a
+// renderer lays out the glyphs. MakeText3D is the text mesh generator: a
+// new root object (named "Text3D") showing the string.
+
+#include <string>
+
+#include "Color.h"
+#include "Component.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class TextAnchor { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
+
+class TextMesh : public Component {
+ public:
+  std::string text;
+  int fontSize = 48;
+  float characterSize = 0.01f;  // metres per font unit
+  Color color = Color::white();
+  TextAnchor anchor = TextAnchor::LowerCenter;
+};
+
+GameObject* MakeText3D(const std::string& text);
+
+}  // namespace engine

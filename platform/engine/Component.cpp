@@ -19,6 +19,8 @@ void Component::SetEnabled(bool value) {
   }
 }
 
+void Component::SetUpdateStep(bool on) { runtime().SetStep(this, kUpdateStep, on); }
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyRequested_ && gameObject_->activeInHierarchy();
 }

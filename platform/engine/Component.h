@@ -26,7 +26,9 @@
 // Include "GameObject.h" to use GetComponent.
 
 #include <any>
+#include <cstddef>
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +41,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class Runtime;
+
+// The per-frame steps a component class can take part in. Only classes that
+// override a step are walked for it, so the frame cost follows the number of
+// components that do work, not the number of objects in the scene.
+enum StepKind : unsigned { kFixedStep = 0, kUpdateStep = 1, kLateStep = 2, kGuiStep = 3, kStepKinds = 4 };
 
 class Component {
  public:
@@ -70,6 +77,10 @@ class Component {
   // Enabled, on an active object, and not marked for destruction.
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyRequested_; }
+  // Takes this component out of (or back into) the per-frame Update walk,
+  // for components whose Update has nothing left to do. Only meaningful for
+  // classes that override Update.
+  void SetUpdateStep(bool on);
 
   template <class T>
   T* GetComponent() const;
@@ -105,7 +116,23 @@ class Component {
   bool destroyRequested_ = false;
   bool awaitingStart_ = false;   // queued for Start
   size_t registryIndex_ = 0;     // position in the runtime's component list
+  unsigned steps_ = 0;           // which step methods the class overrides (StepKind bits)
+  size_t stepIndex_[4] = {};     // position in each step list
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
+}  // namespace engine
+
+namespace engine {
+// Bit mask of the steps that class T overrides (1 << StepKind).
+template <class T>
+constexpr unsigned StepMaskOf() {
+  using Plain = void (Component::*)();
+  unsigned mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) mask |= 1u << kFixedStep;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) mask |= 1u << kUpdateStep;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) mask |= 1u << kLateStep;
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), Plain>) mask |= 1u << kGuiStep;
+  return mask;
+}
 }  // namespace engine

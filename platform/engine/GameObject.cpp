@@ -6,7 +6,7 @@
 namespace engine {
 
 GameObject::GameObject(Runtime* runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)), transform_(this) {}
+    : transform_(this), runtime_(runtime), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -16,9 +16,10 @@ void GameObject::SetActive(bool value) {
   runtime_->RefreshActive(this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned steps) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->steps_ = steps;
   components_.push_back(std::move(component));
   runtime_->Register(c);
 }

@@ -46,7 +46,7 @@ class GameObject {
   T* AddComponent() {
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
-    Attach(std::move(owned));
+    Attach(std::move(owned), StepMaskOf<T>());
     return raw;
   }
   template <class T>
@@ -96,7 +96,7 @@ class GameObject {
   friend class Component;
   GameObject(Runtime* runtime, std::string name);
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, unsigned steps);
   static bool IsGone(const Component& c);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -106,6 +106,7 @@ class GameObject {
       child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }
 
+  Transform transform_;  // first: its world cache is the hottest data of an object
   Runtime* runtime_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -114,7 +115,6 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
   size_t registryIndex_ = 0;
-  Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

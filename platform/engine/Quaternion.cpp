@@ -90,22 +90,24 @@ Quaternion Quaternion::normalized() const {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-  Matrix4x4 m = Matrix4x4::Rotate(*this);
+  Matrix4x4 m = Matrix4x4::Rotate(normalized());
   // m = Ry * Rx * Rz: m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x),
-  // m10 = cos(x)sin(z), m11 = cos(x)cos(z).
-  float sx = Mathf::Clamp(-m.m[1][2], -1.0f, 1.0f);
-  float ex = std::asin(sx);
-  float ey, ez;
-  if (std::fabs(sx) < 0.9999f) {
+  // m10 = cos(x)sin(z), m11 = cos(x)cos(z). atan2 keeps x exact near +-90.
+  const double m10 = m.m[1][0], m11 = m.m[1][1], m12 = m.m[1][2];
+  const double cx = std::sqrt(m10 * m10 + m11 * m11);
+  const double ex = std::atan2(-m12, cx);
+  double ey, ez;
+  if (cx > 1e-6) {
     ey = std::atan2(m.m[0][2], m.m[2][2]);
-    ez = std::atan2(m.m[1][0], m.m[1][1]);
+    ez = std::atan2(m10, m11);
   } else {
     // Gimbal lock: fold z into y.
     ey = std::atan2(-m.m[2][0], m.m[0][0]);
-    ez = 0.0f;
+    ez = 0.0;
   }
-  return {Mathf::Repeat360(ex * Mathf::Rad2Deg), Mathf::Repeat360(ey * Mathf::Rad2Deg),
-          Mathf::Repeat360(ez * Mathf::Rad2Deg)};
+  constexpr double toDeg = 180.0 / 3.14159265358979323846;
+  return {Mathf::Repeat360(static_cast<float>(ex * toDeg)), Mathf::Repeat360(static_cast<float>(ey * toDeg)),
+          Mathf::Repeat360(static_cast<float>(ez * toDeg))};
 }
 
 Quaternion Quaternion::operator*(Quaternion o) const {

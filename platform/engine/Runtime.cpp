@@ -51,6 +51,11 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
 void Runtime::Register(Component* c) {
   c->registryIndex_ = components_.size();
   components_.push_back(c);
+  for (unsigned k = 0; k < kStepKinds; ++k) {
+    if (!(c->steps_ & (1u << k))) continue;
+    c->stepIndex_[k] = stepLists_[k].size();
+    stepLists_[k].push_back(c);
+  }
   c->awaitingStart_ = true;
   pendingStart_.push_back(c);
   if (buildDepth_ > 0) {
@@ -153,8 +158,7 @@ void Runtime::ProcessDestroys() {
       if (c->awoken_) c->OnDestroy();
       CancelDelayedCalls(c);
       StopRoutinesOf(c);
-      components_[c->registryIndex_] = nullptr;
-      componentsDirty_ = true;
+      Unregister(c);
       std::erase(pendingStart_, c);
       std::erase_if(g->components_, [c](const auto& p) { return p.get() == c; });
     }
@@ -180,6 +184,12 @@ void Runtime::DestroyTree(GameObject* top) {
     const auto& kids = g->transform_.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
   }
+  // Forget pending requests for anything in the tree (DestroyImmediate path).
+  if (!destroyObjects_.empty())
+    std::erase_if(destroyObjects_, [top](GameObject* g) { return g->transform_.IsChildOf(&top->transform_); });
+  if (!destroyComponents_.empty())
+    std::erase_if(destroyComponents_,
+                  [top](Component* c) { return c->gameObject_->transform_.IsChildOf(&top->transform_); });
   for (GameObject* g : tree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
@@ -196,8 +206,7 @@ void Runtime::DestroyTree(GameObject* top) {
       if (c->awoken_) c->OnDestroy();
       CancelDelayedCalls(c);
       StopRoutinesOf(c);
-      components_[c->registryIndex_] = nullptr;
-      componentsDirty_ = true;
+      Unregister(c);
       if (c->awaitingStart_) std::erase(pendingStart_, c);
       if (!pendingAwake_.empty()) std::erase(pendingAwake_, c);
     }
@@ -211,7 +220,53 @@ void Runtime::DestroyTree(GameObject* top) {
   }
 }
 
-void Runtime::RemoveRoot(GameObject* object) { std::erase(roots_, object); }
+void Runtime::RemoveRoot(GameObject* object) {
+  // Search from the back: the root most often moved is the one just made.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), object);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
+}
+
+void Runtime::SetStep(Component* c, StepKind step, bool on) {
+  const unsigned bit = 1u << step;
+  if (on == ((c->steps_ & bit) != 0) || c->destroyRequested_) return;
+  auto& list = stepLists_[step];
+  if (on) {
+    c->steps_ |= bit;
+    c->stepIndex_[step] = list.size();
+    list.push_back(c);
+  } else {
+    c->steps_ &= ~bit;
+    list[c->stepIndex_[step]] = nullptr;
+    ++removedSteps_[step];
+  }
+}
+
+void Runtime::Unregister(Component* c) {
+  components_[c->registryIndex_] = nullptr;
+  ++removedComponents_;
+  for (unsigned k = 0; k < kStepKinds; ++k) {
+    if (!(c->steps_ & (1u << k))) continue;
+    stepLists_[k][c->stepIndex_[k]] = nullptr;
+    ++removedSteps_[k];
+  }
+}
+
+void Runtime::CompactRegistries() {
+  // Compacting only once a list is a quarter holes keeps per-frame cost flat
+  // when a few components come and go every frame.
+  if (removedComponents_ * 4 > components_.size()) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    removedComponents_ = 0;
+  }
+  for (unsigned k = 0; k < kStepKinds; ++k) {
+    auto& list = stepLists_[k];
+    if (removedSteps_[k] * 4 <= list.size()) continue;
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->stepIndex_[k] = i;
+    removedSteps_[k] = 0;
+  }
+}
 
 GameObject* Runtime::Find(std::string_view name) const {
   std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
@@ -248,10 +303,11 @@ GameObject* Runtime::FindWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- frames
 
 template <class F>
-void Runtime::ForEachLive(F&& fn) {
-  const size_t n = components_.size();  // components added during the walk wait
+void Runtime::ForEachLive(StepKind step, F&& fn) {
+  auto& list = stepLists_[step];
+  const size_t n = list.size();  // components added during the walk wait
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c && c->started_ && c->isActiveAndEnabled()) fn(c);
   }
 }
@@ -267,17 +323,13 @@ void Runtime::Step(float dt) {
   input_.BeginFrame();
   RunStarts();
   RunFixedSteps();
-  ForEachLive([](Component* c) { c->Update(); });
+  ForEachLive(kUpdateStep, [](Component* c) { c->Update(); });
   RunDelayedCalls();
   RunRoutines();
-  ForEachLive([](Component* c) { c->LateUpdate(); });
-  ForEachLive([](Component* c) { c->OnGUI(); });
+  ForEachLive(kLateStep, [](Component* c) { c->LateUpdate(); });
+  ForEachLive(kGuiStep, [](Component* c) { c->OnGUI(); });
   ProcessDestroys();
-  if (componentsDirty_) {
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-    componentsDirty_ = false;
-  }
+  CompactRegistries();
 }
 
 void Runtime::RunFrames(int frames, float dt) {
@@ -318,7 +370,7 @@ void Runtime::RunFixedSteps() {
     fixedAccumulator_ -= clock_.fixedDeltaTime;
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.deltaTime = clock_.fixedDeltaTime;
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive(kFixedStep, [](Component* c) { c->FixedUpdate(); });
   }
   inFixedStep_ = false;
   clock_.deltaTime = frameDelta;

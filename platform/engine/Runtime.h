@@ -103,6 +103,9 @@ class Runtime {
   void StopRoutinesOf(const Component* owner);
   bool HasDelayedCall(const Component* owner, std::string_view name) const;
 
+  // Adds the component to, or takes it out of, the walk of one step.
+  void SetStep(Component* component, StepKind step, bool on);
+
   // Template instantiation defers Awake until the whole tree is built.
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
@@ -141,8 +144,10 @@ class Runtime {
   void ProcessDestroys();
   void DestroyTree(GameObject* object);
   void RemoveRoot(GameObject* object);
+  void Unregister(Component* component);
+  void CompactRegistries();
   template <class F>
-  void ForEachLive(F&& fn);
+  void ForEachLive(StepKind step, F&& fn);
 
   Clock clock_;
   double fixedAccumulator_ = 0.0;
@@ -154,8 +159,11 @@ class Runtime {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // unordered; GameObject knows its index
   std::vector<GameObject*> roots_;                    // hierarchy order
-  std::vector<Component*> components_;                // registration order; null = removed
-  bool componentsDirty_ = false;
+  // Registration order; null marks a removed entry until the next compaction.
+  std::vector<Component*> components_;
+  size_t removedComponents_ = 0;
+  std::vector<Component*> stepLists_[kStepKinds];  // components overriding each step
+  size_t removedSteps_[kStepKinds] = {};
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   int buildDepth_ = 0;

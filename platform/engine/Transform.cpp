@@ -91,29 +91,44 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     SetRotation(worldRot);
     Vector3 ps = p ? p->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
+  dirty_ = false;  // force the walk: the whole subtree has a new parent chain
+  MarkDirty();
   owner_->runtime().RefreshActive(owner_);
 }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+void Transform::MarkDirty() {
+  if (dirty_) return;  // its descendants are dirty already
+  dirty_ = true;
+  for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::Refresh() const {
+  if (parent_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->rotation() * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  // Same as localToWorldMatrix() * p, without building the matrices.
+  Vector3 q = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+  return parent_ ? parent_->TransformPoint(q) : q;
 }
 
 void Transform::SetPosition(Vector3 p) {
-  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  SetLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p);
 }
 
 void Transform::SetRotation(Quaternion q) {
-  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {

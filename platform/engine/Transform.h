@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the
-// hierarchy. Local values are stored; world values are derived through the
-// parents on every read. A Transform lives inside its GameObject.
+// hierarchy. Local values are stored; world position, rotation and scale are
+// derived through the parents and cached until this object or an ancestor
+// changes (a dirty object always has dirty descendants). A Transform lives
+// inside its GameObject.
 
 #include <string_view>
 #include <vector>
@@ -33,26 +35,44 @@ class Transform {
   bool IsChildOf(const Transform* ancestor) const;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    MarkDirty();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
+  Vector3 position() const {
+    if (dirty_) Refresh();
+    return worldPosition_;
+  }
   void SetPosition(Vector3 p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (dirty_) Refresh();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   // World scale as the product of the local scales up the chain.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    if (dirty_) Refresh();
+    return worldScale_;
+  }
 
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
-  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
 
@@ -67,6 +87,14 @@ class Transform {
   friend class Runtime;
   explicit Transform(GameObject* owner) : owner_(owner) {}
   void DetachFromParent();
+  void MarkDirty();
+  void Refresh() const;  // recomputes the world cache from the parent
+
+  // The world cache comes first: loops over many objects read only it.
+  mutable bool dirty_ = true;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_{1, 1, 1};
 
   GameObject* owner_;
   Transform* parent_ = nullptr;

@@ -1,0 +1,49 @@
+#pragma once
+// Process-wide shared state: measuring height, chosen tool, the segment
+// collection, the north angle and a few switches. Everything is class-wide,
+// lives until the process ends and survives scene loads. Main thread only.
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "LinesManager.h"
+#include "Tool.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Quaternion.h"
+#include "engine/Routine.h"
+#include "engine/Vector3.h"
+
+namespace Halvorn {
+
+class Global {
+ public:
+  static inline bool bShowLog = false;       // diagnostics overlay; a build-time switch
+  static inline std::string log;             // text the overlay shows
+  static inline bool bARMode = true;         // the flashlight control is enabled only when false
+  static inline bool bLoadFromLocal = false; // the layout on screen came from a saved file
+  static inline float northAngle = 0.0f;     // degrees between the AR world frame and north
+  static constexpr float INVALID_VALUE = -1024.0f;
+  static inline float DEFINE_Y_VALUE = INVALID_VALUE;  // the measuring height
+  static inline std::optional<Tool> tool;    // the chosen tool; empty until the catalog loads
+  static inline LinesManager linesManager;   // the one segment collection
+
+  // Height rule: h counts as unset when it lies within 0.1 of INVALID_VALUE.
+  static bool IsInvalid(float h) { return std::fabs(h - INVALID_VALUE) < 0.1f; }
+
+  // Translation (m03, m13, m23).
+  static engine::Vector3 GetPostion(const engine::Matrix4x4& matrix4X4);
+  // Lengths of the first three rows of the upper-left 3x3 block.
+  static engine::Vector3 GetScale(const engine::Matrix4x4& m);
+  // Rotation of the upper-left 3x3 block. Uses w = sqrt(1 + trace) / 2 while
+  // 1 + trace > 0, and the branch on the largest diagonal element otherwise,
+  // where the single formula would divide by zero (half turns).
+  static engine::Quaternion GetRotation(const engine::Matrix4x4& matrix4X4);
+
+  // A routine that waits `delay` seconds of scaled time, runs `action` once
+  // and ends. Start it with StartCoroutine / Runtime::StartRoutine.
+  static engine::Routine DelayFunc(std::function<void()> action, float delay);
+};
+
+}  // namespace Halvorn

@@ -1,0 +1,106 @@
+#include "LinesManager.h"
+
+#include <algorithm>
+#include <cassert>
+
+int LinesManager::Count() const { return static_cast<int>(m_list.size()); }
+
+Line* LinesManager::Get(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return m_list[static_cast<size_t>(index)];
+}
+
+void LinesManager::Add(Line* line) {
+  if (line->groupID == -1) line->groupID = groupID;
+  m_list.push_back(line);
+}
+
+void LinesManager::Insert(int index, Line* line) {
+  assert(index >= 0 && index <= Count());
+  m_list.insert(m_list.begin() + index, line);
+}
+
+void LinesManager::RemoveAt(int index) {
+  assert(index >= 0 && index < Count());
+  m_list.erase(m_list.begin() + index);
+}
+
+void LinesManager::Clear() {
+  m_list.clear();
+  groupID = 0;
+}
+
+void LinesManager::UpdateGroupID() { ++groupID; }
+
+std::vector<std::vector<Line*>>& LinesManager::BuildGroupList() {
+  for (auto& group : groupList) group.clear();
+  groupList.clear();
+  for (size_t i = 0; i < m_list.size(); ++i) {
+    if (i == 0 || m_list[i]->groupID != m_list[i - 1]->groupID) groupList.emplace_back();
+    groupList.back().push_back(m_list[i]);
+  }
+  return groupList;
+}
+
+std::vector<Point> LinesManager::BuildPoints(const std::vector<Line*>& list) {
+  std::vector<Point> points;
+  points.reserve(list.size() + 1);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Line& l = *list[i];
+    const engine::Vector3 s = l.GetStart();
+    const engine::Vector3 e = l.GetEnd();
+    if (i == 0) points.emplace_back(l.toolName, s.x, s.z, l.groupID);
+    points.emplace_back(l.toolName, e.x, e.z, l.groupID);
+  }
+  std::reverse(points.begin(), points.end());
+  return points;
+}
+
+std::vector<Point> LinesManager::GetPoints() const { return BuildPoints(m_list); }
+
+Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vector3> point) const {
+  // Runs every frame over the whole collection; the segments' data is spread
+  // over the heap, so fetch a few segments ahead (the segment, then its markers).
+  const size_t n = m_list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(m_list[i + 8]);
+    if (i + 4 < n) m_list[i + 4]->PrefetchMarkers();
+    Line::CrossPointType type = m_list[i]->JudgeCross(point);
+    if (type != Line::eNone) return type;
+  }
+  return Line::eNone;
+}
+
+std::vector<Point3D> LinesManager::Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const {
+  const engine::Vector3 S = line.GetStart();
+  const engine::Vector3 E = line.GetEnd();
+  std::vector<Point3D> result;
+  for (size_t i = 0; i < m_list.size(); ++i) {
+    Line* item = m_list[i];
+    parentLine = item;
+    parentLineIndex = static_cast<int>(i);
+    const Line::CrossPointType a = item->JudgeCross(S);
+    const Line::CrossPointType b = item->JudgeCross(E);
+    if (a == Line::eNone || b == Line::eNone) continue;
+
+    // The new segment's end that comes first along item's direction is P.
+    const bool same = item->isCommonDirection(line);
+    const engine::Vector3 P = same ? S : E;
+    const engine::Vector3 Q = same ? E : S;
+    const Line::CrossPointType typeP = same ? a : b;
+    const Line::CrossPointType typeQ = same ? b : a;
+    const std::string& old = item->toolName;
+    const std::string& neu = line.toolName;
+    if (typeP == Line::eMiddle && typeQ == Line::eMiddle) {
+      result = {{old, item->GetStart()}, {old, P}, {neu, P}, {neu, Q}, {old, Q}, {old, item->GetEnd()}};
+    } else if (typeP == Line::eMiddle && typeQ == Line::eEnd) {
+      result = {{old, item->GetStart()}, {old, P}, {neu, P}, {neu, Q}};
+    } else if (typeP == Line::eStart && typeQ == Line::eMiddle) {
+      result = {{neu, P}, {neu, Q}, {old, Q}, {old, item->GetEnd()}};
+    } else if (typeP == Line::eStart && typeQ == Line::eEnd) {
+      result = {{neu, P}, {neu, Q}};
+    }
+    break;  // this segment decides
+  }
+  return result;
+}

@@ -10,11 +10,15 @@
 
 namespace engine {
 namespace {
-Runtime* g_current = nullptr;
+// Live runtimes, newest last; the newest is current.
+std::vector<Runtime*>& LiveRuntimes() {
+  static std::vector<Runtime*> live;
+  return live;
+}
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Runtime::Runtime() : previous_(g_current) { g_current = this; }
+Runtime::Runtime() { LiveRuntimes().push_back(this); }
 
 Runtime::~Runtime() {
   // Tear the scene down as an unload would: OnDisable and OnDestroy on everything.
@@ -22,15 +26,15 @@ Runtime::~Runtime() {
   for (RoutineEntry& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
-  if (g_current == this) g_current = previous_;
+  std::erase(LiveRuntimes(), this);
 }
 
 Runtime& Runtime::Current() {
-  assert(g_current && "no engine::Runtime exists");
-  return *g_current;
+  assert(!LiveRuntimes().empty() && "no engine::Runtime exists");
+  return *LiveRuntimes().back();
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() { return !LiveRuntimes().empty(); }
 
 // ---------------------------------------------------------------- objects
 

@@ -6,7 +6,7 @@
 //   0.02 s, as many as the scaled time calls for) -> Update -> routines and
 //   due delayed calls -> LateUpdate -> OnGUI -> end-of-frame destroys.
 //
-// One Runtime is current per process (the latest constructed); the static
+// One Runtime is current per process (the newest still alive); the static
 // facades (Time, Screen, CreateObject, Destroy ...) use it. Main thread only.
 
 #include <cstddef>
@@ -176,8 +176,6 @@ class Runtime {
   int runningRoutineId_ = 0;      // routine being resumed right now
   bool stopRunningRoutine_ = false;  // it asked to be stopped while running
   std::vector<DelayedCall> delayedCalls_;
-
-  Runtime* previous_ = nullptr;
 };
 
 // Free facades over the current runtime.

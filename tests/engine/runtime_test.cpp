@@ -396,3 +396,26 @@ TEST(Input, TapIsBeganThenEndedThenGone) {
   EXPECT_TRUE(in.GetKeyUp(engine::KeyCode::Escape));
   EXPECT_FALSE(in.GetKey(engine::KeyCode::Escape));
 }
+
+TEST(Runtime, CurrentIsTheNewestLiveRuntime) {
+  auto a = std::make_unique<Runtime>();
+  auto b = std::make_unique<Runtime>();
+  EXPECT_EQ(&Runtime::Current(), b.get());
+  a.reset();  // out of order
+  EXPECT_EQ(&Runtime::Current(), b.get());
+  b.reset();
+  EXPECT_FALSE(Runtime::HasCurrent());
+}
+
+TEST(Runtime, DestroyImmediateForgetsPendingRequestsInTheTree) {
+  Runtime rt;
+  GameObject* parent = rt.CreateObject("p");
+  GameObject* child = rt.CreateObject("c", parent->transform());
+  struct Plain : Component {};
+  auto* comp = rt.CreateObject("c2", parent->transform())->AddComponent<Plain>();
+  rt.Destroy(child);
+  rt.Destroy(comp);
+  rt.DestroyImmediate(parent);
+  rt.Step(0.02f);  // must not touch the freed child or component
+  EXPECT_EQ(rt.objectCount(), 0u);
+}

@@ -54,8 +54,8 @@ Recorder* AddRecorder(GameObject* go, Journal& j, std::string tag) {
 }  // namespace
 
 TEST(Runtime, FrameRunsStepsInOrder) {
+  Journal j;  // outlives the runtime, whose teardown still reports
   Runtime rt;
-  Journal j;
   GameObject* go = rt.CreateObject("a");
   AddRecorder(go, j, "a");  // Awake/OnEnable ran before journal was set
   rt.Step(0.02f);
@@ -63,8 +63,8 @@ TEST(Runtime, FrameRunsStepsInOrder) {
 }
 
 TEST(Runtime, PhysicsStepsFollowScaledTime) {
+  Journal j;  // outlives the runtime, whose teardown still reports
   Runtime rt;
-  Journal j;
   AddRecorder(rt.CreateObject("a"), j, "a");
   rt.Step(0.05f);  // two fixed steps, 0.01 s carried over
   EXPECT_EQ(j.CountOf("a:Fixed"), 2);
@@ -79,8 +79,8 @@ TEST(Runtime, PhysicsStepsFollowScaledTime) {
 }
 
 TEST(Runtime, StartRunsOnceBeforeFirstUpdateAndWaitsForEnable) {
+  Journal j;  // outlives the runtime, whose teardown still reports
   Runtime rt;
-  Journal j;
   GameObject* go = rt.CreateObject("a");
   Recorder* r = AddRecorder(go, j, "a");
   r->SetEnabled(false);
@@ -94,8 +94,8 @@ TEST(Runtime, StartRunsOnceBeforeFirstUpdateAndWaitsForEnable) {
 }
 
 TEST(Runtime, InactiveObjectsAwakeOnFirstActivation) {
+  Journal j;  // outlives the runtime, whose teardown still reports
   Runtime rt;
-  Journal j;
   GameObject* parent = rt.CreateObject("p");
   parent->SetActive(false);
   GameObject* child = rt.CreateObject("c", parent->transform());
@@ -110,8 +110,8 @@ TEST(Runtime, InactiveObjectsAwakeOnFirstActivation) {
 }
 
 TEST(Runtime, DestroyIsDeferredToFrameEndAndTakesChildren) {
+  Journal j;  // outlives the runtime, whose teardown still reports
   Runtime rt;
-  Journal j;
   GameObject* parent = rt.CreateObject("p");
   GameObject* child = rt.CreateObject("c", parent->transform());
   AddRecorder(parent, j, "p");
@@ -141,8 +141,8 @@ TEST(Runtime, DestroyIsDeferredToFrameEndAndTakesChildren) {
 }
 
 TEST(Runtime, ObjectsCreatedDuringUpdateStartNextFrame) {
+  Journal j;  // outlives the runtime, whose teardown still reports
   Runtime rt;
-  Journal j;
   struct Spawner : Component {
     Journal* j = nullptr;
     bool done = false;

@@ -17,7 +17,9 @@
 //  - LateUpdate: once a frame, after every Update and routine.
 //  - OnGUI: once a frame, after LateUpdate (immediate-mode diagnostics).
 //  - OnDestroy: once, at the end of the frame in which the component or its
-//    object was destroyed (after OnDisable). Its routines stop then.
+//    object was destroyed (after OnDisable), and only if Awake ran: a
+//    component that never had an active object gets no OnDestroy (release
+//    resources in the destructor). Its routines stop then.
 //  - OnApplicationPause(paused) / OnApplicationQuit: on every awake component.
 // The order of two components within one step is registration order, but
 // nothing may rely on it. Steps are skipped for inactive or disabled

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/VectorAsserts.h"
+
 #include <cmath>
 
 #include "engine/BoxCollider.h"
@@ -9,6 +11,7 @@
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
 
+using testing_support::ExpectNear;
 using engine::BoxCollider;
 using engine::Camera;
 using engine::GameObject;
@@ -21,12 +24,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 float AngleDeg(Vector3 a, Vector3 b) {
   const float c = Vector3::Dot(a.normalized(), b.normalized());

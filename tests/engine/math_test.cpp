@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "support/VectorAsserts.h"
+
 #include "engine/Matrix4x4.h"
 #include "engine/Quaternion.h"
 
+using testing_support::ExpectNear;
 using engine::Matrix4x4;
 using engine::Quaternion;
 using engine::Vector3;
-
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Math, EulerAppliesZThenXThenY) {
   // z = 90 turns +X to +Y; x = 90 then turns +Y to +Z; y = 90 turns +Z to +X.

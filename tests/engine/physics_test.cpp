@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/VectorAsserts.h"
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "engine/Primitives.h"
 #include "engine/Runtime.h"
 
+using testing_support::ExpectNear;
 using engine::BoxCollider;
 using engine::CylinderCollider;
 using engine::GameObject;
@@ -34,12 +37,6 @@ using engine::Runtime;
 using engine::Vector3;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 GameObject* Box(Runtime& rt, const char* name, Vector3 position, Vector3 scale = Vector3::one()) {
   GameObject* g = rt.CreateObject(name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/VectorAsserts.h"
+
 #include <functional>
 
 #include "engine/MeshCollider.h"
@@ -11,6 +13,7 @@
 #include "model/Line.h"
 #include "scenes/SegmentTemplate.h"
 
+using testing_support::ExpectNear;
 using engine::Vector3;
 
 namespace {
@@ -27,12 +30,6 @@ struct SegmentFixture : ::testing::Test {
     return line->text3D ? line->text3D->GetComponent<engine::TextMesh>()->text : "";
   }
 };
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 }  // namespace
 

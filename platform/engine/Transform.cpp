@@ -29,11 +29,18 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (!parent_) return;
-  auto& list = parent_->children_;
-  list.erase(std::find(list.begin(), list.end(), this));
-  index = std::clamp(index, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + index, this);
+  auto move = [index](auto& list, auto item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    const int at = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + at, item);
+  };
+  if (parent_) {
+    move(parent_->children_, this);
+  } else {
+    move(owner_->runtime().roots_, owner_);
+  }
 }
 
 Transform* Transform::Find(std::string_view path) const {

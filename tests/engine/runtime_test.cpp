@@ -419,3 +419,17 @@ TEST(Runtime, DestroyImmediateForgetsPendingRequestsInTheTree) {
   rt.Step(0.02f);  // must not touch the freed child or component
   EXPECT_EQ(rt.objectCount(), 0u);
 }
+
+TEST(Transform, SiblingOrderForChildrenAndRoots) {
+  Runtime rt;
+  GameObject* a = rt.CreateObject("a");
+  GameObject* b = rt.CreateObject("b");
+  GameObject* c = rt.CreateObject("c", a->transform());
+  GameObject* d = rt.CreateObject("d", a->transform());
+  d->transform()->SetSiblingIndex(0);
+  EXPECT_EQ(a->transform()->GetChild(0), d->transform());
+  EXPECT_EQ(c->transform()->GetSiblingIndex(), 1);
+  b->transform()->SetSiblingIndex(0);
+  EXPECT_EQ(rt.roots().front(), b);
+  EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+}

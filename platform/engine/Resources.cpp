@@ -43,7 +43,14 @@ State& S() {
   return state;
 }
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+  std::string out;  // built piecewise: "'" + string trips a false -Wrestrict in GCC 12 at -O3
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out.append(s);
+  out += '\'';
+  return out;
+}
 
 // True when `inner` is `outer` or lies below it (both already normalised).
 bool IsWithin(const fs::path& inner, const fs::path& outer) {

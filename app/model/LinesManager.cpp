@@ -63,8 +63,8 @@ Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vec
   // over the heap, so fetch a few segments ahead (the segment, then its markers).
   const size_t n = m_list.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(m_list[i + 8]);
-    if (i + 4 < n) m_list[i + 4]->PrefetchMarkers();
+    if (i + 48 < n) __builtin_prefetch(m_list[i + 48]);
+    if (i + 24 < n) m_list[i + 24]->PrefetchMarkers();
     Line::CrossPointType type = m_list[i]->JudgeCross(point);
     if (type != Line::eNone) return type;
   }

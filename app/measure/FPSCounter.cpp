@@ -77,5 +77,5 @@ void FPSCounter::Update() {
 
 void FPSCounter::OnGUI() {
   const float width = static_cast<float>(runtime().screen().width);
-  runtime().AddGuiLabel({width - 250.0f, 0.0f, 200.0f, 200.0f, LabelText(fps)});
+  runtime().AddGuiLabel({width - 250.0f, 0.0f, 200.0f, 200.0f, LabelText(fps), kLabelColor, kLabelFontSize});
 }

@@ -2,11 +2,8 @@
 // Frame-rate overlay for diagnostics: counts frames over intervals of at
 // least updateInterval seconds of real time and, in every GUI pass, draws
 // "fps:<rate>" (group separators, two decimals: "1,234.50") in a 200 x 200
-// label 250 px from the right edge at the top of the screen.
-//
-// The engine's GUI label carries only a rectangle and a text; the intended
-// style (opaque red, font size 50, no background) is kLabelColor and
-// kLabelFontSize, for a renderer to apply.
+// label 250 px from the right edge at the top of the screen, in opaque red
+// at font size 50.
 
 #include <string>
 

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Color.h"
 #include "GameObject.h"
 #include "Input.h"
 #include "Routine.h"
@@ -26,10 +27,13 @@ namespace engine {
 
 class Component;
 
-// A text drawn by the immediate-mode GUI pass this frame (diagnostics).
+// A text drawn by the immediate-mode GUI pass this frame (diagnostics), in
+// screen pixels from the top left, without background.
 struct GuiLabel {
   float x, y, width, height;
   std::string text;
+  Color color = Color::white();
+  int fontSize = 14;
 };
 
 class Runtime {

@@ -47,6 +47,8 @@ TEST(FPSCounterOverlay, MeasuresEachIntervalAndDrawsTheLabelTopRight) {
   EXPECT_FLOAT_EQ(label.y, 0.0f);
   EXPECT_FLOAT_EQ(label.width, 200.0f);
   EXPECT_FLOAT_EQ(label.height, 200.0f);
+  EXPECT_EQ(label.color, engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(label.fontSize, 50);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
-#include "measure/Dialog.h"
+#include "common/Dialog.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
-#include "measure/Toast.h"
+#include "common/Toast.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"

@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/Resources.h"
-#include "measure/PointerClickListener.h"
+#include "common/PointerClickListener.h"
 #include "measure/ToolItem.h"
 #include "ui/RectTransform.h"
 

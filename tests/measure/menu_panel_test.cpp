@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "MeasureTestSupport.h"
+#include "support/UiScreenFixture.h"
 #include "measure/MenuPanel.h"
 #include "scenes/MenuPanelTemplate.h"
 #include "ui/Image.h"
@@ -12,7 +12,7 @@ namespace {
 
 using ui::UIAnimation;
 
-class MenuPanelTest : public measuretest::Screen {
+class MenuPanelTest : public uitest::Screen {
  protected:
   engine::GameObject* menu = nullptr;
   MenuPanel* panel = nullptr;

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "MeasureTestSupport.h"
+#include "support/UiScreenFixture.h"
 #include "measure/MenuPanel.h"
 #include "measure/ToolItem.h"
 #include "measure/ToolsLoader.h"
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Color;
 
-class ToolsMenuTest : public measuretest::Screen {
+class ToolsMenuTest : public uitest::Screen {
  protected:
   engine::GameObject* menu = nullptr;
   MenuPanel* panel = nullptr;

@@ -1,4 +1,4 @@
-#include "measure/PointerClickListener.h"
+#include "common/PointerClickListener.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "measure/EventTriggerListener.h"
+#include "common/EventTriggerListener.h"
 
 #include <cassert>
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "MeasureTestSupport.h"
-#include "measure/EventTriggerListener.h"
-#include "measure/PointerClickListener.h"
+#include "support/UiScreenFixture.h"
+#include "common/EventTriggerListener.h"
+#include "common/PointerClickListener.h"
 #include "ui/Image.h"
 #include "ui/ScrollRect.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class ListenerTest : public measuretest::Screen {
+class ListenerTest : public uitest::Screen {
  protected:
   // A 400 x 200 image at (100, 100), with a text-less child covering its left half.
   engine::GameObject* Item(const char* name = "Item") {

@@ -1,4 +1,4 @@
-#include "measure/FPSCounter.h"
+#include "common/FPSCounter.h"
 
 #include <cmath>
 #include <cstdio>

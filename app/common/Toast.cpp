@@ -1,4 +1,4 @@
-#include "measure/Toast.h"
+#include "common/Toast.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

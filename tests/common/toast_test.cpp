@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "MeasureTestSupport.h"
-#include "measure/Toast.h"
+#include "support/UiScreenFixture.h"
+#include "common/Toast.h"
 #include "scenes/ToastTemplate.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
 namespace {
 
-class ToastTest : public measuretest::Screen {
+class ToastTest : public uitest::Screen {
  protected:
   Common::Toast* toast = nullptr;
   void SetUp() override {

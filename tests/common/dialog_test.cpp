@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "MeasureTestSupport.h"
-#include "measure/Dialog.h"
+#include "support/UiScreenFixture.h"
+#include "common/Dialog.h"
 #include "scenes/DialogTemplate.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
 namespace {
 
-class DialogTest : public measuretest::Screen {
+class DialogTest : public uitest::Screen {
  protected:
   Dialog* OpenDialog() {
     engine::GameObject* root = Open(scenes::DialogTemplate());

@@ -19,7 +19,7 @@
 #include "ui/RectTransform.h"
 #include "ui/UIAnimation.h"
 
-namespace measuretest {
+namespace uitest {
 
 class Screen : public ::testing::Test {
  protected:
@@ -64,4 +64,4 @@ class Screen : public ::testing::Test {
   }
 };
 
-}  // namespace measuretest
+}  // namespace uitest

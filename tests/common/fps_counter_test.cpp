@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Runtime.h"
-#include "measure/FPSCounter.h"
+#include "common/FPSCounter.h"
 
 namespace {
 

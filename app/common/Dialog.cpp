@@ -1,4 +1,4 @@
-#include "measure/Dialog.h"
+#include "common/Dialog.h"
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"

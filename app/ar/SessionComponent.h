@@ -1,0 +1,62 @@
+#pragma once
+// Owns the connection to the AR tracking service in the measuring scene:
+// keeps the screen awake, checks that the device can run the tracking
+// engine and that its service app is installed, obtains the camera
+// permission, creates, configures and resumes the session, drives the
+// service once per frame, and follows the app's pause, resume and quit.
+//
+// Start-up failures end in a dialog whose OK ends the app (a device that is
+// not compatible ends it without one); dialogs and quits are delayed calls
+// 0.5 s after the failure. Failures the component does not recognise are
+// logged as errors and leave its flags as they were.
+//
+// Uses tracking::TrackingService::Current() and device::Phone::Current().
+
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Template.h"
+#include "tracking/TrackingConfig.h"
+
+namespace ui {
+class Canvas;
+}
+namespace tracking {
+class TrackingService;
+}
+
+class SessionComponent : public engine::Component {
+ public:
+  static constexpr float kDelay = 0.5f;  // seconds from a failure to its dialog or quit
+
+  tracking::TrackingConfig Config;  // scene-set
+  ui::Canvas* _canvas = nullptr;    // scene-set: where error dialogs open
+  engine::Template _dialog;         // scene-set: the dialog template
+  bool isFirstConnect = true;
+  bool isSessionCreated = false;
+  bool isErrorHappendWhenInit = false;
+  std::string errorMessage;
+  bool installRequested = false;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  void Init();
+  void _Connect();
+  void _ConnectToService();
+  void ShowDialog();
+  void _DoQuit();
+  void _AppQuitOnEscape();
+
+ private:
+  tracking::TrackingService* Service() const;
+  void ScheduleDialog(std::string message);
+  void ScheduleQuit();
+
+  // Expires with the component: a permission answer that arrives later must not reach it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

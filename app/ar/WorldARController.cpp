@@ -1,0 +1,50 @@
+#include "ar/WorldARController.h"
+
+#include <cmath>
+
+#include "device/Phone.h"
+#include "model/Global.h"
+#include "tracking/TrackingService.h"
+
+namespace Preview {
+
+void WorldARController::Start() {
+  if (device::Phone::HasCurrent()) device::Phone::Current().compass().SetEnabled(true);
+}
+
+bool WorldARController::NorthAngleFor(const tracking::Pose& pose, float trueHeading, float& northAngle) {
+  if (pose == tracking::Pose::identity()) return false;
+  const engine::Vector3 e = pose.rotation.eulerAngles();
+  const int x = static_cast<int>(e.x), y = static_cast<int>(e.y), z = static_cast<int>(e.z);
+  if (x == 270 || y == 180 || z == 0) return false;
+  const engine::Vector3 up = pose.up();
+  const float a = std::atan2(up.x, up.z) * 180.0f / 3.1415927f;
+  const float h = up.x >= 0.0f ? std::fabs(a) : a + 360.0f;
+  northAngle = h - trueHeading;
+  return true;
+}
+
+void WorldARController::Update() {
+  if (bCoordCalibrate) return;
+  tracking::TrackingService* service = tracking::TrackingService::Current();
+  if (!service || !device::Phone::HasCurrent()) return;
+  float angle = 0.0f;
+  if (NorthAngleFor(service->CameraPose(), device::Phone::Current().compass().trueHeading(), angle))
+    Halvorn::Global::northAngle = angle;
+}
+
+void WorldARController::FixedUpdate() {
+  tracking::TrackingService* service = tracking::TrackingService::Current();
+  if (!service) {
+    planes.clear();
+    return;
+  }
+  service->GetPlanes(planes, tracking::TrackableQuery::All);
+  if (!planes.empty() && RecogizedPlaneEvent.Count() > 0) RecogizedPlaneEvent.Invoke();
+}
+
+void WorldARController::OnDestroy() {
+  if (device::Phone::HasCurrent()) device::Phone::Current().location().Stop();
+}
+
+}  // namespace Preview

@@ -1,0 +1,34 @@
+#pragma once
+// Watches the AR tracking service for planes and keeps the plan's north
+// reference: every physics step it asks for all known planes and, while
+// there is at least one, raises RecogizedPlaneEvent; every frame it turns
+// the camera's orientation and the compass heading into
+// Halvorn::Global::northAngle. Switches the compass on at start and stops
+// the location service when destroyed.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "tracking/Plane.h"
+#include "tracking/Pose.h"
+
+namespace Preview {
+
+class WorldARController : public engine::Component {
+ public:
+  std::vector<const tracking::Plane*> planes;
+  engine::Event<> RecogizedPlaneEvent;
+  bool bCoordCalibrate = false;  // scene-set: while set, the north angle is left alone
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  // The north angle for a camera pose and a true heading; nullopt-like
+  // false when this pose leaves the angle unchanged.
+  static bool NorthAngleFor(const tracking::Pose& pose, float trueHeading, float& northAngle);
+};
+
+}  // namespace Preview

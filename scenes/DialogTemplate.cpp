@@ -1,4 +1,5 @@
 #include "DialogTemplate.h"
+#include "UiBuild.h"
 
 #include <string>
 
@@ -15,26 +16,6 @@ namespace {
 
 using engine::Vector2;
 
-ui::RectTransform* Layout(engine::GameObject* g, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                          Vector2 offsetMin, Vector2 offsetMax) {
-  ui::RectTransform* rt = ui::RectTransform::Of(g);
-  rt->SetAnchors(anchorMin, anchorMax);
-  rt->SetPivot(pivot);
-  rt->SetOffsetMin(offsetMin);
-  rt->SetOffsetMax(offsetMax);
-  return rt;
-}
-
-ui::Text* Label(engine::GameObject* g, std::string text, int fontSize, engine::Color color) {
-  auto* label = g->AddComponent<ui::Text>();
-  label->text = std::move(text);
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = ui::TextAlignment::MiddleCenter;
-  label->raycastTarget = false;
-  return label;
-}
-
 ui::Button* MakeButton(const char* name, engine::Transform* parent, const char* text, engine::Color color,
                        float anchorX) {
   engine::GameObject* g = ui::CreateUIObject(name, parent);
@@ -45,7 +26,7 @@ ui::Button* MakeButton(const char* name, engine::Transform* parent, const char* 
   auto* button = g->AddComponent<ui::Button>();
   engine::GameObject* caption = ui::CreateUIObject("Text", g->transform());
   Layout(caption, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  Label(caption, text, 44, engine::Color::white());
+  CenteredLabel(caption, text, 44, engine::Color::white());
   return button;
 }
 
@@ -64,11 +45,11 @@ engine::Template DialogTemplate() {
 
     engine::GameObject* title = ui::CreateUIObject("Title", panel->transform());
     Layout(title, {0, 1}, {1, 1}, {0.5f, 1}, {40, -130}, {-40, -40});
-    dialog->title = Label(title, "", 48, engine::Color::black());
+    dialog->title = CenteredLabel(title, "", 48, engine::Color::black());
 
     engine::GameObject* content = ui::CreateUIObject("Content", panel->transform());
     Layout(content, {0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 170}, {-50, -150});
-    dialog->content = Label(content, "", 40, {0.2f, 0.2f, 0.2f, 1});
+    dialog->content = CenteredLabel(content, "", 40, {0.2f, 0.2f, 0.2f, 1});
 
     dialog->cancelButton = MakeButton("CancelButton", panel->transform(), "取消", {0.6f, 0.6f, 0.6f, 1}, 0.0f);
     dialog->okButton = MakeButton("OkButton", panel->transform(), "确定", {0.16f, 0.5f, 0.96f, 1}, 1.0f);

@@ -1,4 +1,5 @@
 #include "MenuPanelTemplate.h"
+#include "UiBuild.h"
 
 #include <string>
 
@@ -22,26 +23,10 @@ using engine::Vector2;
 
 constexpr engine::Color kBarColor{0.08f, 0.08f, 0.1f, 0.75f};
 
-ui::RectTransform* Layout(engine::GameObject* g, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                          Vector2 offsetMin, Vector2 offsetMax) {
-  ui::RectTransform* rt = ui::RectTransform::Of(g);
-  rt->SetAnchors(anchorMin, anchorMax);
-  rt->SetPivot(pivot);
-  rt->SetOffsetMin(offsetMin);
-  rt->SetOffsetMax(offsetMax);
-  return rt;
-}
-
 ui::Text* Caption(engine::GameObject* parent, std::string text, int fontSize, engine::Color color) {
   engine::GameObject* g = ui::CreateUIObject("Text", parent->transform());
   Layout(g, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  auto* label = g->AddComponent<ui::Text>();
-  label->text = std::move(text);
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = ui::TextAlignment::MiddleCenter;
-  label->raycastTarget = false;
-  return label;
+  return CenteredLabel(g, std::move(text), fontSize, color);
 }
 
 ui::UIAnimation* Animate(engine::GameObject* g, ui::UIAnimation::Kind kind, Vector2 slideOffset, float duration) {

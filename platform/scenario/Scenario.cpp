@@ -1,0 +1,148 @@
+#include "scenario/Scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace scenario {
+namespace {
+
+using nlohmann::json;
+
+struct ParseError {
+  std::string where;
+  std::string problem;
+};
+
+float Number(const json& j, const std::string& where, bool nonNegative) {
+  if (!j.is_number()) throw ParseError{where, "expected a number"};
+  const double v = j.get<double>();
+  if (!std::isfinite(v)) throw ParseError{where, "not a finite number"};
+  if (nonNegative && v < 0) throw ParseError{where, "must not be negative"};
+  return static_cast<float>(v);
+}
+
+std::string Text(const json& j, const std::string& where, bool nonEmpty) {
+  if (!j.is_string()) throw ParseError{where, "expected a string"};
+  std::string s = j.get<std::string>();
+  if (nonEmpty && s.empty()) throw ParseError{where, "must not be empty"};
+  return s;
+}
+
+engine::Vector3 Vec3(const json& j, const std::string& where) {
+  if (!j.is_array() || j.size() != 3) throw ParseError{where, "expected [x, y, z]"};
+  return {Number(j[0], where + "[0]", false), Number(j[1], where + "[1]", false), Number(j[2], where + "[2]", false)};
+}
+
+void OnlyKeys(const json& obj, std::initializer_list<const char*> allowed, const std::string& where) {
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    bool known = false;
+    for (const char* k : allowed) known = known || it.key() == k;
+    if (!known) throw ParseError{where + "." + it.key(), "unknown field"};
+  }
+}
+
+Step ParseStep(const json& j, const std::string& where) {
+  if (!j.is_object()) throw ParseError{where, "expected an object"};
+  Step step;
+  if (j.contains("note")) step.note = Text(j["note"], where + ".note", false);
+  static const char* kKinds[] = {"wait", "move", "tap", "press", "type", "back", "pause", "expectText"};
+  int found = 0;
+  for (const char* k : kKinds) found += j.contains(k) ? 1 : 0;
+  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, tap, press, type, back, pause, expectText)"
+                                                     : "more than one action"};
+  if (j.contains("wait")) {
+    OnlyKeys(j, {"wait", "note"}, where);
+    step.kind = StepKind::Wait;
+    step.seconds = Number(j["wait"], where + ".wait", true);
+  } else if (j.contains("move")) {
+    OnlyKeys(j, {"move", "note"}, where);
+    const json& m = j["move"];
+    const std::string w = where + ".move";
+    if (!m.is_object()) throw ParseError{w, "expected an object"};
+    OnlyKeys(m, {"position", "rotation", "seconds"}, w);
+    if (!m.contains("position")) throw ParseError{w + ".position", "missing"};
+    step.kind = StepKind::Move;
+    step.position = Vec3(m["position"], w + ".position");
+    if (m.contains("rotation")) step.rotation = Vec3(m["rotation"], w + ".rotation");
+    if (m.contains("seconds")) step.seconds = Number(m["seconds"], w + ".seconds", true);
+  } else if (j.contains("tap")) {
+    OnlyKeys(j, {"tap", "note"}, where);
+    const json& t = j["tap"];
+    if (!t.is_array() || t.size() != 2) throw ParseError{where + ".tap", "expected [x, y]"};
+    step.kind = StepKind::Tap;
+    step.pixel = {Number(t[0], where + ".tap[0]", true), Number(t[1], where + ".tap[1]", true)};
+  } else if (j.contains("press")) {
+    OnlyKeys(j, {"press", "note"}, where);
+    step.kind = StepKind::Press;
+    step.name = Text(j["press"], where + ".press", true);
+  } else if (j.contains("type")) {
+    OnlyKeys(j, {"type", "note"}, where);
+    const json& t = j["type"];
+    const std::string w = where + ".type";
+    if (!t.is_object()) throw ParseError{w, "expected an object"};
+    OnlyKeys(t, {"into", "text"}, w);
+    if (!t.contains("into")) throw ParseError{w + ".into", "missing"};
+    if (!t.contains("text")) throw ParseError{w + ".text", "missing"};
+    step.kind = StepKind::Type;
+    step.name = Text(t["into"], w + ".into", true);
+    step.text = Text(t["text"], w + ".text", false);
+  } else if (j.contains("back")) {
+    OnlyKeys(j, {"back", "note"}, where);
+    step.kind = StepKind::Back;
+    step.seconds = Number(j["back"], where + ".back", true);
+  } else if (j.contains("pause")) {
+    OnlyKeys(j, {"pause", "note"}, where);
+    step.kind = StepKind::Pause;
+    step.seconds = Number(j["pause"], where + ".pause", true);
+  } else {
+    OnlyKeys(j, {"expectText", "within", "note"}, where);
+    step.kind = StepKind::ExpectText;
+    step.text = Text(j["expectText"], where + ".expectText", true);
+    if (j.contains("within")) step.seconds = Number(j["within"], where + ".within", true);
+  }
+  return step;
+}
+
+}  // namespace
+
+ScenarioLoadResult Scenario::Parse(std::string_view text, std::string_view nameForMessages) {
+  ScenarioLoadResult result;
+  const std::string name(nameForMessages);
+  const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded()) {
+    result.error = name + ": (file): not well-formed JSON";
+    return result;
+  }
+  try {
+    if (!doc.is_object()) throw ParseError{"(file)", "expected an object"};
+    OnlyKeys(doc, {"description", "steps"}, "(file)");
+    Scenario s;
+    s.name = name;
+    if (doc.contains("description")) s.description = Text(doc["description"], "description", false);
+    if (!doc.contains("steps")) throw ParseError{"steps", "missing"};
+    const json& steps = doc["steps"];
+    if (!steps.is_array()) throw ParseError{"steps", "expected a list"};
+    for (size_t i = 0; i < steps.size(); ++i)
+      s.steps.push_back(ParseStep(steps[i], "steps[" + std::to_string(i) + "]"));
+    result.scenario = std::move(s);
+  } catch (const ParseError& e) {
+    result.error = name + ": " + e.where + ": " + e.problem;
+  }
+  return result;
+}
+
+ScenarioLoadResult Scenario::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ScenarioLoadResult r;
+    r.error = path + ": (file): cannot be read";
+    return r;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path);
+}
+
+}  // namespace scenario

@@ -1,0 +1,177 @@
+#include "scenario/ScenarioDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "device/Device.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "tracking/SimulatedTrackingService.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace scenario {
+namespace {
+
+const char* KindName(StepKind kind) {
+  switch (kind) {
+    case StepKind::Wait: return "wait";
+    case StepKind::Move: return "move";
+    case StepKind::Tap: return "tap";
+    case StepKind::Press: return "press";
+    case StepKind::Type: return "type";
+    case StepKind::Back: return "back";
+    case StepKind::Pause: return "pause";
+    case StepKind::ExpectText: return "expectText";
+  }
+  return "?";
+}
+
+int FramesFor(float seconds) { return static_cast<int>(std::ceil(seconds / ScenarioDriver::kFrameSeconds - 1e-4)); }
+
+}  // namespace
+
+ScenarioDriver::ScenarioDriver(engine::Runtime& runtime, tracking::SimulatedTrackingService* phone,
+                               device::Device* device)
+    : runtime_(runtime), phone_(phone), device_(device) {}
+
+std::set<std::string> ScenarioDriver::VisibleTexts() const {
+  std::set<std::string> visible;
+  for (const ui::Text* t : runtime_.FindObjectsOfType<ui::Text>())
+    if (!t->text.empty() && t->drawnColor().a > 0.01f) visible.insert(t->text);
+  return visible;
+}
+
+void ScenarioDriver::Frame() {
+  runtime_.Step(kFrameSeconds);
+  std::set<std::string> now = VisibleTexts();
+  const double time = runtime_.clock().time;
+  for (const std::string& t : shown_)
+    if (!now.count(t)) timeline_.push_back({time, false, t});
+  for (const std::string& t : now)
+    if (!shown_.count(t)) timeline_.push_back({time, true, t});
+  shown_ = std::move(now);
+}
+
+void ScenarioDriver::RunFor(float seconds) {
+  for (int i = FramesFor(seconds); i > 0 && !runtime_.quitRequested(); --i) Frame();
+}
+
+void ScenarioDriver::TapAt(engine::Vector2 pixel) {
+  runtime_.input().InjectTouchDown(0, pixel);
+  runtime_.input().InjectTouchUp(0);
+  Frame();  // down
+  Frame();  // up and click
+}
+
+engine::GameObject* ScenarioDriver::FindVisible(const std::string& name, std::string& problem) const {
+  engine::GameObject* go = runtime_.Find(name);
+  if (!go) {
+    problem = "no visible object named '" + name + "'";
+    return nullptr;
+  }
+  if (!go->GetComponent<ui::RectTransform>()) {
+    problem = "'" + name + "' is not a UI element";
+    return nullptr;
+  }
+  return go;
+}
+
+bool ScenarioDriver::Play(const Step& step, std::string& problem) {
+  switch (step.kind) {
+    case StepKind::Wait:
+      RunFor(step.seconds);
+      return true;
+    case StepKind::Move: {
+      if (!phone_) {
+        problem = "no simulated phone to move";
+        return false;
+      }
+      const tracking::Pose from = phone_->phonePose();
+      const engine::Quaternion to = engine::Quaternion::Euler(step.rotation);
+      const int frames = std::max(1, FramesFor(step.seconds));
+      for (int i = 1; i <= frames && !runtime_.quitRequested(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        phone_->SetCameraPose(engine::Vector3::Lerp(from.position, step.position, t),
+                              engine::Quaternion::Slerp(from.rotation, to, t));
+        if (step.seconds > 0.0f) Frame();
+      }
+      return true;
+    }
+    case StepKind::Tap:
+      TapAt(step.pixel);
+      return true;
+    case StepKind::Press: {
+      engine::GameObject* go = FindVisible(step.name, problem);
+      if (!go) return false;
+      TapAt(go->GetComponent<ui::RectTransform>()->screenRect().center());
+      return true;
+    }
+    case StepKind::Type: {
+      engine::GameObject* go = FindVisible(step.name, problem);
+      if (!go) return false;
+      auto* field = go->GetComponent<ui::InputField>();
+      if (!field) {
+        problem = "'" + step.name + "' is not an input field";
+        return false;
+      }
+      TapAt(go->GetComponent<ui::RectTransform>()->screenRect().center());
+      field->Type(step.text);
+      field->Submit();
+      Frame();
+      return true;
+    }
+    case StepKind::Back:
+      if (!device_) {
+        problem = "no device for the back key";
+        return false;
+      }
+      runtime_.input().InjectKeyDown(device::Device::kBackKey);
+      RunFor(std::max(step.seconds, kFrameSeconds));
+      runtime_.input().InjectKeyUp(device::Device::kBackKey);
+      Frame();
+      return true;
+    case StepKind::Pause:
+      if (!device_) {
+        problem = "no device to send to the background";
+        return false;
+      }
+      device_->Pause();
+      RunFor(step.seconds);
+      device_->Resume();
+      Frame();
+      return true;
+    case StepKind::ExpectText: {
+      if (VisibleTexts().count(step.text)) return true;
+      for (int i = FramesFor(step.seconds); i > 0 && !runtime_.quitRequested(); --i) {
+        Frame();
+        if (shown_.count(step.text)) return true;
+      }
+      problem = "the text '" + step.text + "' did not show";
+      return false;
+    }
+  }
+  return true;
+}
+
+RunResult ScenarioDriver::Run(const Scenario& scenario) {
+  RunResult result;
+  for (size_t i = 0; i < scenario.steps.size(); ++i) {
+    if (runtime_.quitRequested()) {
+      result.appEnded = true;
+      return result;
+    }
+    const Step& step = scenario.steps[i];
+    std::string problem;
+    if (!Play(step, problem)) {
+      result.ok = false;
+      result.error = scenario.name + ": steps[" + std::to_string(i) + "] (" + KindName(step.kind) + "): " + problem;
+      return result;
+    }
+  }
+  result.appEnded = runtime_.quitRequested();
+  return result;
+}
+
+}  // namespace scenario

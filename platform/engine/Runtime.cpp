@@ -81,12 +81,12 @@ void Runtime::Wake(Component* c) {
   if (c->destroyRequested_ || !c->gameObject_->activeInHierarchy()) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Guarded("Awake", c, [c] { c->Awake(); });
   }
   if (c->enabled_ && !c->onEnableCalled_ && !c->destroyRequested_ &&
       c->gameObject_->activeInHierarchy()) {
     c->onEnableCalled_ = true;
-    c->OnEnable();
+    Guarded("OnEnable", c, [c] { c->OnEnable(); });
     if (!c->started_ && !c->awaitingStart_) {
       c->awaitingStart_ = true;
       pendingStart_.push_back(c);
@@ -97,7 +97,7 @@ void Runtime::Wake(Component* c) {
 void Runtime::Disable(Component* c, bool objectDeactivated) {
   if (c->onEnableCalled_) {
     c->onEnableCalled_ = false;
-    c->OnDisable();
+    Guarded("OnDisable", c, [c] { c->OnDisable(); });
   }
   CancelDelayedCalls(c);
   if (objectDeactivated) StopRoutinesOf(c);
@@ -157,9 +157,9 @@ void Runtime::ProcessDestroys() {
       if (g->destroyRequested_) continue;  // goes with its object below
       if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
-        c->OnDisable();
+        Guarded("OnDisable", c, [c] { c->OnDisable(); });
       }
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
       CancelDelayedCalls(c);
       StopRoutinesOf(c);
       Unregister(c);
@@ -200,14 +200,14 @@ void Runtime::DestroyTree(GameObject* top) {
       c->destroyRequested_ = true;
       if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
-        c->OnDisable();
+        Guarded("OnDisable", c, [c] { c->OnDisable(); });
       }
     }
   }
   for (GameObject* g : tree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
       CancelDelayedCalls(c);
       StopRoutinesOf(c);
       Unregister(c);
@@ -327,11 +327,11 @@ void Runtime::Step(float dt) {
   input_.BeginFrame();
   RunStarts();
   RunFixedSteps();
-  ForEachLive(kUpdateStep, [](Component* c) { c->Update(); });
+  ForEachLive(kUpdateStep, [](Component* c) { Guarded("Update", c, [c] { c->Update(); }); });
   RunDelayedCalls();
   RunRoutines();
-  ForEachLive(kLateStep, [](Component* c) { c->LateUpdate(); });
-  ForEachLive(kGuiStep, [](Component* c) { c->OnGUI(); });
+  ForEachLive(kLateStep, [](Component* c) { Guarded("LateUpdate", c, [c] { c->LateUpdate(); }); });
+  ForEachLive(kGuiStep, [](Component* c) { Guarded("OnGUI", c, [c] { c->OnGUI(); }); });
   ProcessDestroys();
   CompactRegistries();
 }
@@ -361,7 +361,7 @@ void Runtime::RunStarts() {
       continue;
     }
     c->started_ = true;
-    c->Start();
+    Guarded("Start", c, [c] { c->Start(); });
   }
   pendingStart_.swap(waiting);
 }
@@ -374,7 +374,7 @@ void Runtime::RunFixedSteps() {
     fixedAccumulator_ -= clock_.fixedDeltaTime;
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.deltaTime = clock_.fixedDeltaTime;
-    ForEachLive(kFixedStep, [](Component* c) { c->FixedUpdate(); });
+    ForEachLive(kFixedStep, [](Component* c) { Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); }); });
   }
   inFixedStep_ = false;
   clock_.deltaTime = frameDelta;
@@ -385,17 +385,29 @@ void Runtime::RunFixedSteps() {
 void Runtime::SetPaused(bool paused) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyRequested_) c->OnApplicationPause(paused);
+    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyRequested_) Guarded("OnApplicationPause", c, [c, paused] { c->OnApplicationPause(paused); });
 }
 
 void Runtime::Quit() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyRequested_) c->OnApplicationQuit();
+    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyRequested_) Guarded("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
   quitRequested_ = true;
 }
 
 // ---------------------------------------------------------------- facades
+
+void LogEscapedException(const char* step, const Component* c) {
+  std::string where = std::string(step) + " of a component";
+  if (c && c->gameObject()) where += " on '" + c->gameObject()->name() + "'";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error("exception in " + where + ": " + e.what());
+  } catch (...) {
+    Log::Error("unknown exception in " + where);
+  }
+}
 
 GameObject* CreateObject(std::string name, Transform* parent) {
   return Runtime::Current().CreateObject(std::move(name), parent);

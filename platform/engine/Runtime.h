@@ -182,9 +182,26 @@ class Runtime {
   std::vector<DelayedCall> delayedCalls_;
 };
 
+// Runs one handler; an exception escaping it is logged with the step's name
+// and the object's, and the frame goes on, as a crash in one component must
+// not end the app.
+template <class F>
+void Guarded(const char* step, const Component* c, F&& fn);
+
 // Free facades over the current runtime.
 GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 void Destroy(GameObject* object);
 void Destroy(Component* component);
+
+void LogEscapedException(const char* step, const Component* c);
+
+template <class F>
+void Guarded(const char* step, const Component* c, F&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    LogEscapedException(step, c);
+  }
+}
 
 }  // namespace engine

@@ -46,7 +46,7 @@ void Runtime::RunDelayedCalls() {
     } else {
       delayedCalls_[i].due += std::max(delayedCalls_[i].repeat, 1e-4f);
     }
-    fn();
+    Guarded("a delayed call", delayedCalls_[i].owner, fn);
   }
   std::erase_if(delayedCalls_, [](const DelayedCall& d) { return d.cancelled; });
 }

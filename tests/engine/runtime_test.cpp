@@ -433,3 +433,27 @@ TEST(Transform, SiblingOrderForChildrenAndRoots) {
   EXPECT_EQ(rt.roots().front(), b);
   EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
 }
+
+TEST(Runtime, AnExceptionInOneComponentIsLoggedAndTheFrameGoesOn) {
+  engine::Log::ClearLines();
+  Runtime rt;
+  struct Thrower : Component {
+    void Start() override { throw std::runtime_error("bad start"); }
+    void Update() override { throw std::runtime_error("bad update"); }
+  };
+  struct Counter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  rt.CreateObject("thrower")->AddComponent<Thrower>();
+  auto* counter = rt.CreateObject("counter")->AddComponent<Counter>();
+  int delayed = 0;
+  counter->Invoke("Boom", 0.0f, [] { throw std::logic_error("bad call"); });
+  counter->Invoke("After", 0.0f, [&] { ++delayed; });
+  rt.RunFrames(3);
+  EXPECT_EQ(counter->updates, 3);
+  EXPECT_EQ(delayed, 1);
+  EXPECT_TRUE(engine::Log::Contains("exception in Start of a component on 'thrower': bad start"));
+  EXPECT_TRUE(engine::Log::Contains("exception in Update of a component on 'thrower': bad update"));
+  EXPECT_TRUE(engine::Log::Contains("bad call"));
+}

@@ -119,6 +119,7 @@ void ToolsLoader::CreateTools() {
     for (const Tool& tool : resList) {
       engine::GameObject* item = engine::Instantiate(toolPrefab, content->transform());
       if (!item) break;
+      item->SetName(tool.name);  // so a screen reader or a scenario finds the button by its tool
       if (ToolItem* view = item->GetComponent<ToolItem>()) view->SetValue(tool);
       if (auto* rt = item->GetComponent<ui::RectTransform>()) {
         // Buttons are anchored at the content's left edge; put them in a row.

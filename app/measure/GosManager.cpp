@@ -1,0 +1,288 @@
+#include "measure/GosManager.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/Dialog.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/RaycastHit.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "measure/AimPanel.h"
+#include "measure/CanvasManager.h"
+#include "measure/MenuPanel.h"
+#include "model/Global.h"
+#include "model/Line.h"
+#include "model/LinesManager.h"
+#include "model/Point3D.h"
+#include "tracking/TrackingService.h"
+#include "ui/EventSystem.h"
+#include "ui/RectTransform.h"
+
+using engine::Vector3;
+using Halvorn::Global;
+
+namespace {
+
+// The candidate's sentinel test, in double precision.
+bool NoPoint(const Vector3& p) {
+  return std::fabs(static_cast<double>(p.y) - static_cast<double>(Global::INVALID_VALUE)) < 0.1;
+}
+
+OperationMode NextMode(OperationMode mode) {
+  switch (mode) {
+    case OperationMode::aim:
+      return OperationMode::corner;
+    case OperationMode::corner:
+      return OperationMode::choice;
+    default:  // choice, and none (never entered) falls back to the start of the cycle
+      return OperationMode::aim;
+  }
+}
+
+}  // namespace
+
+void GosManager::Start() {
+  CanvasManager* found = _canvas ? _canvas->GetComponent<CanvasManager>() : nullptr;
+  if (!found) {
+    engine::Log::Error("GosManager: the measuring canvas carries no CanvasManager");
+    return;
+  }
+  canvasManager = found;
+}
+
+void GosManager::Update() {
+  if (operationMode == OperationMode::choice) {
+    ChoiceStep();
+    return;
+  }
+  const Vector3 p = CandidatePoint();
+  if (NoPoint(p)) return;  // no point this frame: its tap is lost without a word
+  if (line) line->SetEnd(p);
+
+  engine::Vector2 at;
+  if (!NewSingleTap(at)) return;
+
+  if (!Global::tool) {
+    ShowDialog(kNoToolHint, kTitle, Dialog::MB_OK);
+    return;
+  }
+  if (!line) {
+    bMeasuring = true;
+    if (!MakeSegment()) return;
+    if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
+  }
+  if (line->Set(p)) {
+    Global::linesManager.Add(line);
+    if (!MakeSegment()) {
+      // No segment to go on with: the OK button goes too, so that the next
+      // tap's run shows it again.
+      if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->HideOkButton();
+      return;
+    }
+    line->Set(p);
+  }
+}
+
+Vector3 GosManager::CandidatePoint() {
+  Vector3 p(0.0f, Global::INVALID_VALUE, 0.0f);
+  if (operationMode == OperationMode::corner) {
+    const tracking::TrackingService* service = tracking::TrackingService::Current();
+    if (!service) return p;
+    p = service->CameraPose().position;
+    if (Global::IsInvalid(Global::DEFINE_Y_VALUE))
+      Global::DEFINE_Y_VALUE = p.y;
+    else
+      p.y = Global::DEFINE_Y_VALUE;
+  } else if (operationMode == OperationMode::aim) {
+    AimPanel* aimPanel = canvasManager ? canvasManager->aimPanel : nullptr;
+    if (aimPanel && aimPanel->gameObject()->activeInHierarchy()) {
+      p = aimPanel->GetPosition();
+      if (aimPanel->aim) aimPanel->SetPosition(p);
+    }
+  }
+  return p;
+}
+
+bool GosManager::NewSingleTap(engine::Vector2& position) const {
+  const engine::Input& input = runtime().input();
+  if (input.touchCount() != 1) return false;
+  const engine::Touch& touch = input.GetTouch(0);
+  if (touch.phase != engine::TouchPhase::Began) return false;
+  // Filtered in every mode: in the choice mode an unfiltered tap on the
+  // delete button would first clear the selection it is meant to delete.
+  if (const ui::EventSystem* events = ui::EventSystem::current())
+    if (events->IsPointerOverGameObject(touch.fingerId)) return false;
+  position = touch.position;
+  return true;
+}
+
+void GosManager::ChoiceStep() {
+  engine::Vector2 at;
+  if (!NewSingleTap(at)) return;
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  engine::RaycastHit hit;
+  engine::GameObject* g = nullptr;
+  if (engine::Physics::Raycast(camera->ScreenPointToRay(at), hit) && hit.transform())
+    g = SegmentOf(hit.transform()->gameObject());
+  if (g) {
+    Select(g);
+  } else if (selectedGo) {
+    if (Line* l = selectedGo->GetComponent<Line>()) l->Selected(false);
+    selectedGo = nullptr;
+  }
+}
+
+engine::GameObject* GosManager::SegmentOf(engine::GameObject* hitObject) const {
+  engine::Transform* parent = hitObject->transform()->parent();
+  if (!parent || parent->parent() != transform()) return nullptr;  // not a segment of ours
+  engine::GameObject* g = parent->gameObject();
+  if (g->isDestroyed()) return nullptr;
+  Line* l = g->GetComponent<Line>();
+  // The open segment is not in the collection yet: deleting it alone would
+  // leave the run without its segment.
+  if (!l || l == line) return nullptr;
+  return g;
+}
+
+void GosManager::Select(engine::GameObject* g) {
+  if (g != selectedGo && selectedGo)
+    if (Line* old = selectedGo->GetComponent<Line>()) old->Selected(false);
+  selectedGo = g;
+  if (Line* l = g->GetComponent<Line>()) l->Selected(true);
+}
+
+Line* GosManager::NewSegment(const std::string& toolName) {
+  engine::GameObject* go = _line ? engine::Instantiate(_line, transform()) : nullptr;
+  Line* made = go ? go->GetComponent<Line>() : nullptr;
+  if (!made) {
+    engine::Log::Error("GosManager: the segment template makes no Line; no segment for " + toolName);
+    if (go) runtime().Destroy(go);
+    return nullptr;
+  }
+  made->toolName = toolName;
+  return made;
+}
+
+Line* GosManager::MakeSegment() {
+  line = NewSegment(Global::tool ? Global::tool->name : std::string());
+  return line;
+}
+
+Dialog* GosManager::ShowDialog(const char* content, const char* title, int type) {
+  if (!_canvas) {
+    engine::Log::Error(std::string("GosManager: no canvas for the dialog: ") + content);
+    return nullptr;
+  }
+  engine::GameObject* go = _dialog ? engine::Instantiate(_dialog, _canvas->transform()) : nullptr;
+  Dialog* dialog = go ? go->GetComponent<Dialog>() : nullptr;
+  if (!dialog) {
+    engine::Log::Error(std::string("GosManager: the dialog template makes no Dialog: ") + content);
+    if (go) runtime().Destroy(go);
+    return nullptr;
+  }
+  go->transform()->SetLocalScale(Vector3::one());
+  ui::RectTransform* rect = ui::RectTransform::Of(go);
+  rect->SetOffsetMin({0.0f, 0.0f});
+  rect->SetOffsetMax({0.0f, 0.0f});
+  dialog->Show(content, title, type);
+  return dialog;
+}
+
+void GosManager::OnOk() {
+  if (!line) return;
+  line->Ok();
+  LinesManager& lines = Global::linesManager;
+  Line none;  // "no parent": stays in place when the collection is empty
+  Line* parentLine = &none;
+  int parentLineIndex = 0;
+  const std::vector<Point3D> pieces = lines.Insert(*line, parentLine, parentLineIndex);
+  if (!pieces.empty()) {
+    const int g = parentLine->groupID;
+    if (engine::GameObject* parentObject = parentLine->gameObject()) {
+      if (selectedGo == parentObject) selectedGo = nullptr;
+      runtime().Destroy(parentObject);
+    }
+    lines.RemoveAt(parentLineIndex);
+    for (size_t k = 0; k + 1 < pieces.size(); k += 2) {
+      const Point3D& a = pieces[k];
+      const Point3D& b = pieces[k + 1];
+      Line* piece = NewSegment(a.name);
+      if (!piece) continue;
+      piece->Set(a.v);
+      piece->Set(b.v);
+      piece->groupID = g;
+      lines.Insert(parentLineIndex + static_cast<int>(k / 2), piece);
+    }
+    // The new segment lives on as its piece. The group counter stays, so the
+    // next segments continue the current group number.
+    runtime().Destroy(line->gameObject());
+  } else {
+    lines.Add(line);
+    lines.UpdateGroupID();
+  }
+  line = nullptr;
+  if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
+}
+
+void GosManager::OnDelete() {
+  const bool one = selectedGo != nullptr;
+  Dialog* dialog = ShowDialog(one ? kDeleteOneQuestion : kDeleteAllQuestion, kTitle, Dialog::MB_OK | Dialog::MB_CANCEL);
+  if (!dialog) return;
+  std::weak_ptr<bool> alive = alive_;
+  if (one)
+    dialog->OkEvent.Add([this, alive] {
+      if (!alive.expired()) DeleteOk();
+    });
+  else
+    dialog->OkEvent.Add([this, alive] {
+      if (!alive.expired()) DeleteAll();
+    });
+}
+
+void GosManager::DeleteOk() {
+  if (!selectedGo) return;
+  LinesManager& lines = Global::linesManager;
+  if (Line* l = selectedGo->GetComponent<Line>()) {
+    for (int i = 0; i < lines.Count(); ++i) {
+      if (lines.Get(i) == l) {
+        lines.RemoveAt(i);
+        break;
+      }
+    }
+  }
+  runtime().Destroy(selectedGo);
+  selectedGo = nullptr;
+}
+
+void GosManager::DeleteAll() {
+  Global::log.clear();
+  Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
+  const std::vector<engine::Transform*> children = transform()->children();  // a copy
+  for (engine::Transform* child : children) runtime().Destroy(child->gameObject());
+  Global::linesManager.Clear();
+  if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->HideOkButton();
+  line = nullptr;
+  selectedGo = nullptr;
+}
+
+void GosManager::OnMode() {
+  operationMode = NextMode(operationMode);
+  if (canvasManager) {
+    if (canvasManager->aimPanel) canvasManager->aimPanel->SetShow(operationMode == OperationMode::aim);
+    if (canvasManager->menuPanel) canvasManager->menuPanel->ToggleMode(operationMode);
+  }
+}
+
+void GosManager::OnGUI() {
+  if (!Global::bShowLog) return;
+  runtime().AddGuiLabel(engine::GuiLabel{kLogX, kLogY, kLogWidth, kLogHeight, Global::log,
+                                         engine::Color(1.0f, 0.0f, 0.0f, 1.0f), kLogFontSize});
+}

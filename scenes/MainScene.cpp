@@ -1,0 +1,134 @@
+#include "MainScene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "DemonstrationPanelTemplate.h"
+#include "DialogTemplate.h"
+#include "ManualTemplate.h"
+#include "MenuPanelTemplate.h"
+#include "SegmentTemplate.h"
+#include "UiBuild.h"
+#include "ar/DeviceChanged.h"
+#include "ar/SessionComponent.h"
+#include "ar/WorldARController.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/MeshFilter.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Runtime.h"
+#include "measure/AimPanel.h"
+#include "measure/CanvasManager.h"
+#include "measure/GosManager.h"
+#include "measure/MenuPanel.h"
+#include "tracking/ARCameraRig.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/EventSystem.h"
+#include "ui/Image.h"
+
+namespace scenes {
+namespace {
+
+// A flat ring of 8 cm lying in the reticle's x-z plane.
+std::shared_ptr<engine::Mesh> ReticleMesh() {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "Reticle";
+  const int sides = 24;
+  const float inner = 0.03f, outer = 0.04f;
+  for (int i = 0; i < sides; ++i) {
+    const float a = static_cast<float>(i) * 6.2831855f / static_cast<float>(sides);
+    mesh->vertices.push_back({std::cos(a) * inner, 0, std::sin(a) * inner});
+    mesh->vertices.push_back({std::cos(a) * outer, 0, std::sin(a) * outer});
+    const int n = 2 * i, m = 2 * ((i + 1) % sides);
+    for (int index : {n, m, n + 1, m, m + 1, n + 1}) mesh->triangles.push_back(index);
+  }
+  mesh->RecalculateNormals();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+void Wire(engine::GameObject* menu, const char* name, std::function<void()> action) {
+  engine::Transform* t = menu->transform()->Find(name);
+  if (!t) {
+    // Search one level deeper: the header buttons sit in their row.
+    for (engine::Transform* child : menu->transform()->children())
+      if ((t = child->Find(name))) break;
+  }
+  ui::Button* button = t ? t->gameObject()->GetComponent<ui::Button>() : nullptr;
+  if (!button) {
+    engine::Log::Error(std::string("scene Main: no button '") + name + "' in the tool menu");
+    return;
+  }
+  button->onClick.Add(std::move(action));
+}
+
+}  // namespace
+
+MainScene BuildMainScene(float fieldOfView) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  MainScene scene;
+  rt.BeginBuild();  // everything is wired before any Awake runs
+
+  rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
+
+  engine::GameObject* cameraObject = rt.CreateObject("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>()->fieldOfView = fieldOfView;
+  cameraObject->AddComponent<tracking::ARCameraRig>()->fieldOfView = fieldOfView;
+
+  engine::GameObject* canvasObject = ui::CreateCanvas("Canvas");
+  scene.canvas = canvasObject->GetComponent<ui::Canvas>();
+
+  engine::GameObject* sessionObject = rt.CreateObject("ARSession");
+  scene.session = sessionObject->AddComponent<SessionComponent>();
+  scene.session->_canvas = scene.canvas;
+  scene.session->_dialog = DialogTemplate();
+  sessionObject->AddComponent<DeviceChanged>();
+
+  scene.worldARController = rt.CreateObject("WorldARController")->AddComponent<Preview::WorldARController>();
+
+  engine::GameObject* reticle = rt.CreateObject("Reticle");
+  reticle->AddComponent<engine::MeshFilter>()->mesh = ReticleMesh();
+  reticle->AddComponent<engine::MeshRenderer>();
+
+  scene.canvasManager = canvasObject->AddComponent<CanvasManager>();
+  engine::GameObject* guidance = ui::OpenScreen(DemonstrationPanelTemplate(), *scene.canvas);
+
+  engine::GameObject* aimObject = ui::CreateUIObject("AimPanel", canvasObject->transform());
+  Layout(aimObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  scene.aimPanel = aimObject->AddComponent<AimPanel>();
+  scene.aimPanel->aim = reticle;
+  engine::GameObject* cross = ui::CreateUIObject("Crosshair", aimObject->transform());
+  Layout(cross, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, -30}, {30, 30});
+  cross->AddComponent<ui::Image>()->raycastTarget = false;
+
+  engine::GameObject* menu = ui::OpenScreen(MenuPanelTemplate(), *scene.canvas);
+  scene.menuPanel = menu ? menu->GetComponent<MenuPanel>() : nullptr;
+
+  scene.canvasManager->worldARController = scene.worldARController;
+  scene.canvasManager->demonstrationPanel = guidance;
+  scene.canvasManager->aimPanel = scene.aimPanel;
+  scene.canvasManager->menuPanel = scene.menuPanel;
+  scene.canvasManager->manualPrefab = ManualTemplate();
+
+  engine::GameObject* controller = rt.CreateObject("GosManager");
+  scene.gosManager = controller->AddComponent<GosManager>();
+  scene.gosManager->_canvas = canvasObject;
+  scene.gosManager->_dialog = DialogTemplate();
+  scene.gosManager->_line = SegmentTemplate();
+
+  if (menu) {
+    GosManager* gos = scene.gosManager;
+    CanvasManager* flow = scene.canvasManager;
+    Wire(menu, "OkButton", [gos] { gos->OnOk(); });
+    Wire(menu, "ModeButton", [gos] { gos->OnMode(); });
+    Wire(menu, "DeleteButton", [gos] { gos->OnDelete(); });
+    Wire(menu, "HelpButton", [flow] { flow->ShowManual(); });
+  }
+
+  rt.EndBuild();
+  return scene;
+}
+
+}  // namespace scenes

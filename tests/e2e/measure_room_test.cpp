@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/AdsPlugin.h"
+#include "bridge/Registry.h"
+#include "device/SimulatedPhone.h"
+#include "engine/Quaternion.h"
+#include "engine/Runtime.h"
+#include "flashlight/FlashlightPlugin.h"
+#include "measure/GosManager.h"
+#include "measure/MenuPanel.h"
+#include "model/Global.h"
+#include "scenario/ScenarioDriver.h"
+#include "scenes/MainScene.h"
+#include "tracking/SimulatedTrackingService.h"
+#include "tracking/World.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+using Halvorn::Global;
+
+namespace {
+
+// Scene Main on the simulated phone in the default room.
+struct MainOnPhone {
+  engine::Runtime rt;
+  device::SimulatedPhone phone{rt};
+  std::unique_ptr<tracking::SimulatedTrackingService> service;
+  scenes::MainScene scene;
+  std::unique_ptr<scenario::ScenarioDriver> driver;
+
+  MainOnPhone() {
+    Global::linesManager.Clear();
+    Global::tool.reset();
+    Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
+    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json");
+    EXPECT_TRUE(world) << world.error;
+    service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
+    tracking::TrackingService::SetCurrent(service.get());
+    phone.SetCompassHeadings(world.world->trueHeading, world.world->trueHeading);
+    bridge::Registry::Default().Unregister("com.nimbrel.flashlight.LightManager");
+    bridge::Registry::Default().Unregister("com.nimbrel.ads.BannerAd");
+    flashlight::RegisterFlashlightPlugin(bridge::Registry::Default(), phone.flash());
+    ads::RegisterAdsPlugin(bridge::Registry::Default());
+    scene = scenes::BuildMainScene(world.world->fieldOfView);
+    driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
+  }
+  ~MainOnPhone() {
+    tracking::TrackingService::SetCurrent(nullptr);
+    Global::linesManager.Clear();
+    Global::tool.reset();
+    Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
+  }
+
+  // Points the screen centre at a floor point from 0.7 m towards the room's middle.
+  void AimAt(Vector3 floorPoint) {
+    Vector3 towardsMiddle = Vector3{-floorPoint.x, 0, -floorPoint.z}.normalized() * 0.7f;
+    Vector3 eye = floorPoint + towardsMiddle + Vector3{0, 1.4f, 0};
+    service->SetCameraPose(eye, Quaternion::LookRotation(floorPoint - eye, Vector3::up()));
+    driver->RunFor(0.1f);
+  }
+  void TapCameraView() {
+    rt.input().InjectTouchDown(0, {540, 1600});
+    rt.input().InjectTouchUp(0);
+    driver->RunFor(2.0f / 60.0f);
+  }
+};
+
+}  // namespace
+
+TEST(MeasureRoom, ScanThenMeasureFourWallsAsOneClosedRun) {
+  MainOnPhone m;
+  m.AimAt({0, 0, 0});
+  m.driver->RunFor(1.4f);
+  EXPECT_FALSE(m.scene.menuPanel == nullptr);
+  m.driver->RunFor(2.5f);  // first plane at 1.5 s, tool menu 2 s later
+  ASSERT_TRUE(Global::tool.has_value());
+  EXPECT_EQ(Global::tool->name, "墙");
+
+  const Vector3 corners[] = {{-1.9f, 0, -1.5f}, {1.9f, 0, -1.5f}, {1.9f, 0, 1.5f}, {-1.9f, 0, 1.5f}};
+  for (const Vector3& c : corners) {
+    m.AimAt(c);
+    m.TapCameraView();
+  }
+  m.AimAt({-1.92f, 0, -1.48f});  // near the first corner: snaps onto it
+  m.scene.gosManager->OnOk();
+  m.driver->RunFor(0.2f);
+
+  LinesManager& lm = Global::linesManager;
+  ASSERT_EQ(lm.Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(lm.Get(i)->toolName, "墙");
+    EXPECT_EQ(lm.Get(i)->groupID, 0);
+  }
+  EXPECT_NEAR(lm.Get(0)->Length(), 3.8f, 0.01f);
+  const Vector3 closing = lm.Get(3)->GetEnd();
+  EXPECT_NEAR(closing.x, -1.9f, 1e-4);
+  EXPECT_NEAR(closing.z, -1.5f, 1e-4);
+  EXPECT_NEAR(Global::DEFINE_Y_VALUE, 0.0f, 1e-4);
+}
+
+TEST(MeasureRoom, ADoorDrawnOnAWallSplitsItInPlace) {
+  MainOnPhone m;
+  m.AimAt({0, 0, 0});
+  m.driver->RunFor(4.0f);
+  ASSERT_TRUE(Global::tool.has_value());
+  const Vector3 corners[] = {{-1.9f, 0, -1.5f}, {1.9f, 0, -1.5f}, {1.9f, 0, 1.5f}, {-1.9f, 0, 1.5f}};
+  for (const Vector3& c : corners) {
+    m.AimAt(c);
+    m.TapCameraView();
+  }
+  m.AimAt({-1.9f, 0, -1.5f});
+  auto ok = scenario::Scenario::Parse(R"({"steps": [{"press": "OkButton"}, {"wait": 0.7},
+      {"press": "ToolsButton"}, {"wait": 0.6}, {"press": "单开门"}, {"wait": 0.2}]})", "door.json");
+  ASSERT_TRUE(ok) << ok.error;
+  scenario::RunResult r = m.driver->Run(*ok.scenario);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(Global::tool->name, "单开门");
+  ASSERT_EQ(Global::linesManager.Count(), 4);
+
+  m.AimAt({0.6f, 0, -1.5f});  // the door's ends on the first wall
+  m.TapCameraView();
+  m.AimAt({1.5f, 0, -1.5f});
+  auto close = scenario::Scenario::Parse(R"({"steps": [{"press": "OkButton"}, {"wait": 0.2}]})", "ok.json");
+  r = m.driver->Run(*close.scenario);
+  ASSERT_TRUE(r.ok) << r.error;
+
+  LinesManager& lm = Global::linesManager;
+  ASSERT_EQ(lm.Count(), 6);
+  const char* names[] = {"墙", "单开门", "墙", "墙", "墙", "墙"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(lm.Get(i)->toolName, names[i]) << i;
+    EXPECT_EQ(lm.Get(i)->groupID, 0) << i;
+  }
+  EXPECT_NEAR(lm.Get(1)->Length(), 0.9f, 0.01f);
+  EXPECT_NEAR(lm.Get(0)->Length() + lm.Get(1)->Length() + lm.Get(2)->Length(), 3.8f, 0.01f);
+}
+
+TEST(MeasureRoom, TheDefaultScenarioMeasuresWallsDoorAndWindow) {
+  MainOnPhone m;
+  auto loaded = scenario::Scenario::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/scenarios/measure-room.json");
+  ASSERT_TRUE(loaded) << loaded.error;
+  scenario::RunResult r = m.driver->Run(*loaded.scenario);
+  ASSERT_TRUE(r.ok) << r.error;
+  LinesManager& lm = Global::linesManager;
+  std::string tools;
+  for (int i = 0; i < lm.Count(); ++i) tools += lm.Get(i)->toolName + " ";
+  EXPECT_EQ(tools, "墙 单开门 墙 墙 墙 窗 墙 墙 ");
+  for (int i = 0; i < lm.Count(); ++i) EXPECT_EQ(lm.Get(i)->groupID, 0) << i;
+}

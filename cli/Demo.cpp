@@ -5,79 +5,30 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "ads/AdsPlugin.h"
+#include "bridge/Registry.h"
+#include "device/BannerAds.h"
+#include "device/Environment.h"
+#include "device/Settings.h"
+#include "device/SimulatedPhone.h"
+#include "device/StorageFolders.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "flashlight/FlashlightPlugin.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
-#include "scenes/SegmentTemplate.h"
+#include "scenario/ScenarioDriver.h"
+#include "scenes/MainScene.h"
+#include "tracking/SimulatedTrackingService.h"
+#include "tracking/World.h"
 
 namespace cli {
 namespace {
 
 using engine::Vector3;
 using Halvorn::Global;
-
-// Lays runs of segments the way the measuring screen does: a tap fixes a
-// point, the open segment's end follows the aim point each frame, and OK
-// ends the run, splitting the segment that the last one lies on.
-class SampleSurveyor {
- public:
-  explicit SampleSurveyor(engine::Runtime& rt) : rt_(rt), root_(rt.CreateObject("Measuring")) {}
-
-  void Tap(const std::string& tool, Vector3 p) {
-    AimAt(p);
-    if (!line_) line_ = MakeSegment(tool);
-    if (line_->Set(p)) {
-      Global::linesManager.Add(line_);
-      line_ = MakeSegment(tool);
-      line_->Set(p);
-    }
-  }
-
-  // The aim point moves; the open segment's end follows it for a few frames.
-  void AimAt(Vector3 p) {
-    if (line_) line_->SetEnd(p);
-    rt_.RunFrames(3);
-  }
-
-  void Ok() {
-    if (!line_) return;
-    line_->Ok();
-    Line* parentLine = nullptr;
-    int parentLineIndex = 0;
-    const std::vector<Point3D> pieces = Global::linesManager.Insert(*line_, parentLine, parentLineIndex);
-    if (!pieces.empty()) {
-      const int group = parentLine->groupID;
-      rt_.Destroy(parentLine->gameObject());
-      Global::linesManager.RemoveAt(parentLineIndex);
-      for (size_t k = 0; k + 1 < pieces.size(); k += 2) {
-        Line* piece = MakeSegment(pieces[k].name);
-        piece->Set(pieces[k].v);
-        piece->Set(pieces[k + 1].v);
-        piece->groupID = group;
-        Global::linesManager.Insert(parentLineIndex + static_cast<int>(k / 2), piece);
-      }
-      rt_.Destroy(line_->gameObject());
-    } else {
-      Global::linesManager.Add(line_);
-      Global::linesManager.UpdateGroupID();
-    }
-    line_ = nullptr;
-    rt_.RunFrames(1);
-  }
-
- private:
-  Line* MakeSegment(const std::string& tool) {
-    engine::GameObject* go = engine::Instantiate(scenes::SegmentTemplate(), root_->transform());
-    Line* line = go->GetComponent<Line>();
-    line->toolName = tool;
-    return line;
-  }
-
-  engine::Runtime& rt_;
-  engine::GameObject* root_;
-  Line* line_ = nullptr;
-};
 
 std::string Fmt(const char* pattern, double a, double b = 0, double c = 0) {
   char buf[96];
@@ -121,28 +72,72 @@ void PrintPlanPoints(std::ostream& out) {
   }
 }
 
+
+void PrintTimeline(std::ostream& out, const std::vector<scenario::TimelineEntry>& timeline) {
+  out << "What the user saw (seconds, shown + / hidden -)\n";
+  for (const scenario::TimelineEntry& e : timeline) {
+    std::string text = e.text;
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    out << Fmt("  %7.2f ", e.time) << (e.shown ? "+ " : "- ") << text << "\n";
+  }
+}
+
 }  // namespace
 
-int RunDemo(std::ostream& out) {
+int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path assets = engine::Resources::root();
+  const std::string worldPath = options.world.empty() ? (assets / "worlds" / "room.json").string() : options.world;
+  const std::string scenarioPath =
+      options.scenario.empty() ? (assets / "scenarios" / "measure-room.json").string() : options.scenario;
+
+  tracking::WorldLoadResult world = tracking::World::Load(worldPath);
+  if (!world) {
+    err << "halvorn demo: " << world.error << "\n";
+    return 2;
+  }
+  scenario::ScenarioLoadResult play = scenario::Scenario::Load(scenarioPath);
+  if (!play) {
+    err << "halvorn demo: " << play.error << "\n";
+    return 2;
+  }
+
   engine::Runtime rt;
+  rt.screen().width = world.world->screenWidth;
+  rt.screen().height = world.world->screenHeight;
+  device::SimulatedPhone phone(rt);
+  phone.SetCompassHeadings(world.world->trueHeading, world.world->trueHeading);
+  phone.SetLocationEnabledByUser(world.world->location.enabled);
+  phone.SetReachability(world.world->networkReachable ? device::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                      : device::NetworkReachability::NotReachable);
+  tracking::SimulatedTrackingService service(*world.world);
+  tracking::TrackingService::SetCurrent(&service);
+  flashlight::RegisterFlashlightPlugin(bridge::Registry::Default(), phone.flash());
+  ads::RegisterAdsPlugin(bridge::Registry::Default());
+  const device::Environment env = device::Environment::Process();
+  BannerAds::UseSettings(device::Settings::Load(device::StorageFolders::DataFolder(options.data, env), env));
+
   Global::linesManager.Clear();
-  Global::DEFINE_Y_VALUE = 0.0f;
-  SampleSurveyor surveyor(rt);
-
-  out << "Laying a 4 m x 3 m room of walls, then a 1 m door on the first wall.\n\n";
-  const Vector3 corners[] = {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {0, 0, 3}};
-  for (const Vector3& c : corners) surveyor.Tap("墙", c);
-  surveyor.AimAt(corners[0]);  // back to the first corner
-  surveyor.Ok();               // closes the run
-
-  surveyor.Tap("单开门", {1.5f, 0, 0});
-  surveyor.AimAt({2.5f, 0, 0});
-  surveyor.Ok();  // the door lies on the first wall: the wall is split around it
+  scenes::BuildMainScene(world.world->fieldOfView);
+  scenario::ScenarioDriver driver(rt, &service, &phone.device());
+  out << "World " << worldPath << "\nScenario " << scenarioPath << "\n";
+  if (!play.scenario->description.empty()) out << "  " << play.scenario->description << "\n";
+  out << "\n";
+  const scenario::RunResult result = driver.Run(*play.scenario);
 
   PrintSegments(out);
   out << "\n";
   PrintPlanPoints(out);
+  out << "\n";
+  PrintTimeline(out, driver.timeline());
   Global::linesManager.Clear();
+  tracking::TrackingService::SetCurrent(nullptr);
+
+  if (!result.ok) {
+    err << "halvorn demo: " << result.error << "\n";
+    return 1;
+  }
+  if (result.appEnded) out << "\nThe app ended (exit code " << phone.device().exitCode() << ").\n";
   return 0;
 }
 

@@ -11,11 +11,23 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("halvorn ") + HALVORN_VERSION);
   app.require_subcommand(0, 1);
 
-  CLI::App* demo = app.add_subcommand("demo", "Lay a sample room (four walls and a door) and print the segments");
+  cli::DemoOptions demoOptions;
+  std::string data;
+  CLI::App* demo = app.add_subcommand(
+      "demo", "Measure a room on the simulated phone: scan, four walls, a door and a window; print the segments");
+  demo->add_option("--world", demoOptions.world, "World file of the simulated room (default: assets/worlds/room.json)")
+      ->check(CLI::ExistingFile);
+  demo->add_option("--scenario", demoOptions.scenario,
+                   "Scenario of the user's steps (default: assets/scenarios/measure-room.json)")
+      ->check(CLI::ExistingFile);
+  demo->add_option("--data", data, "Persistent data folder (default: $HALVORN_DATA, else ~/.local/share/halvorn)");
 
   CLI11_PARSE(app, argc, argv);
 
-  if (demo->parsed()) return cli::RunDemo(std::cout);
+  if (demo->parsed()) {
+    if (!data.empty()) demoOptions.data = data;
+    return cli::RunDemo(demoOptions, std::cout, std::cerr);
+  }
   std::cout << app.help();
   return 0;
 }

@@ -47,10 +47,10 @@ Step ParseStep(const json& j, const std::string& where) {
   if (!j.is_object()) throw ParseError{where, "expected an object"};
   Step step;
   if (j.contains("note")) step.note = Text(j["note"], where + ".note", false);
-  static const char* kKinds[] = {"wait", "move", "tap", "press", "type", "back", "pause", "expectText"};
+  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "expectText"};
   int found = 0;
   for (const char* k : kKinds) found += j.contains(k) ? 1 : 0;
-  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, tap, press, type, back, pause, expectText)"
+  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, expectText)"
                                                      : "more than one action"};
   if (j.contains("wait")) {
     OnlyKeys(j, {"wait", "note"}, where);
@@ -67,12 +67,41 @@ Step ParseStep(const json& j, const std::string& where) {
     step.position = Vec3(m["position"], w + ".position");
     if (m.contains("rotation")) step.rotation = Vec3(m["rotation"], w + ".rotation");
     if (m.contains("seconds")) step.seconds = Number(m["seconds"], w + ".seconds", true);
+  } else if (j.contains("look")) {
+    OnlyKeys(j, {"look", "note"}, where);
+    const json& m = j["look"];
+    const std::string w = where + ".look";
+    if (!m.is_object()) throw ParseError{w, "expected an object"};
+    OnlyKeys(m, {"from", "at", "seconds"}, w);
+    if (!m.contains("from")) throw ParseError{w + ".from", "missing"};
+    if (!m.contains("at")) throw ParseError{w + ".at", "missing"};
+    step.kind = StepKind::Look;
+    step.position = Vec3(m["from"], w + ".from");
+    step.target = Vec3(m["at"], w + ".at");
+    if ((step.target - step.position).sqrMagnitude() < 1e-8f) throw ParseError{w + ".at", "must differ from \"from\""};
+    if (m.contains("seconds")) step.seconds = Number(m["seconds"], w + ".seconds", true);
   } else if (j.contains("tap")) {
     OnlyKeys(j, {"tap", "note"}, where);
     const json& t = j["tap"];
     if (!t.is_array() || t.size() != 2) throw ParseError{where + ".tap", "expected [x, y]"};
     step.kind = StepKind::Tap;
     step.pixel = {Number(t[0], where + ".tap[0]", true), Number(t[1], where + ".tap[1]", true)};
+  } else if (j.contains("drag")) {
+    OnlyKeys(j, {"drag", "note"}, where);
+    const json& d = j["drag"];
+    const std::string w = where + ".drag";
+    if (!d.is_object()) throw ParseError{w, "expected an object"};
+    OnlyKeys(d, {"from", "to", "seconds"}, w);
+    auto pixel = [&](const char* key) {
+      if (!d.contains(key)) throw ParseError{w + "." + key, "missing"};
+      const json& p = d[key];
+      if (!p.is_array() || p.size() != 2) throw ParseError{w + "." + key, "expected [x, y]"};
+      return engine::Vector2{Number(p[0], w + "." + key + "[0]", true), Number(p[1], w + "." + key + "[1]", true)};
+    };
+    step.kind = StepKind::Drag;
+    step.pixel = pixel("from");
+    step.pixelTo = pixel("to");
+    if (d.contains("seconds")) step.seconds = Number(d["seconds"], w + ".seconds", true);
   } else if (j.contains("press")) {
     OnlyKeys(j, {"press", "note"}, where);
     step.kind = StepKind::Press;

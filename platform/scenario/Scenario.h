@@ -8,7 +8,11 @@
 //       { "move": { "position": [0, 1.4, 0], "rotation": [35, 10, 2], "seconds": 1 } },
 //                                                              phone pose (Euler degrees), reached
 //                                                              linearly over "seconds" (0: at once)
+//       { "look": { "from": [0, 1.4, -0.8], "at": [1, 0, -1.5], "seconds": 0.2 } },
+//                                                              phone at "from" turned to look at "at"
 //       { "tap": [540, 1170] },                                screen pixel, origin lower left
+//       { "drag": { "from": [900, 270], "to": [100, 270], "seconds": 0.5 } },
+//                                                              one finger down, moved, lifted
 //       { "press": "OkButton" },                               centre of the named UI object
 //       { "type": { "into": "NameInput", "text": "客厅" } },   focus the field, type, submit
 //       { "back": 0.2 },                                       hold the back key (seconds)
@@ -28,14 +32,16 @@
 
 namespace scenario {
 
-enum class StepKind { Wait, Move, Tap, Press, Type, Back, Pause, ExpectText };
+enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, ExpectText };
 
 struct Step {
   StepKind kind = StepKind::Wait;
   float seconds = 0.0f;       // wait, move, back, pause; expectText: how long to wait for it
   engine::Vector3 position;   // move
   engine::Vector3 rotation;   // move, Euler degrees
-  engine::Vector2 pixel;      // tap
+  engine::Vector3 target;     // look: the point looked at
+  engine::Vector2 pixel;      // tap; drag: where the finger goes down
+  engine::Vector2 pixelTo;    // drag: where it is lifted
   std::string name;           // press, type: the UI object's name
   std::string text;           // type, expectText
   std::string note;

@@ -18,7 +18,9 @@ const char* KindName(StepKind kind) {
   switch (kind) {
     case StepKind::Wait: return "wait";
     case StepKind::Move: return "move";
+    case StepKind::Look: return "look";
     case StepKind::Tap: return "tap";
+    case StepKind::Drag: return "drag";
     case StepKind::Press: return "press";
     case StepKind::Type: return "type";
     case StepKind::Back: return "back";
@@ -83,13 +85,17 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
     case StepKind::Wait:
       RunFor(step.seconds);
       return true;
-    case StepKind::Move: {
+    case StepKind::Move:
+    case StepKind::Look: {
       if (!phone_) {
         problem = "no simulated phone to move";
         return false;
       }
       const tracking::Pose from = phone_->phonePose();
-      const engine::Quaternion to = engine::Quaternion::Euler(step.rotation);
+      const engine::Quaternion to =
+          step.kind == StepKind::Look
+              ? engine::Quaternion::LookRotation(step.target - step.position, engine::Vector3::up())
+              : engine::Quaternion::Euler(step.rotation);
       const int frames = std::max(1, FramesFor(step.seconds));
       for (int i = 1; i <= frames && !runtime_.quitRequested(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(frames);
@@ -102,6 +108,20 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
     case StepKind::Tap:
       TapAt(step.pixel);
       return true;
+    case StepKind::Drag: {
+      runtime_.input().InjectTouchDown(0, step.pixel);
+      Frame();
+      const int frames = std::max(1, FramesFor(step.seconds));
+      for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        runtime_.input().InjectTouchMove(0, step.pixel + (step.pixelTo - step.pixel) * t);
+        Frame();
+      }
+      runtime_.input().InjectTouchUp(0);
+      Frame();
+      Frame();
+      return true;
+    }
     case StepKind::Press: {
       engine::GameObject* go = FindVisible(step.name, problem);
       if (!go) return false;

@@ -27,13 +27,15 @@ TEST(Scenario, BadFilesAreRefusedNamingTheStep) {
       {R"({"steps": [], "extra": 1})", "t.json: (file).extra: unknown field"},
       {R"({"steps": [{"wait": -1}]})", "t.json: steps[0].wait: must not be negative"},
       {R"({"steps": [{"wait": 1}, {"tap": [1]}]})", "t.json: steps[1].tap: expected [x, y]"},
-      {R"({"steps": [{}]})", "t.json: steps[0]: no action (wait, move, tap, press, type, back, pause, expectText)"},
+      {R"({"steps": [{}]})", "t.json: steps[0]: no action (wait, move, look, tap, drag, press, type, back, pause, expectText)"},
       {R"({"steps": [{"wait": 1, "tap": [1, 2]}]})", "t.json: steps[0]: more than one action"},
       {R"({"steps": [{"move": {"rotation": [0, 0, 0]}}]})", "t.json: steps[0].move.position: missing"},
       {R"({"steps": [{"press": ""}]})", "t.json: steps[0].press: must not be empty"},
       {R"({"steps": [{"type": {"into": "A"}}]})", "t.json: steps[0].type.text: missing"},
       {R"({"steps": [{"expectText": "x", "within": "soon"}]})", "t.json: steps[0].within: expected a number"},
       {R"({"steps": [{"wait": 1, "notes": "typo"}]})", "t.json: steps[0].notes: unknown field"},
+      {R"({"steps": [{"look": {"from": [0, 1, 0]}}]})", "t.json: steps[0].look.at: missing"},
+      {R"({"steps": [{"look": {"from": [0, 1, 0], "at": [0, 1, 0]}}]})", "t.json: steps[0].look.at: must differ from \"from\""},
   };
   for (const Case& c : cases) {
     auto r = Scenario::Parse(c.text, "t.json");
@@ -131,7 +133,8 @@ TEST(ScenarioDriver, MovesThePhoneOverTime) {
   ScenarioDriver driver(rt, &phone, nullptr);
   auto loaded = Scenario::Parse(R"({"steps": [
       {"move": {"position": [0, 1.4, 0], "rotation": [0, 0, 0]}},
-      {"move": {"position": [1, 1.4, 0], "rotation": [0, 90, 0], "seconds": 1}}]})", "m.json");
+      {"move": {"position": [1, 1.4, 0], "rotation": [0, 90, 0], "seconds": 1}},
+      {"look": {"from": [1, 1.4, 0], "at": [3, 1.4, 0]}}]})", "m.json");
   ASSERT_TRUE(loaded) << loaded.error;
   EXPECT_TRUE(driver.Run(*loaded.scenario).ok);
   EXPECT_NEAR(phone.phonePose().position.x, 1.0f, 1e-5);

@@ -8,6 +8,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "flashlight/FlashlightPlugin.h"
+#include "measure/DemonstrationPanel.h"
 #include "measure/GosManager.h"
 #include "measure/MenuPanel.h"
 #include "model/Global.h"
@@ -30,11 +31,11 @@ struct MainOnPhone {
   scenes::MainScene scene;
   std::unique_ptr<scenario::ScenarioDriver> driver;
 
-  MainOnPhone() {
+  explicit MainOnPhone(const std::string& worldFile = "room.json") {
     Global::linesManager.Clear();
     Global::tool.reset();
     Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
-    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json");
+    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/" + worldFile);
     EXPECT_TRUE(world) << world.error;
     service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
     tracking::TrackingService::SetCurrent(service.get());
@@ -148,4 +149,49 @@ TEST(MeasureRoom, TheDefaultScenarioMeasuresWallsDoorAndWindow) {
   for (int i = 0; i < lm.Count(); ++i) tools += lm.Get(i)->toolName + " ";
   EXPECT_EQ(tools, "墙 单开门 墙 墙 墙 窗 墙 墙 ");
   for (int i = 0; i < lm.Count(); ++i) EXPECT_EQ(lm.Get(i)->groupID, 0) << i;
+}
+
+namespace {
+
+// When a text first showed on the time line; -1 if it never did.
+double FirstShown(const scenario::ScenarioDriver& d, const std::string& text) {
+  for (const scenario::TimelineEntry& e : d.timeline())
+    if (e.shown && e.text == text) return e.time;
+  return -1.0;
+}
+
+}  // namespace
+
+TEST(MeasureRoom, GuidanceGivesWayToTheToolMenuTwoSecondsAfterTheFirstPlane) {
+  MainOnPhone m;  // the floor is found 1.5 s after the session runs
+  m.AimAt({0, 0, 0});
+  auto play = scenario::Scenario::Parse(R"({"steps": [{"expectText": "工具", "within": 6}, {"wait": 4}]})", "g.json");
+  ASSERT_TRUE(play) << play.error;
+  ASSERT_TRUE(m.driver->Run(*play.scenario).ok);
+  const double guidance = FirstShown(*m.driver, "请将手机对准地面，缓慢移动以识别平面。");
+  const double menu = FirstShown(*m.driver, "工具");
+  ASSERT_GE(guidance, 0.0);
+  EXPECT_NEAR(menu, 1.5 + 2.0, 0.1);
+  EXPECT_LT(guidance, menu);
+  // A plane came before 4 s: the slow-down hint never shows.
+  EXPECT_LT(FirstShown(*m.driver, DemonstrationPanel::kMoveSlowText), 0.0);
+}
+
+TEST(MeasureRoom, WithoutAPlaneTheSlowDownHintShowsAtSixSeconds) {
+  MainOnPhone m("permission-denied.json");  // never connects, so never finds a plane
+  m.driver->RunFor(7.0f);
+  EXPECT_NEAR(FirstShown(*m.driver, DemonstrationPanel::kMoveSlowText), 6.0, 0.1);
+  EXPECT_LT(FirstShown(*m.driver, "工具"), 0.0);
+}
+
+TEST(MeasureRoom, AnUnsupportedDeviceShowsItsMessageAndOkEndsTheApp) {
+  MainOnPhone m("not-compatible.json");
+  auto play = scenario::Scenario::Parse(R"({"steps": [
+      {"expectText": "This device does not support the AR engine. Exit.", "within": 1},
+      {"press": "OkButton"}, {"wait": 0.5}]})", "f.json");
+  ASSERT_TRUE(play) << play.error;
+  scenario::RunResult r = m.driver->Run(*play.scenario);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(m.phone.device().quitRequested());
+  EXPECT_NEAR(FirstShown(*m.driver, "This device does not support the AR engine. Exit."), 0.5, 0.05);
 }

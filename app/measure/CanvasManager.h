@@ -6,18 +6,21 @@
 //   Scanning  --first RecogizedPlaneEvent-->  Plane found  --Next (2 s)-->  Measuring
 //
 // Start-up shows the banner advert (gravity 0, bottom), the guidance panel,
-// subscribes to the plane event and hides the reticle's object; Next removes
-// the banner again after showing the reticle. A missing or failing advert
-// plug-in is logged in one line and never stops the screen flow. The plane handler unsubscribes itself before
-// scheduling "Next", so a plane event raised again on later physics steps
-// never schedules a second Next. Next called directly before start-up (a
-// scene or test that skips scanning) ends scanning for good: the start-up
-// that follows then does nothing. Disabling this component cancels a pending
-// Next (delayed calls are cancelled on disable).
+// subscribes to the plane event and hides the reticle's object (the AimPanel's
+// own object, so it makes no hit tests while scanning). Next hides the
+// guidance, plays the tool menu in, shows the reticle and removes the banner.
+// A missing or failing advert plug-in costs one log line, never the flow.
+//
+// The plane handler removes itself on its first call, so the event raised
+// again on later physics steps never schedules a second Next. Next called
+// directly before start-up (a scene or test that skips scanning) ends
+// scanning for good: the start-up that follows does nothing. Disabling this
+// component cancels a pending Next (delayed calls are cancelled on disable).
 //
 // All references are scene objects set by the scene builder; this component
 // owns none of them. A reference left unset skips its own step (with a log
-// line at start-up), so a partial scene still runs the rest of the flow. Templates are opened as children of this object.
+// line at start-up), so a partial scene still runs the rest of the flow.
+// Templates are opened as children of this object.
 // Main thread only.
 
 #include <memory>

@@ -8,7 +8,10 @@
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "flashlight/FlashlightPlugin.h"
+#include "measure/AimPanel.h"
 #include "measure/DemonstrationPanel.h"
+#include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
 #include "measure/GosManager.h"
 #include "measure/MenuPanel.h"
 #include "model/Global.h"
@@ -194,4 +197,40 @@ TEST(MeasureRoom, AnUnsupportedDeviceShowsItsMessageAndOkEndsTheApp) {
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(m.phone.device().quitRequested());
   EXPECT_NEAR(FirstShown(*m.driver, "This device does not support the AR engine. Exit."), 0.5, 0.05);
+}
+
+TEST(MeasureRoom, ChoiceModeSelectsASegmentAndDeleteRemovesIt) {
+  MainOnPhone m;
+  m.AimAt({0, 0, 0});
+  m.driver->RunFor(4.0f);
+  const Vector3 corners[] = {{-1.9f, 0, -1.5f}, {1.9f, 0, -1.5f}, {1.9f, 0, 1.5f}};
+  for (const Vector3& c : corners) {
+    m.AimAt(c);
+    m.TapCameraView();
+  }
+  auto toChoice = scenario::Scenario::Parse(R"({"steps": [{"press": "OkButton"}, {"wait": 0.7},
+      {"press": "ModeButton"}, {"press": "ModeButton"}, {"wait": 0.2}]})", "mode.json");
+  ASSERT_TRUE(m.driver->Run(*toChoice.scenario).ok);
+  ASSERT_EQ(m.scene.gosManager->operationMode, OperationMode::choice);
+  EXPECT_FALSE(m.scene.aimPanel->bShow);  // the reticle runs only in the aim mode
+  ASSERT_EQ(Global::linesManager.Count(), 3);
+
+  // Tap the middle of the first wall where it shows on the screen.
+  Line* wall = Global::linesManager.Get(0);
+  const Vector3 mid = (wall->GetStart() + wall->GetEnd()) / 2.0f;
+  m.service->SetCameraPose(mid + Vector3{0, 1.2f, 0.8f}, Quaternion::LookRotation(Vector3{0, -1.2f, -0.8f}));
+  m.driver->RunFor(0.1f);
+  const Vector3 onScreen = engine::Camera::main()->WorldToScreenPoint(mid);
+  m.rt.input().InjectTouchDown(0, {onScreen.x, onScreen.y});
+  m.rt.input().InjectTouchUp(0);
+  m.driver->RunFor(0.1f);
+  auto* tube = wall->cylinder->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(tube->sharedMaterial->color, engine::Color::cyan());
+
+  auto del = scenario::Scenario::Parse(R"({"steps": [{"press": "DeleteButton"},
+      {"expectText": "是否删除当前选中的测量线段？", "within": 0.5}, {"press": "OkButton"}, {"wait": 0.1}]})", "del.json");
+  scenario::RunResult r = m.driver->Run(*del.scenario);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Global::linesManager.Count(), 2);
+  EXPECT_NE(Global::linesManager.Get(0), wall);
 }

@@ -36,12 +36,9 @@
 #include "ui/Text.h"
 #include "ui/UIAnimation.h"
 
-#if __has_include("ads/AdsPlugin.h")
 #include "ads/AdsPlugin.h"
 #include "bridge/Registry.h"
 #include "device/Settings.h"
-#define HALVORN_FLOW_HAS_ADS_PLUGIN 1
-#endif
 
 using engine::GameObject;
 using engine::Vector3;
@@ -240,19 +237,16 @@ TEST_F(ScreenFlow, DestroyedFlowIgnoresALaterPlane) {
 }
 
 TEST_F(ScreenFlow, AFailingAdvertPluginDoesNotStopTheFlow) {
-#ifdef HALVORN_FLOW_HAS_ADS_PLUGIN
-  GTEST_SKIP() << "the banner-ad plug-in is registered in this build";
-#else
+  bridge::Registry::Default().Unregister(BannerAds::kPluginClass);  // no banner-ad plug-in on this phone
+  BannerAds::obj = bridge::JavaObject();
   Build(1.0);
   RunUntil(3.5);
   EXPECT_TRUE(engine::Log::Contains("showBanner failed: java.lang.ClassNotFoundException"));
   EXPECT_TRUE(engine::Log::Contains("destroyBanner failed: java.lang.ClassNotFoundException"));
   EXPECT_TRUE(MenuShown());
   EXPECT_TRUE(ReticleShown());
-#endif
 }
 
-#ifdef HALVORN_FLOW_HAS_ADS_PLUGIN
 TEST_F(ScreenFlow, BannerFromStartUpUntilScanningEnds) {
   ads::RegisterAdsPlugin(bridge::Registry::Default());
   device::Settings settings;
@@ -276,7 +270,6 @@ TEST_F(ScreenFlow, BannerFromStartUpUntilScanningEnds) {
   BannerAds::UseSettings(device::Settings{});
   bridge::Registry::Default().Unregister(BannerAds::kPluginClass);
 }
-#endif
 
 // --- guidance panel -------------------------------------------------------------
 
@@ -350,15 +343,33 @@ TEST_F(ScreenFlow, PlaneFoundHintOnlyWhileShown) {
   EXPECT_EQ(panel->label->text, DemonstrationPanel::kMoreText);
 }
 
-TEST_F(ScreenFlow, FlashlightControlStaysOffInARModeAndItsButtonApologises) {
+struct FlashCase {
+  const char* name;
+  bool arMode;
+};
+void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.name; }
+
+class FlashlightControl : public ScreenFlow, public ::testing::WithParamInterface<FlashCase> {};
+
+// The control starts (and reaches for its plug-in) only outside AR mode; its
+// button apologises either way, since the button drives it.
+TEST_P(FlashlightControl, RunsOnlyOutsideARModeAndItsButtonApologises) {
+  Halvorn::Global::bARMode = GetParam().arMode;
   Build(std::nullopt);
   auto* control = guidance->GetComponent<FlashLightUtils>();
   ASSERT_NE(control, nullptr);
   RunUntil(6.6);
-  EXPECT_FALSE(control->enabled()) << "AR mode: the plug-in start-up does not run";
+  EXPECT_EQ(control->enabled(), !GetParam().arMode);
+  // No flashlight plug-in is registered here: a start-up that ran stopped
+  // at its first bridge call, and the runtime logged it.
+  EXPECT_EQ(engine::Log::Contains("com.nimbrel.flashlight.LightManager"), !GetParam().arMode);
   Tap(FlashLight());
   EXPECT_EQ(panel->label->text, FlashLightUtils::kApology);
 }
+
+INSTANTIATE_TEST_SUITE_P(Guidance, FlashlightControl,
+                         ::testing::Values(FlashCase{"ARMode", true}, FlashCase{"NotARMode", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- manual ---------------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "model/Global.h"
 #include "model/LinesManager.h"
 #include "scenario/ScenarioDriver.h"
+#include "scenario/SimulatedPhoneSetup.h"
 #include "scenes/MainScene.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "tracking/World.h"
@@ -103,15 +104,13 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   }
 
   engine::Runtime rt;
-  rt.screen().width = world.world->screenWidth;
-  rt.screen().height = world.world->screenHeight;
   device::SimulatedPhone phone(rt);
-  phone.SetCompassHeadings(world.world->trueHeading, world.world->trueHeading);
-  phone.SetLocationEnabledByUser(world.world->location.enabled);
-  phone.SetReachability(world.world->networkReachable ? device::NetworkReachability::ReachableViaLocalAreaNetwork
-                                                      : device::NetworkReachability::NotReachable);
+  scenario::ApplyWorld(*world.world, phone);
   tracking::SimulatedTrackingService service(*world.world);
   tracking::TrackingService::SetCurrent(&service);
+  // The plug-ins read this phone; drop any registered by an earlier run in this process.
+  bridge::Registry::Default().Unregister("com.nimbrel.flashlight.LightManager");
+  bridge::Registry::Default().Unregister("com.nimbrel.ads.BannerAd");
   flashlight::RegisterFlashlightPlugin(bridge::Registry::Default(), phone.flash());
   ads::RegisterAdsPlugin(bridge::Registry::Default());
   const device::Environment env = device::Environment::Process();

@@ -16,6 +16,7 @@
 #include "measure/MenuPanel.h"
 #include "model/Global.h"
 #include "scenario/ScenarioDriver.h"
+#include "scenario/SimulatedPhoneSetup.h"
 #include "scenes/MainScene.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "tracking/World.h"
@@ -42,7 +43,7 @@ struct MainOnPhone {
     EXPECT_TRUE(world) << world.error;
     service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
     tracking::TrackingService::SetCurrent(service.get());
-    phone.SetCompassHeadings(world.world->trueHeading, world.world->trueHeading);
+    scenario::ApplyWorld(*world.world, phone);
     bridge::Registry::Default().Unregister("com.nimbrel.flashlight.LightManager");
     bridge::Registry::Default().Unregister("com.nimbrel.ads.BannerAd");
     flashlight::RegisterFlashlightPlugin(bridge::Registry::Default(), phone.flash());

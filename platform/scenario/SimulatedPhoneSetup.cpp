@@ -1,0 +1,22 @@
+#include "scenario/SimulatedPhoneSetup.h"
+
+#include "device/SimulatedPhone.h"
+#include "tracking/World.h"
+
+namespace scenario {
+
+void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
+  phone.SetScreenSize(world.screenWidth, world.screenHeight);
+  phone.SetCompassHeadings(world.trueHeading, world.trueHeading);
+  phone.SetLocationEnabledByUser(world.location.enabled);
+  device::LocationInfo fix;
+  fix.latitude = static_cast<float>(world.location.latitude);
+  fix.longitude = static_cast<float>(world.location.longitude);
+  fix.altitude = static_cast<float>(world.location.altitude);
+  fix.horizontalAccuracy = world.location.horizontalAccuracy;
+  phone.SetLocationFix(fix);
+  phone.SetReachability(world.networkReachable ? device::NetworkReachability::ReachableViaLocalAreaNetwork
+                                               : device::NetworkReachability::NotReachable);
+}
+
+}  // namespace scenario

@@ -7,13 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdsPlugin.h"
-#include "bridge/Registry.h"
+#include "Plugins.h"
 #include "device/SimulatedPhone.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
-#include "flashlight/FlashlightPlugin.h"
 #include "measure/GosManager.h"
 #include "model/Global.h"
 #include "scenes/MainScene.h"
@@ -53,10 +51,7 @@ static void BM_MainSceneFrame(benchmark::State& state) {
   }
   tracking::SimulatedTrackingService service(*world.world);
   tracking::TrackingService::SetCurrent(&service);
-  bridge::Registry::Default().Unregister("com.nimbrel.flashlight.LightManager");
-  bridge::Registry::Default().Unregister("com.nimbrel.ads.BannerAd");
-  flashlight::RegisterFlashlightPlugin(bridge::Registry::Default(), phone.flash());
-  ads::RegisterAdsPlugin(bridge::Registry::Default());
+  cli::RegisterPlugins(phone.flash());
   Global::linesManager.Clear();
   Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
   scenes::MainScene scene = scenes::BuildMainScene(60.0f);

@@ -1,4 +1,5 @@
 #include "Demo.h"
+#include "Plugins.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +8,6 @@
 
 #include <filesystem>
 
-#include "ads/AdsPlugin.h"
-#include "bridge/Registry.h"
 #include "device/BannerAds.h"
 #include "device/Environment.h"
 #include "device/Settings.h"
@@ -16,7 +15,6 @@
 #include "device/StorageFolders.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
-#include "flashlight/FlashlightPlugin.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
 #include "scenario/ScenarioDriver.h"
@@ -108,11 +106,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   scenario::ApplyWorld(*world.world, phone);
   tracking::SimulatedTrackingService service(*world.world);
   tracking::TrackingService::SetCurrent(&service);
-  // The plug-ins read this phone; drop any registered by an earlier run in this process.
-  bridge::Registry::Default().Unregister("com.nimbrel.flashlight.LightManager");
-  bridge::Registry::Default().Unregister("com.nimbrel.ads.BannerAd");
-  flashlight::RegisterFlashlightPlugin(bridge::Registry::Default(), phone.flash());
-  ads::RegisterAdsPlugin(bridge::Registry::Default());
+  RegisterPlugins(phone.flash());
   const device::Environment env = device::Environment::Process();
   BannerAds::UseSettings(device::Settings::Load(device::StorageFolders::DataFolder(options.data, env), env));
 

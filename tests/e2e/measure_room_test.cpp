@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "ads/AdsPlugin.h"
-#include "bridge/Registry.h"
+#include "Plugins.h"
 #include "device/SimulatedPhone.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
-#include "flashlight/FlashlightPlugin.h"
 #include "measure/AimPanel.h"
 #include "measure/DemonstrationPanel.h"
 #include "engine/Camera.h"
@@ -44,10 +42,7 @@ struct MainOnPhone {
     service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
     tracking::TrackingService::SetCurrent(service.get());
     scenario::ApplyWorld(*world.world, phone);
-    bridge::Registry::Default().Unregister("com.nimbrel.flashlight.LightManager");
-    bridge::Registry::Default().Unregister("com.nimbrel.ads.BannerAd");
-    flashlight::RegisterFlashlightPlugin(bridge::Registry::Default(), phone.flash());
-    ads::RegisterAdsPlugin(bridge::Registry::Default());
+    cli::RegisterPlugins(phone.flash());
     scene = scenes::BuildMainScene(world.world->fieldOfView);
     driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
   }

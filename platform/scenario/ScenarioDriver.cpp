@@ -8,6 +8,7 @@
 #include "engine/Runtime.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "ui/InputField.h"
+#include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 
@@ -40,8 +41,11 @@ ScenarioDriver::ScenarioDriver(engine::Runtime& runtime, tracking::SimulatedTrac
 
 std::set<std::string> ScenarioDriver::VisibleTexts() const {
   std::set<std::string> visible;
-  for (const ui::Text* t : runtime_.FindObjectsOfType<ui::Text>())
-    if (!t->text.empty() && t->drawnColor().a > 0.01f) visible.insert(t->text);
+  for (const ui::Text* t : runtime_.FindObjectsOfType<ui::Text>()) {
+    if (t->text.empty() || t->drawnColor().a <= 0.01f) continue;
+    const ui::Rect r = ui::RectMask2D::VisibleRect(*t->gameObject());
+    if (r.width > 0.0f && r.height > 0.0f) visible.insert(t->text);  // not scrolled or clipped away
+  }
   return visible;
 }
 
@@ -75,6 +79,10 @@ engine::GameObject* ScenarioDriver::FindVisible(const std::string& name, std::st
   }
   if (!go->GetComponent<ui::RectTransform>()) {
     problem = "'" + name + "' is not a UI element";
+    return nullptr;
+  }
+  if (!ui::RectMask2D::VisibleRect(*go).Contains(go->GetComponent<ui::RectTransform>()->screenRect().center())) {
+    problem = "'" + name + "' is out of view (scrolled or clipped away)";
     return nullptr;
   }
   return go;

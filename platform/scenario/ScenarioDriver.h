@@ -49,7 +49,8 @@ class ScenarioDriver {
   // One frame, then the time line is brought up to date.
   void Frame();
   void RunFor(float seconds);
-  // Every visible, non-empty UI text right now.
+  // Every non-empty UI text that shows right now: active, not faded out, and
+  // not scrolled or clipped out of view.
   std::set<std::string> VisibleTexts() const;
   const std::vector<TimelineEntry>& timeline() const { return timeline_; }
 

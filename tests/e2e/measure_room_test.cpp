@@ -170,7 +170,9 @@ TEST(MeasureRoom, GuidanceGivesWayToTheToolMenuTwoSecondsAfterTheFirstPlane) {
   const double guidance = FirstShown(*m.driver, "请将手机对准地面，缓慢移动以识别平面。");
   const double menu = FirstShown(*m.driver, "工具");
   ASSERT_GE(guidance, 0.0);
-  EXPECT_NEAR(menu, 1.5 + 2.0, 0.1);
+  // Shown 2 s after the plane; its header slides in from above the screen's edge.
+  EXPECT_GE(menu, 1.5 + 2.0);
+  EXPECT_LT(menu, 1.5 + 2.0 + 0.25);
   EXPECT_LT(guidance, menu);
   // A plane came before 4 s: the slow-down hint never shows.
   EXPECT_LT(FirstShown(*m.driver, DemonstrationPanel::kMoveSlowText), 0.0);

@@ -152,3 +152,19 @@ TEST(ScenarioDriver, StopsWhenTheAppEnds) {
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.appEnded);
 }
+
+TEST(ScenarioDriver, TextsAndButtonsOutOfViewDoNotCount) {
+  Stage s;
+  ScenarioDriver driver(s.rt, nullptr, &s.device);
+  // Move the button and the status text below the screen's edge.
+  engine::GameObject* button = s.rt.Find("OkButton");
+  ui::RectTransform::Of(button)->SetAnchors({0.5f, -1.0f}, {0.5f, -1.0f});
+  s.status->text = "hidden below";
+  ui::RectTransform::Of(s.status->gameObject())->SetAnchors({0, -2}, {1, -1});
+  driver.Frame();
+  EXPECT_EQ(driver.VisibleTexts().count("hidden below"), 0u);
+  auto loaded = Scenario::Parse(R"({"steps": [{"press": "OkButton"}]})", "v.json");
+  scenario::RunResult r = driver.Run(*loaded.scenario);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "v.json: steps[0] (press): 'OkButton' is out of view (scrolled or clipped away)");
+}

@@ -155,7 +155,7 @@ void SessionComponent::_DoQuit() {
 }
 
 void SessionComponent::_AppQuitOnEscape() {
-  if (runtime().input().GetKey(engine::KeyCode::Escape)) ScheduleQuit();
+  if (runtime().input().GetKey(device::Device::kBackKey)) ScheduleQuit();
 }
 
 void SessionComponent::Update() {

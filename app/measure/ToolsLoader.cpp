@@ -16,14 +16,6 @@
 
 namespace {
 
-constexpr std::string_view kSpace = " \t\r\n\f\v";
-
-std::string_view Trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
-}
-
 void Fail(const std::string& fileName, const std::string& reason) {
   engine::Log::Error("ToolsLoader: tools catalog '" + fileName + "' " + reason + "; no tools loaded");
 }
@@ -54,7 +46,7 @@ bool ToolsLoader::ParserXML(const std::string& fileName) {
   // Resources logs the line for a missing or unreachable resource.
   const std::optional<std::string> text = engine::Resources::LoadText(fileName.substr(0, fileName.size() - 4));
   if (!text) return false;
-  if (Trim(*text).empty()) {
+  if (engine::Trim(*text).empty()) {
     Fail(fileName, "is empty");
     return false;
   }
@@ -86,7 +78,7 @@ bool ToolsLoader::ParserXML(const std::string& fileName) {
       const std::string_view name = field.name();
       const std::string_view value = field.text().get();
       if (name == "Sprite") {
-        const std::string_view path = Trim(value);
+        const std::string_view path = engine::Trim(value);
         if (!path.empty()) tool.sprite = engine::Resources::LoadSprite(path);
       } else if (name == "ID" || name == "Group") {
         const std::optional<int> number = engine::ParseInt(value);

@@ -23,12 +23,6 @@ std::string FormatGeneral(T value, int precision) {
   return s;
 }
 
-std::string_view Trim(std::string_view t) {
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-  return t;
-}
-
 // Strips one leading '+' (from_chars takes only '-').
 std::string_view StripPlus(std::string_view t) {
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
@@ -37,6 +31,12 @@ std::string_view StripPlus(std::string_view t) {
 }
 
 }  // namespace
+
+std::string_view Trim(std::string_view t) {
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+  return t;
+}
 
 std::string FormatFloat(float value) { return FormatGeneral(value, 7); }
 std::string FormatDouble(double value) { return FormatGeneral(value, 15); }

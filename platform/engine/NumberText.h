@@ -19,4 +19,7 @@ std::optional<double> ParseDouble(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
 std::optional<int> ParseInt(std::string_view text);
 
+// text without the white space around it.
+std::string_view Trim(std::string_view text);
+
 }  // namespace engine

@@ -18,7 +18,7 @@ std::vector<Runtime*>& LiveRuntimes() {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Runtime::Runtime() { LiveRuntimes().push_back(this); }
+Runtime::Runtime() : scenes_(std::make_unique<SceneLoader>(*this)) { LiveRuntimes().push_back(this); }
 
 Runtime::~Runtime() {
   // Tear the scene down as an unload would: OnDisable and OnDestroy on everything.
@@ -333,6 +333,7 @@ void Runtime::Step(float dt) {
   ForEachLive(kLateStep, [](Component* c) { Guarded("LateUpdate", c, [c] { c->LateUpdate(); }); });
   ForEachLive(kGuiStep, [](Component* c) { Guarded("OnGUI", c, [c] { c->OnGUI(); }); });
   ProcessDestroys();
+  scenes_->AdvanceAtFrameEnd();
   CompactRegistries();
 }
 

@@ -4,7 +4,8 @@
 //
 //   input -> Start of new components -> physics steps (FixedUpdate, fixed
 //   0.02 s, as many as the scaled time calls for) -> Update -> routines and
-//   due delayed calls -> LateUpdate -> OnGUI -> end-of-frame destroys.
+//   due delayed calls -> LateUpdate -> OnGUI -> end-of-frame destroys ->
+//   a background scene load's progress or switch (SceneLoader).
 //
 // One Runtime is current per process (the newest still alive); the static
 // facades (Time, Screen, CreateObject, Destroy ...) use it. Main thread only.
@@ -20,6 +21,7 @@
 #include "GameObject.h"
 #include "Input.h"
 #include "Routine.h"
+#include "SceneLoader.h"
 #include "Screen.h"
 #include "Time.h"
 
@@ -86,6 +88,7 @@ class Runtime {
   bool inFixedStep() const { return inFixedStep_; }
 
   Input& input() { return input_; }
+  SceneLoader& scenes() { return *scenes_; }
   ScreenState& screen() { return screen_; }
   const std::vector<GuiLabel>& guiLabels() const { return guiLabels_; }
   void AddGuiLabel(GuiLabel label) { guiLabels_.push_back(std::move(label)); }
@@ -180,6 +183,7 @@ class Runtime {
   int runningRoutineId_ = 0;      // routine being resumed right now
   bool stopRunningRoutine_ = false;  // it asked to be stopped while running
   std::vector<DelayedCall> delayedCalls_;
+  std::unique_ptr<SceneLoader> scenes_;
 };
 
 // Runs one handler; an exception escaping it is logged with the step's name

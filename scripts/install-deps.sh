@@ -12,6 +12,7 @@ PACKAGES=(
   libstb-dev libcli11-dev libtinygltf-dev
   libhowardhinnant-date-dev tzdata
   librsvg2-bin
+  python3
 )
 
 missing=()

@@ -6,6 +6,8 @@
 //   device::Phone::Current().compass().SetEnabled(true);
 //   if (device::Phone::Current().network().reachability() == NetworkReachability::NotReachable) ...
 
+#include <filesystem>
+
 #include "device/CameraFlash.h"
 #include "device/Compass.h"
 #include "device/Device.h"
@@ -30,6 +32,15 @@ class Phone {
   virtual const Network& network() const = 0;
   virtual const CameraFlash& flash() const = 0;
   virtual Device& device() = 0;
+
+  // The app's own storage folder that survives restarts (layout files).
+  // Empty until set (the command line resolves it); an app that finds it
+  // empty must not write anything.
+  const std::filesystem::path& persistentDataPath() const { return persistentDataPath_; }
+  void SetPersistentDataPath(std::filesystem::path path) { persistentDataPath_ = std::move(path); }
+
+ private:
+  std::filesystem::path persistentDataPath_;
 };
 
 }  // namespace device

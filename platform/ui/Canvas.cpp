@@ -33,7 +33,11 @@ engine::GameObject* CreateCanvas(std::string name) {
 }
 
 engine::GameObject* OpenScreen(const engine::Template& screen, Canvas& canvas) {
-  engine::GameObject* root = engine::Instantiate(screen, canvas.rootCanvas()->transform());
+  return OpenScreen(screen, *canvas.rootCanvas()->transform());
+}
+
+engine::GameObject* OpenScreen(const engine::Template& screen, engine::Transform& parent) {
+  engine::GameObject* root = engine::Instantiate(screen, &parent);
   if (!root) return nullptr;
   root->transform()->SetLocalScale(engine::Vector3::one());
   RectTransform* rt = RectTransform::Of(root);

@@ -45,5 +45,7 @@ engine::GameObject* CreateCanvas(std::string name = "Canvas");
 engine::GameObject* OpenScreen(const engine::Template& screen, const engine::Component& opener);
 // The same under a given canvas.
 engine::GameObject* OpenScreen(const engine::Template& screen, Canvas& canvas);
+// The same under any parent object (which should have a RectTransform).
+engine::GameObject* OpenScreen(const engine::Template& screen, engine::Transform& parent);
 
 }  // namespace ui

@@ -14,6 +14,8 @@
 //       { "drag": { "from": [900, 270], "to": [100, 270], "seconds": 0.5 } },
 //                                                              one finger down, moved, lifted
 //       { "press": "OkButton" },                               centre of the named UI object
+//       { "press": "Inputs/Panel/OkButton" },                  ... or of a path below the first
+//                                                              object with the first name
 //       { "type": { "into": "NameInput", "text": "客厅" } },   focus the field, type, submit
 //       { "back": 0.2 },                                       hold the back key (seconds)
 //       { "pause": 1.0 },                                      app in the background (seconds)

@@ -72,7 +72,13 @@ void ScenarioDriver::TapAt(engine::Vector2 pixel) {
 }
 
 engine::GameObject* ScenarioDriver::FindVisible(const std::string& name, std::string& problem) const {
-  engine::GameObject* go = runtime_.Find(name);
+  // "Inputs/Panel/OkButton": the first object named "Inputs", then that path below it.
+  const size_t slash = name.find('/');
+  engine::GameObject* go = runtime_.Find(name.substr(0, slash));
+  if (go && slash != std::string::npos) {
+    engine::Transform* below = go->transform()->Find(std::string_view(name).substr(slash + 1));
+    go = below && below->gameObject()->activeInHierarchy() ? below->gameObject() : nullptr;
+  }
   if (!go) {
     problem = "no visible object named '" + name + "'";
     return nullptr;

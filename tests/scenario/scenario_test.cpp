@@ -91,7 +91,7 @@ TEST(ScenarioDriver, PressesTypesWaitsAndRecordsWhatWasShown) {
   auto loaded = Scenario::Parse(R"({"steps": [
       {"press": "OkButton"},
       {"expectText": "pressed", "within": 1.5},
-      {"type": {"into": "NameInput", "text": "客厅"}},
+      {"type": {"into": "Canvas/NameInput", "text": "客厅"}},
       {"back": 0.1}]})", "flow.json");
   ASSERT_TRUE(loaded) << loaded.error;
   scenario::RunResult r = driver.Run(*loaded.scenario);
@@ -110,6 +110,7 @@ TEST(ScenarioDriver, FailuresNameTheStep) {
   struct Case { const char* steps; const char* error; };
   const Case cases[] = {
       {R"([{"press": "Missing"}])", "f.json: steps[0] (press): no visible object named 'Missing'"},
+      {R"([{"press": "Canvas/Status/OkButton"}])", "f.json: steps[0] (press): no visible object named 'Canvas/Status/OkButton'"},
       {R"([{"wait": 0.1}, {"expectText": "never", "within": 0.2}])", "f.json: steps[1] (expectText): the text 'never' did not show"},
       {R"([{"type": {"into": "OkButton", "text": "x"}}])", "f.json: steps[0] (type): 'OkButton' is not an input field"},
       {R"([{"move": {"position": [0, 1, 0]}}])", "f.json: steps[0] (move): no simulated phone to move"},

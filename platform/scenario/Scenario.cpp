@@ -47,10 +47,10 @@ Step ParseStep(const json& j, const std::string& where) {
   if (!j.is_object()) throw ParseError{where, "expected an object"};
   Step step;
   if (j.contains("note")) step.note = Text(j["note"], where + ".note", false);
-  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "expectText"};
+  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "restart", "expectText"};
   int found = 0;
   for (const char* k : kKinds) found += j.contains(k) ? 1 : 0;
-  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, expectText)"
+  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText)"
                                                      : "more than one action"};
   if (j.contains("wait")) {
     OnlyKeys(j, {"wait", "note"}, where);
@@ -125,6 +125,10 @@ Step ParseStep(const json& j, const std::string& where) {
     OnlyKeys(j, {"pause", "note"}, where);
     step.kind = StepKind::Pause;
     step.seconds = Number(j["pause"], where + ".pause", true);
+  } else if (j.contains("restart")) {
+    OnlyKeys(j, {"restart", "note"}, where);
+    step.kind = StepKind::Restart;
+    step.name = Text(j["restart"], where + ".restart", true);
   } else {
     OnlyKeys(j, {"expectText", "within", "note"}, where);
     step.kind = StepKind::ExpectText;

@@ -19,6 +19,8 @@
 //       { "type": { "into": "NameInput", "text": "客厅" } },   focus the field, type, submit
 //       { "back": 0.2 },                                       hold the back key (seconds)
 //       { "pause": 1.0 },                                      app in the background (seconds)
+//       { "restart": "Start" },                                app closed and opened again on
+//                                                              the named scene (shared state kept)
 //       { "expectText": "提示信息", "within": 1.0 }            a visible UI text, within seconds
 //     ] }
 //
@@ -34,7 +36,7 @@
 
 namespace scenario {
 
-enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, ExpectText };
+enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, Restart, ExpectText };
 
 struct Step {
   StepKind kind = StepKind::Wait;
@@ -44,7 +46,7 @@ struct Step {
   engine::Vector3 target;     // look: the point looked at
   engine::Vector2 pixel;      // tap; drag: where the finger goes down
   engine::Vector2 pixelTo;    // drag: where it is lifted
-  std::string name;           // press, type: the UI object's name
+  std::string name;           // press, type: the UI object's name; restart: the scene
   std::string text;           // type, expectText
   std::string note;
 };

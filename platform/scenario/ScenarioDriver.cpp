@@ -26,6 +26,7 @@ const char* KindName(StepKind kind) {
     case StepKind::Type: return "type";
     case StepKind::Back: return "back";
     case StepKind::Pause: return "pause";
+    case StepKind::Restart: return "restart";
     case StepKind::ExpectText: return "expectText";
   }
   return "?";
@@ -174,6 +175,13 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
       device_->Pause();
       RunFor(step.seconds);
       device_->Resume();
+      Frame();
+      return true;
+    case StepKind::Restart:
+      if (!runtime_.scenes().Load(step.name)) {
+        problem = "no scene named '" + step.name + "'";
+        return false;
+      }
       Frame();
       return true;
     case StepKind::ExpectText: {

@@ -14,5 +14,7 @@ namespace cli {
 using ChosenCommand = std::function<int()>;
 
 void AddDemoCommand(CLI::App& app, ChosenCommand& chosen);
+void AddListCommand(CLI::App& app, ChosenCommand& chosen);
+void AddSunCommand(CLI::App& app, ChosenCommand& chosen);
 
 }  // namespace cli

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
 
   cli::ChosenCommand chosen;
   cli::AddDemoCommand(app, chosen);
+  cli::AddListCommand(app, chosen);
+  cli::AddSunCommand(app, chosen);
 
   try {
     app.parse(argc, argv);

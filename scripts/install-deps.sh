@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libcairo2-dev libpango1.0-dev fonts-noto-cjk
+  libcairo2-dev libpango1.0-dev libpng-dev zlib1g-dev fonts-noto-cjk
   libstb-dev libcli11-dev libtinygltf-dev
   libhowardhinnant-date-dev tzdata
   librsvg2-bin

@@ -1,0 +1,106 @@
+#include "ListCommand.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "device/Environment.h"
+#include "device/StorageFolders.h"
+#include "engine/NumberText.h"
+#include "storage/FileManager.h"
+
+namespace cli {
+namespace {
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+std::string CsvField(const std::string& value) {
+  if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+  std::string quoted = "\"";
+  for (char c : value) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// Number of segments, or nullopt when they cannot be read.
+std::optional<size_t> SegmentCount(const Header& header) {
+  auto lines = FileManager::ParserXML2(header.filePathName);
+  if (!lines) return std::nullopt;
+  return lines->size();
+}
+
+void PrintText(const std::vector<Header>& headers, const std::filesystem::path& folder, std::ostream& out) {
+  out << "Saved layouts in " << folder.string() << " (" << headers.size() << "):\n";
+  for (const Header& h : headers) {
+    const std::optional<size_t> count = SegmentCount(h);
+    out << (h.name.empty() ? "No Name" : h.name) << " | " << (h.address.empty() ? "---------" : h.address) << " | "
+        << h.dateTime << " | ";
+    if (count)
+      out << *count << (*count == 1 ? " segment" : " segments");
+    else
+      out << "segments unreadable";
+    out << " | " << h.filePathName << "\n";
+  }
+}
+
+void PrintCsv(const std::vector<Header>& headers, std::ostream& out) {
+  out << "name,address,time,angle,longitude,latitude,segments,path\n";
+  for (const Header& h : headers) {
+    const std::optional<size_t> count = SegmentCount(h);
+    out << CsvField(h.name) << ',' << CsvField(h.address) << ',' << CsvField(h.dateTime) << ','
+        << engine::FormatFloat(h.angle) << ',' << engine::FormatFloat(h.longitude) << ','
+        << engine::FormatFloat(h.latitude) << ',' << (count ? std::to_string(*count) : std::string()) << ','
+        << CsvField(h.filePathName) << "\n";
+  }
+}
+
+}  // namespace
+
+int RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
+  const std::filesystem::path folder =
+      device::StorageFolders::DataFolder(options.data, device::Environment::Process());
+  if (folder.empty()) {
+    err << "halvorn list: no data folder: pass --data DIR or set HALVORN_DATA\n";
+    return 1;
+  }
+  FileManager fileManager(folder);
+  fileManager.GetFiles();
+  std::error_code ec;
+  if (fileManager.headers.empty()) {
+    const std::string message = std::filesystem::is_directory(folder, ec)
+                                    ? "No saved layouts in " + folder.string() + "\n"
+                                    : "No saved layouts: the data folder " + folder.string() + " does not exist\n";
+    if (options.csv) {
+      out << "name,address,time,angle,longitude,latitude,segments,path\n";
+      err << message;
+    } else {
+      out << message;
+    }
+    return 0;
+  }
+  if (options.csv)
+    PrintCsv(fileManager.headers, out);
+  else
+    PrintText(fileManager.headers, folder, out);
+  return 0;
+}
+
+void AddListCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<ListOptions>();
+  auto data = std::make_shared<std::string>();
+  CLI::App* list = app.add_subcommand("list", "List the saved layouts (name, address, time, segments, file)");
+  list->add_option("--data", *data, "Persistent data folder (default: $HALVORN_DATA, else ~/.local/share/halvorn)");
+  list->add_flag("--csv", options->csv,
+                 "Print CSV: name,address,time,angle,longitude,latitude,segments,path (empty name and address "
+                 "stay empty)");
+  list->callback([&chosen, options, data] {
+    chosen = [options, data] {
+      if (!data->empty()) options->data = *data;
+      return RunList(*options, std::cout, std::cerr);
+    };
+  });
+}
+
+}  // namespace cli

@@ -1,0 +1,149 @@
+#include "net/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "engine/Log.h"
+#include "net/Utf8Text.h"
+
+namespace net {
+namespace {
+
+size_t Append(char* data, size_t size, size_t count, void* user) {
+  auto* received = static_cast<std::string*>(user);
+  try {
+    received->append(data, size * count);
+  } catch (const std::bad_alloc&) {
+    return 0;  // libcurl ends the transfer with a write error
+  }
+  return size * count;
+}
+
+class CurlTransfer : public HttpTransfer {
+ public:
+  explicit CurlTransfer(const HttpRequest& request) {
+    multi_ = curl_multi_init();
+    easy_ = curl_easy_init();
+    if (!multi_ || !easy_) {
+      Fail("cannot set up the request");
+      return;
+    }
+    for (const auto& [name, value] : request.headers) {
+      // "Name;" is libcurl's way to send a header with an empty value.
+      const std::string line = value.empty() ? name + ";" : name + ": " + value;
+      curl_slist* more = curl_slist_append(headers_, line.c_str());
+      if (!more) {
+        Fail("cannot set up the request headers");
+        return;
+      }
+      headers_ = more;
+    }
+    const bool set =
+        curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 0L) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Append) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &received_) == CURLE_OK;
+    if (!set) {
+      Fail("cannot set up the request");
+      return;
+    }
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+      Fail("cannot start the request");
+      return;
+    }
+    added_ = true;
+  }
+
+  ~CurlTransfer() override {
+    if (added_) curl_multi_remove_handle(multi_, easy_);
+    if (easy_) curl_easy_cleanup(easy_);
+    if (multi_) curl_multi_cleanup(multi_);
+    curl_slist_free_all(headers_);
+  }
+
+  bool Poll() override {
+    if (done_) return true;
+    int running = 0;
+    const CURLMcode mc = curl_multi_perform(multi_, &running);
+    if (mc != CURLM_OK) {
+      Fail(curl_multi_strerror(mc));
+      return true;
+    }
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued))
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy_) Finish(msg->data.result);
+    return done_;
+  }
+
+  bool Wait(int maxWaitMs) override {
+    if (done_) return true;
+    if (Poll()) return true;
+    const CURLMcode mc = curl_multi_poll(multi_, nullptr, 0, maxWaitMs > 0 ? maxWaitMs : 0, nullptr);
+    if (mc != CURLM_OK) {
+      Fail(curl_multi_strerror(mc));
+      return true;
+    }
+    return Poll();
+  }
+
+  const HttpReply& reply() const override { return reply_; }
+
+ private:
+  void Finish(CURLcode result) {
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    reply_.status = status;
+    if (result != CURLE_OK) {
+      Fail(curl_easy_strerror(result));
+      return;
+    }
+    if (status < 200 || status > 299) {
+      Fail("HTTP status " + std::to_string(status));
+      return;
+    }
+    reply_.body = ToValidUtf8(received_);
+    received_.clear();
+    done_ = true;
+  }
+
+  void Fail(const std::string& why) {
+    reply_.body.clear();
+    reply_.error = why;
+    received_.clear();
+    done_ = true;
+    engine::Log::Warning("net: GET failed: " + why);
+  }
+
+  CURLM* multi_ = nullptr;
+  CURL* easy_ = nullptr;
+  curl_slist* headers_ = nullptr;
+  bool added_ = false;
+  bool done_ = false;
+  std::string received_;
+  HttpReply reply_;
+};
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::unique_ptr<HttpTransfer> CurlHttpClient::Start(const HttpRequest& request) {
+  return std::make_unique<CurlTransfer>(request);
+}
+
+CurlHttpClient& CurlHttpClient::Shared() {
+  static CurlHttpClient client;
+  return client;
+}
+
+}  // namespace net

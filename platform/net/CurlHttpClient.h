@@ -1,0 +1,27 @@
+#pragma once
+// HttpClient over libcurl. Each transfer has its own curl handles, freed
+// when the transfer is destroyed. Only http and https are followed, and
+// redirects are not (a 3xx status is a failure). A failed request writes one
+// warning line to the engine's log with the reason (never the URL, which may
+// carry an access key).
+//
+// libcurl's global set-up runs once per process, on the first client made.
+// Main thread only.
+
+#include <memory>
+
+#include "net/HttpClient.h"
+
+namespace net {
+
+class CurlHttpClient : public HttpClient {
+ public:
+  CurlHttpClient();
+
+  std::unique_ptr<HttpTransfer> Start(const HttpRequest& request) override;
+
+  // The process-wide client the application uses.
+  static CurlHttpClient& Shared();
+};
+
+}  // namespace net

@@ -16,5 +16,6 @@ using ChosenCommand = std::function<int()>;
 void AddDemoCommand(CLI::App& app, ChosenCommand& chosen);
 void AddListCommand(CLI::App& app, ChosenCommand& chosen);
 void AddSunCommand(CLI::App& app, ChosenCommand& chosen);
+void AddModelCommand(CLI::App& app, ChosenCommand& chosen);
 
 }  // namespace cli

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   cli::AddDemoCommand(app, chosen);
   cli::AddListCommand(app, chosen);
   cli::AddSunCommand(app, chosen);
+  cli::AddModelCommand(app, chosen);
 
   try {
     app.parse(argc, argv);

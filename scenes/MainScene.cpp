@@ -5,6 +5,8 @@
 
 #include "DemonstrationPanelTemplate.h"
 #include "DialogTemplate.h"
+#include "InputsTemplate.h"
+#include "LayoutTemplate.h"
 #include "ManualTemplate.h"
 #include "MenuPanelTemplate.h"
 #include "SegmentTemplate.h"
@@ -111,6 +113,8 @@ MainScene BuildMainScene(float fieldOfView) {
   scene.canvasManager->aimPanel = scene.aimPanel;
   scene.canvasManager->menuPanel = scene.menuPanel;
   scene.canvasManager->manualPrefab = ManualTemplate();
+  scene.canvasManager->inputsPrefab = InputsTemplate();
+  scene.canvasManager->layoutPrefab = LayoutTemplate();
 
   engine::GameObject* controller = rt.CreateObject("GosManager");
   scene.gosManager = controller->AddComponent<GosManager>();
@@ -125,6 +129,7 @@ MainScene BuildMainScene(float fieldOfView) {
     Wire(menu, "ModeButton", [gos] { gos->OnMode(); });
     Wire(menu, "DeleteButton", [gos] { gos->OnDelete(); });
     Wire(menu, "HelpButton", [flow] { flow->ShowManual(); });
+    Wire(menu, "LayoutButton", [flow] { flow->ShowLayout(); });
   }
 
   rt.EndBuild();

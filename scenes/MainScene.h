@@ -1,8 +1,10 @@
 #pragma once
 // Scene Main, the measuring screen, built in code: the AR session, plane
 // discovery, the main camera on the AR camera rig, the scanning guidance,
-// the reticle, the tool menu with its OK, mode, delete and help controls,
-// and the measuring controller.
+// the reticle, the tool menu with its OK, mode, delete, layout and help
+// controls, and the measuring controller. The layout control opens the name
+// and address dialog, whose OK opens the layout screen over the measuring
+// screen.
 //
 // Needs, before it is built: a current engine::Runtime, device::Phone and
 // tracking::TrackingService, and the plug-ins registered with the bridge.

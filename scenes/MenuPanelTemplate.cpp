@@ -23,12 +23,6 @@ using engine::Vector2;
 
 constexpr engine::Color kBarColor{0.08f, 0.08f, 0.1f, 0.75f};
 
-ui::Text* Caption(engine::GameObject* parent, std::string text, int fontSize, engine::Color color) {
-  engine::GameObject* g = ui::CreateUIObject("Text", parent->transform());
-  Layout(g, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  return CenteredLabel(g, std::move(text), fontSize, color);
-}
-
 ui::UIAnimation* Animate(engine::GameObject* g, ui::UIAnimation::Kind kind, Vector2 slideOffset, float duration) {
   auto* animation = g->AddComponent<ui::UIAnimation>();
   animation->kind = kind;

@@ -33,4 +33,11 @@ inline ui::Text* CenteredLabel(engine::GameObject* g, std::string text, int font
   return label;
 }
 
+// A child "Text" filling parent, with a centred label that lets taps through.
+inline ui::Text* Caption(engine::GameObject* parent, std::string text, int fontSize, engine::Color color) {
+  engine::GameObject* g = ui::CreateUIObject("Text", parent->transform());
+  Layout(g, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  return CenteredLabel(g, std::move(text), fontSize, color);
+}
+
 }  // namespace scenes

@@ -7,9 +7,13 @@
 #include "device/BannerAds.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "geo/Inputs.h"
+#include "layout/Layout.h"
+#include "layout/LayoutDraw2D.h"
+#include "layout/LayoutDraw3D.h"
 #include "measure/AimPanel.h"
 #include "measure/MenuPanel.h"
-#include "ui/RectTransform.h"
+#include "ui/Canvas.h"
 
 namespace {
 
@@ -66,15 +70,29 @@ void CanvasManager::Next() {
 
 engine::GameObject* CanvasManager::ShowManual() { return OpenScreen(manualPrefab); }
 
-engine::GameObject* CanvasManager::OpenScreen(const engine::Template& t) {
-  engine::GameObject* root = engine::Instantiate(t, transform());
-  if (!root) return nullptr;
-  root->transform()->SetLocalScale(engine::Vector3::one());
-  ui::RectTransform* rt = ui::RectTransform::Of(root);
-  rt->SetOffsetMin({0.0f, 0.0f});
-  rt->SetOffsetMax({0.0f, 0.0f});
-  return root;
+void CanvasManager::ShowLayout() {
+  engine::GameObject* go = OpenScreen(inputsPrefab);
+  Inputs* inputs = go ? go->GetComponent<Inputs>() : nullptr;
+  if (!inputs) return;
+  // The dialog dies with its subscriptions; this manager outlives every dialog it opens.
+  inputs->OkInputEvent.Add([this](const std::string& name, const std::string& address, float lon, float lat) {
+    _inputs_OkInputEvent(name, address, lon, lat);
+  });
 }
+
+void CanvasManager::_inputs_OkInputEvent(const std::string& _name, const std::string& _address, float _longtitude,
+                                         float _latitude) {
+  engine::GameObject* go = OpenScreen(layoutPrefab);
+  Layout* layout = go ? go->GetComponent<Layout>() : nullptr;
+  if (!layout) {
+    engine::Log::Error("CanvasManager: the layout screen template has no Layout");
+    return;
+  }
+  if (layout->layoutDraw2D) layout->layoutDraw2D->Set(_name, _address, _longtitude, _latitude, "");
+  if (layout->layoutDraw3D) layout->layoutDraw3D->Set(_longtitude, _latitude);
+}
+
+engine::GameObject* CanvasManager::OpenScreen(const engine::Template& t) { return ui::OpenScreen(t, *transform()); }
 
 void CanvasManager::OnDestroy() {
   if (subscription_) subscription_->owner = nullptr;

@@ -24,6 +24,7 @@
 // Main thread only.
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Template.h"
@@ -45,9 +46,9 @@ class CanvasManager : public engine::Component {
   engine::GameObject* demonstrationPanel = nullptr;         // scene-set: carries DemonstrationPanel
   AimPanel* aimPanel = nullptr;                             // scene-set: centre reticle
   MenuPanel* menuPanel = nullptr;                           // scene-set: tool menu
-  engine::Template layoutPrefab;                            // layout screen (not opened here yet)
+  engine::Template layoutPrefab;                            // layout screen, carries Layout
   engine::Template manualPrefab;                            // manual overlay, carries ManualPanel
-  engine::Template inputsPrefab;                            // name and address dialog (not opened here yet)
+  engine::Template inputsPrefab;                            // name and address dialog, carries Inputs
 
   // Shows the guidance, listens for the first plane, hides the reticle.
   void Start() override;
@@ -56,6 +57,13 @@ class CanvasManager : public engine::Component {
   engine::GameObject* ShowManual();
   // Leaves scanning: hides the guidance, shows the tool menu and the reticle.
   void Next();
+  // The layout command: opens a new name and address dialog; its OK opens
+  // a layout screen for the shared segments with the name, address and place.
+  void ShowLayout();
+  // Opens the layout screen and hands it the dialog's values (the 2D view
+  // gets an empty time, so it stamps its own).
+  void _inputs_OkInputEvent(const std::string& _name, const std::string& _address, float _longtitude,
+                            float _latitude);
   // Stops reacting to planes.
   void OnDestroy() override;
 

@@ -1,0 +1,62 @@
+#include "layout/Layout.h"
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "layout/LayoutDraw3D.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace {
+
+void Paint(ui::Image* image, ui::Text* text, engine::Color color) {
+  if (image) image->color = color;
+  if (text) text->color = color;
+}
+
+void Show(engine::GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+
+}  // namespace
+
+void Layout::Start() {
+  Show(layout2dGo, true);
+  Paint(layout2d, layout2dText, kHighlight);
+  Show(layout3dGo, false);
+  mainLight = runtime().FindWithTag(kLightsTag);
+}
+
+void Layout::SwitchSceneLight(bool on) {
+  if (mainLight) mainLight->SetActive(on);
+}
+
+void Layout::On2D() {
+  SwitchSceneLight(true);
+  Show(layout2dGo, true);
+  Paint(layout2d, layout2dText, kHighlight);
+  Show(layout3dGo, false);
+  Paint(layout3d, layout3dText, kNormal);
+  Paint(roaming, roamingText, kNormal);
+}
+
+void Layout::On3D() {
+  SwitchSceneLight(false);  // the 3D view brings its own lights
+  Show(layout2dGo, false);
+  Paint(layout2d, layout2dText, kNormal);
+  Show(layout3dGo, true);
+  if (layout3dGo)
+    if (auto* builder = layout3dGo->GetComponent<LayoutDraw3D>()) builder->Draw();
+  Paint(layout3d, layout3dText, kHighlight);
+  Paint(roaming, roamingText, kNormal);
+}
+
+void Layout::OnRoaming() {
+  Paint(layout2d, layout2dText, kNormal);
+  Paint(layout3d, layout3dText, kNormal);
+  Paint(roaming, roamingText, kHighlight);
+}
+
+void Layout::OnBack() {
+  SwitchSceneLight(true);
+  engine::Destroy(gameObject());
+}

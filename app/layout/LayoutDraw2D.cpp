@@ -1,0 +1,148 @@
+#include "layout/LayoutDraw2D.h"
+
+#include "common/Dialog.h"
+#include "device/LocalClock.h"
+#include "device/Phone.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+#include "model/Global.h"
+#include "model/LinesManager.h"
+#include "storage/LayoutWriter.h"
+#include "ui/Canvas.h"
+#include "ui/RawImage.h"
+#include "ui/RectTransform.h"
+
+using Halvorn::Global;
+
+namespace {
+
+LocalDateTime LocalNow() {
+  const device::LocalClock clock = device::LocalClock::Phone();
+  return LocalDateTime::From(clock.ToLocal(clock.Now()));
+}
+
+}  // namespace
+
+template <class F>
+bool LayoutDraw2D::Renderer(const char* what, F&& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& e) {
+    if (!failed_) engine::Log::Error(std::string("LayoutDraw2D: ") + what + " failed: " + e.what());
+    failed_ = true;
+    return false;
+  }
+}
+
+std::vector<Point> LayoutDraw2D::PlanPoints() {
+  std::vector<Point> points;
+  for (const auto& group : Global::linesManager.BuildGroupList()) {
+    const std::vector<Point> run = LinesManager::BuildPoints(group);
+    points.insert(points.end(), run.begin(), run.end());
+  }
+  return points;
+}
+
+void LayoutDraw2D::GetAndroidJavaObject() { obj = bridge::JavaObject(kRendererClass); }
+
+void LayoutDraw2D::setData(const std::vector<Point>& points) {
+  for (const Point& p : points) obj.Call("addPoint", p.name, p.x, p.y, p.groupID);
+}
+
+void LayoutDraw2D::draw() { obj.Call("draw"); }
+
+void LayoutDraw2D::Start() {
+  if (!obj) Renderer("making the renderer", [] { GetAndroidJavaObject(); });
+  bDraw = false;
+}
+
+void LayoutDraw2D::Set(const std::string& name, const std::string& address, float longitude, float latitude,
+                       const std::string& dateTime) {
+  _name = name;
+  _address = address;
+  _longitude = longitude;
+  _latitude = latitude;
+  _dateTime = dateTime;
+  init();
+}
+
+void LayoutDraw2D::init() {
+  if (!obj) Renderer("making the renderer", [] { GetAndroidJavaObject(); });
+  const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
+  const ui::Rect rect = view ? view->rect() : ui::Rect{};
+  const int width = static_cast<int>(rect.width);
+  const int height = static_cast<int>(rect.height);
+  Renderer("init", [&] { obj.Call("init", width, height, -Global::northAngle); });
+  if (Global::bLoadFromLocal && saveBotton) saveBotton->SetActive(false);
+  bInit = true;
+}
+
+void LayoutDraw2D::Update() {
+  if (bDraw || !bInit) return;
+  if (_dateTime.empty()) {
+    now = LocalNow();
+    _dateTime = LayoutWriter::TimeText(*now);
+  }
+  // Drawn once per screen, even when a call fails: no endless retries.
+  bDraw = true;
+  const std::vector<Point> points = PlanPoints();
+  const bool drawn = Renderer("drawing", [&] {
+    obj.Call("Set", _name, _address, _dateTime);
+    setData(points);
+    draw();
+  });
+  if (drawn) refresh();
+}
+
+void LayoutDraw2D::refresh() {
+  bridge::Bytes png;
+  if (!Renderer("getBitmap", [&] { png = obj.CallBytes("getBitmap"); })) return;
+  std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::Decode(png);
+  if (!texture) {
+    if (!failed_) engine::Log::Error("LayoutDraw2D: the renderer's image could not be decoded");
+    failed_ = true;
+    return;
+  }
+  ui::RawImage* target = image ? image : gameObject()->GetComponent<ui::RawImage>();
+  if (target) target->SetTexture(std::move(texture));
+}
+
+void LayoutDraw2D::save() {
+  if (!bSaved) {
+    bool stored = false;
+    Renderer("save", [&] { stored = obj.CallBool("save"); });
+    bSaved = stored;
+    engine::Transform* parent = transform()->parent();
+    engine::GameObject* go = parent ? ui::OpenScreen(dialog, *parent) : nullptr;
+    if (Dialog* d = go ? go->GetComponent<Dialog>() : nullptr)
+      d->Show(stored ? kSavedText : kSaveFailedText, "提示信息", Dialog::MB_OK);
+    SaveDataToLocal();
+  }
+  ShowSaveButton();
+}
+
+void LayoutDraw2D::ShowSaveButton() {
+  if (saveBotton) saveBotton->SetActive(!Global::bLoadFromLocal && !bSaved);
+}
+
+void LayoutDraw2D::SaveDataToLocal() {
+  if (!now) {
+    engine::Log::Warning("LayoutDraw2D: the plan has not been drawn yet; no layout file written");
+    return;
+  }
+  const std::filesystem::path folder =
+      device::Phone::HasCurrent() ? device::Phone::Current().persistentDataPath() : std::filesystem::path{};
+  if (folder.empty()) {
+    engine::Log::Error("LayoutDraw2D: no data folder; layout file not written");
+    return;
+  }
+  LayoutWriter::SaveDataToLocal(folder, _name, _address, *now, Global::northAngle, _longitude, _latitude,
+                                Global::linesManager);
+}
+
+void LayoutDraw2D::OnDestroy() {
+  bSaved = false;
+  if (obj) Renderer("destroy", [] { obj.Call("destroy"); });
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The 2D view of the layout screen: feeds the 2D plan renderer plug-in
+// ("com.nimbrel.layout2d.LayoutDraw2D", reached through the bridge only),
+// shows the plan image it returns, and serves the save button (plan image to
+// the photo album, layout file to the data folder).
+//
+// Calls on the renderer per layout screen: "init" (from Set), then in the
+// first frame step while the view is shown "Set", one "addPoint" per plan
+// point, "draw" and "getBitmap"; "save" per save; "destroy" when the view is
+// destroyed. The renderer instance (`obj`) is made once per process.
+//
+// A renderer call that fails (missing plug-in, rejected call) is logged once;
+// the view then stays without an image and the drawing is not retried on
+// this screen.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/JavaObject.h"
+#include "engine/Component.h"
+#include "engine/Template.h"
+#include "model/Point.h"
+#include "storage/LocalDateTime.h"
+
+namespace engine {
+class GameObject;
+}
+namespace ui {
+class RawImage;
+}
+
+class LayoutDraw2D : public engine::Component {
+ public:
+  static constexpr const char* kRendererClass = "com.nimbrel.layout2d.LayoutDraw2D";
+  static constexpr const char* kSavedText = "文件成功保存至系统相簿！";
+  static constexpr const char* kSaveFailedText = "文件保存失败！";
+
+  engine::Template dialog;                  // message dialog for the save outcome
+  engine::GameObject* saveBotton = nullptr;  // the save button
+  static inline bridge::JavaObject obj;     // the renderer, made on first need
+
+  std::string _name;
+  std::string _address;
+  std::string _dateTime;  // empty for a layout just measured
+  float _latitude = 30.460993f;
+  float _longitude = 114.40957f;
+  std::optional<LocalDateTime> now;  // creation time of a new layout
+  bool bSaved = false;
+  bool bDraw = false;
+  bool bInit = false;
+
+  // The view's raw image showing the plan (scene-set; the object's own when unset).
+  ui::RawImage* image = nullptr;
+
+  void Set(const std::string& name, const std::string& address, float longitude, float latitude,
+           const std::string& dateTime);
+  void init();
+  void save();
+  void SaveDataToLocal();
+
+  // The plan points of every run of the shared collection, run by run.
+  static std::vector<Point> PlanPoints();
+  static void GetAndroidJavaObject();
+  static void setData(const std::vector<Point>& points);
+  static void draw();
+  void refresh();
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // Runs one renderer step; on failure logs the first failure of this view
+  // and returns false.
+  template <class F>
+  bool Renderer(const char* what, F&& call);
+  void ShowSaveButton();
+  bool failed_ = false;
+};

@@ -1,0 +1,246 @@
+#include "layout/LayoutDraw3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/NumberText.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "layout/CameraRotateAround.h"
+#include "layout/PolygonDrawer.h"
+#include "model/Global.h"
+#include "model/Line.h"
+#include "model/SceneObjects.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kClosedGap = 0.1f;         // metres between the last end and the first start
+constexpr float kSamePointSqr = 1e-10f;    // squared distance below which two points are one
+const std::string kFloorName = "地板";
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+bool HasPlanDirection(const Line& line) {
+  const Vector3 d = line.GetEnd() - line.GetStart();
+  return d.x != 0.0f || d.z != 0.0f;
+}
+
+}  // namespace
+
+void LayoutDraw3D::Set(float _longitude, float _latitude) {
+  longitude = _longitude;
+  latitude = _latitude;
+}
+
+void LayoutDraw3D::Draw() {
+  if (bDraw) return;
+  if (!parent) {
+    engine::Log::Error("LayoutDraw3D: no model root, nothing built");
+    return;
+  }
+  GameObject* camera = engine::Instantiate(cameraPrefab, parent);
+  localCamera = nullptr;
+  if (camera) {
+    camera->transform()->SetLocalScale(Vector3::one());
+    localCamera = camera->GetComponent<CameraRotateAround>();
+    if (!localCamera) engine::Log::Error("LayoutDraw3D: the camera template has no CameraRotateAround");
+  }
+  if (!CalcParams()) return;
+
+  for (const std::vector<Line*>& run : Halvorn::Global::linesManager.BuildGroupList()) {
+    if (isClosed(run)) BuildFloor(run);
+    for (size_t j = 0; j < run.size(); ++j) {
+      const Line& line = *run[j];
+      const Element element = ElementOf(line.toolName);
+      if (element != Element::None) {
+        if (HasPlanDirection(line)) {
+          BuildElement(element, line);
+        } else {
+          const Vector3 p = line.GetStart();
+          engine::Log::Warning("LayoutDraw3D: segment '" + line.toolName + "' at (" + engine::FormatFloat(p.x) +
+                               ", " + engine::FormatFloat(p.z) + ") has no plan direction; no element built");
+        }
+      }
+      if (element == Element::Wall && run.size() > 1) JoinWall(run, j);
+    }
+  }
+
+  parent->SetLocalEulerAngles({0.0f, -Halvorn::Global::northAngle, 0.0f});
+  bDraw = true;
+}
+
+bool LayoutDraw3D::CalcParams() {
+  LinesManager& lines = Halvorn::Global::linesManager;
+  const int c = lines.Count();
+  if (c < 1) return false;
+
+  // The first segment's start sets the bounds; every end point widens them.
+  const Vector3 first = lines.Get(0)->GetStart();
+  float minX = first.x, maxX = first.x, minZ = first.z, maxZ = first.z;
+  for (int i = 0; i < c; ++i) {
+    const Line* line = lines.Get(i);
+    for (const Vector3& p : {line->GetStart(), line->GetEnd()}) {
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minZ = std::min(minZ, p.z);
+      maxZ = std::max(maxZ, p.z);
+    }
+  }
+
+  const float dx = maxX - minX, dz = maxZ - minZ;
+  const float diagonal = std::sqrt(dx * dx + dz * dz);
+  if (groundTransform) groundTransform->SetLocalScale({2.0f * diagonal, -0.005f, 2.0f * diagonal});
+
+  const float y0 = first.y;
+  offset = -Vector3{(minX + maxX) * 0.5f, y0, (minZ + maxZ) * 0.5f};
+
+  GameObject* pivot = engine::CreateObject("Pivot", parent);
+  pivot->transform()->SetLocalPosition(Vector3::zero());
+  if (localCamera) localCamera->Set(pivot->transform(), 2.0f * diagonal);
+
+  CalcSunPosition(3.0f * diagonal);
+  return true;
+}
+
+bool LayoutDraw3D::isClosed(const std::vector<Line*>& lines) {
+  if (lines.size() < 3) return false;
+  return Vector3::Distance(lines.front()->GetStart(), lines.back()->GetEnd()) <= kClosedGap;
+}
+
+float LayoutDraw3D::getAngle(Vector3 lookat) {
+  constexpr float kPi = 3.1415927f;
+  constexpr float kTwoPi = 6.2831855f;
+  const float x = lookat.x, z = lookat.z;
+  if (x == 0.0f && z == 0.0f) return std::numeric_limits<float>::quiet_NaN();
+  const float a = std::atan(std::fabs(z / x));
+  float angle;
+  if (x > 0 && z > 0) {
+    angle = kPi - a;
+  } else if (x < 0 && z < 0) {
+    angle = kTwoPi - a;
+  } else if (x > 0 && z < 0) {
+    angle = a + kPi;
+  } else if (x < 0 && z > 0) {
+    angle = a + kTwoPi;
+  } else {
+    angle = a;
+  }
+  return angle * 180.0f / kPi;
+}
+
+void LayoutDraw3D::Connect(Vector3 pt) {
+  GameObject* post = engine::Primitives::CreatePrimitive(engine::PrimitiveType::Cylinder);
+  post->SetName("Connect");
+  engine::Transform* t = post->transform();
+  t->SetParent(parent, false);
+  t->SetLocalScale({thickness, height * 0.5f, thickness});
+  t->SetLocalPosition(pt + offset + Vector3{0.0f, height * 0.5f, 0.0f});
+  if (wallMaterial) post->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(wallMaterial);
+  post->SetLayer(engine::LayerMask::Model);
+}
+
+void LayoutDraw3D::BuildFloor(const std::vector<Line*>& run) {
+  std::vector<Vector3> corners;
+  corners.reserve(run.size());
+  for (const Line* line : run) corners.push_back(line->GetStart());
+
+  if (GameObject* floor = engine::Instantiate(floorPrefab, parent)) {
+    floor->transform()->SetLocalPosition(offset);
+    floor->transform()->SetLocalScale(Vector3::one());
+    floor->SetName(kFloorName);
+    floor->SetLayer(engine::LayerMask::Model);
+    if (auto* drawer = floor->GetComponent<PolygonDrawer>()) {
+      drawer->vertices = corners;
+      drawer->Draw();
+    } else {
+      engine::Log::Error("LayoutDraw3D: the floor template has no PolygonDrawer");
+    }
+  }
+  Connect(corners.front());
+}
+
+void LayoutDraw3D::JoinWall(const std::vector<Line*>& run, size_t j) {
+  const size_t n = run.size();
+  if (j + 1 < n) {
+    if (Contains(run[j + 1]->toolName, "墙")) Connect(run[j]->GetEnd());
+    return;
+  }
+  const Vector3 end = run[j]->GetEnd();
+  if (Contains(run[0]->toolName, "墙") && (end - run[0]->GetStart()).sqrMagnitude() < kSamePointSqr) Connect(end);
+}
+
+LayoutDraw3D::Element LayoutDraw3D::ElementOf(const std::string& toolName) {
+  if (Contains(toolName, "墙")) return toolName == "玻璃隔断墙" ? Element::GlassWall : Element::Wall;
+  if (toolName == "门洞") return Element::DoorOpen;
+  if (toolName == "单开门") return Element::SingleDoor;
+  if (toolName == "玻璃单开门") return Element::GlassSingleDoor;
+  if (toolName == "双开门") return Element::DoubleDoor;
+  if (toolName == "玻璃双开门") return Element::GlassDoubleDoor;
+  if (toolName == "推拉门") return Element::SlidingDoor;
+  if (toolName == "玻璃推拉门") return Element::GlassSlidingDoor;
+  if (toolName == "卷帘门") return Element::RollingDoor;
+  if (Contains(toolName, "窗")) return toolName == "落地窗" ? Element::FrenchWindow : Element::Window;
+  if (toolName == "栏杆") return Element::Railing;
+  return Element::None;
+}
+
+void LayoutDraw3D::BuildElement(Element element, const Line& line) {
+  switch (element) {
+    case Element::GlassWall: GlassWall(line); break;
+    case Element::Wall: Wall(line); break;
+    case Element::DoorOpen: DoorOpen(line); break;
+    case Element::SingleDoor: Door(line, singleDoorMaterial); break;
+    case Element::GlassSingleDoor: GlassSingleDoor(line, negGlassSingleDoorMaterial); break;
+    case Element::DoubleDoor: Door(line, doubleDoorMaterial); break;
+    case Element::GlassDoubleDoor: Door(line, glassDoubleDoorMaterial); break;
+    case Element::SlidingDoor: SidingDoor(line, sidingDoorMaterial); break;
+    case Element::GlassSlidingDoor: Door(line, glassSidingDoorMaterial); break;
+    case Element::RollingDoor: RollingDoor(line, rollingDoorMaterial); break;
+    case Element::FrenchWindow: FrenchWindow(line); break;
+    case Element::Window: Windows(line); break;
+    case Element::Railing: Railing(line); break;
+    case Element::None: break;
+  }
+}
+
+GameObject* LayoutDraw3D::BeginGroup(const Line& line, Vector3 lift) {
+  const Vector3 s = line.GetStart(), e = line.GetEnd();
+  GameObject* group = engine::CreateObject(line.toolName, parent);
+  engine::Transform* t = group->transform();
+  t->SetLocalScale(Vector3::one());
+  t->SetLocalEulerAngles({0.0f, getAngle(e - s), 0.0f});
+  t->SetLocalPosition((s + e) / 2.0f + offset + lift);
+  return group;
+}
+
+GameObject* LayoutDraw3D::AddPiece(GameObject* group, engine::PrimitiveType shape, const char* name, Vector3 size,
+                                   Vector3 centre, const MaterialRef& material) {
+  GameObject* piece = engine::Primitives::CreatePrimitive(shape);
+  if (name) piece->SetName(name);
+  engine::Transform* t = piece->transform();
+  t->SetParent(group->transform(), false);
+  t->SetLocalScale(size);
+  t->SetLocalPosition(centre);
+  t->SetLocalRotation(engine::Quaternion::identity());
+  if (material) piece->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  return piece;
+}
+
+void LayoutDraw3D::EndGroup(GameObject* group) {
+  Halvorn::ForEachInTree(group, [](GameObject* g) { g->SetLayer(engine::LayerMask::Model); });
+}
+
+void LayoutDraw3D::OnEnable() {
+  if (bDraw && !IsInvoking("SunLightMonitor")) StartSunStep();
+}
+
+void LayoutDraw3D::OnDestroy() { CancelInvoke(); }

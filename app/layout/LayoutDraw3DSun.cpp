@@ -1,0 +1,69 @@
+// The sun path of the 3D view: sixty positions from 05:00 to 19:45 local
+// time at the layout's place, stepped through every 0.15 s with a clock label.
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Quaternion.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "device/LocalClock.h"
+#include "geo/CelestialCoordinates.h"
+#include "layout/LayoutDraw3D.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+using engine::Vector3;
+
+void LayoutDraw3D::CalcSunPosition(float r) {
+  const device::LocalClock clock = device::LocalClock::Phone();
+  const std::chrono::local_days today{clock.Today()};
+  for (int i = 0; i < kSunPositions; ++i) {
+    // Each local time gets the zone offset valid at that time, so a day with
+    // a daylight-saving change keeps its wall-clock steps.
+    const std::chrono::local_seconds local = today + std::chrono::minutes{kFirstSunMinute + kSunStepMinutes * i};
+    sunPos[static_cast<size_t>(i)] = CelestialCoordinates::CalcSunPosition(
+        static_cast<double>(longitude), static_cast<double>(latitude), r, clock.ToUtc(local));
+  }
+  PlaceSun(sunPos[0]);
+  StartSunStep();
+}
+
+void LayoutDraw3D::StartSunStep() {
+  InvokeRepeating("SunLightMonitor", 0.0f, kSunStepSeconds, [this] { SunLightMonitor(); });
+}
+
+void LayoutDraw3D::SunLightMonitor() {
+  if (sunPosIndex < 0 || sunPosIndex >= kSunPositions) sunPosIndex = 0;
+  const int minutes = kFirstSunMinute + kSunStepMinutes * sunPosIndex;
+  if (sunShineAnalyzeText) {
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", minutes / 60, minutes % 60);
+    sunShineAnalyzeText->text = clock;
+  }
+  PlaceSun(sunPos[static_cast<size_t>(sunPosIndex)]);
+  if (++sunPosIndex == kSunPositions) sunPosIndex = 0;
+}
+
+void LayoutDraw3D::OnSunShineAnalyze() {
+  if (!sun) {
+    engine::Log::Error("LayoutDraw3D: no sun object to switch");
+    return;
+  }
+  const bool wasShown = sun->activeSelf();
+  sun->SetActive(!wasShown);
+  if (sunShineAnalyzeImage) sunShineAnalyzeImage->sprite = engine::Resources::LoadSprite(wasShown ? kSunOffIcon : kSunOnIcon);
+  if (sunShineAnalyzeText) sunShineAnalyzeText->gameObject()->SetActive(!wasShown);
+  if (envLights) envLights->SetActive(wasShown);
+}
+
+// The position is local to the sun's parent; the light is also turned to
+// shine at the parent's origin, as a directional light shines along its +Z.
+void LayoutDraw3D::PlaceSun(Vector3 localPosition) {
+  if (!sun) return;
+  engine::Transform* t = sun->transform();
+  t->SetLocalPosition(localPosition);
+  if (localPosition.sqrMagnitude() > 0.0f) t->SetLocalRotation(engine::Quaternion::LookRotation(-localPosition));
+}

@@ -1,0 +1,118 @@
+#include "ModelCommand.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "DateArgs.h"
+#include "LayoutFileInput.h"
+#include "device/LocalClock.h"
+#include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Runtime.h"
+#include "export/GltfExporter.h"
+#include "geo/CelestialCoordinates.h"
+#include "layout/Layout.h"
+#include "layout/LayoutDraw3D.h"
+#include "model/Global.h"
+#include "model/LinesManager.h"
+#include "scenes/LayoutTemplate.h"
+#include "ui/Canvas.h"
+
+namespace cli {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The sun of that local time as a directional light at the builder's sun
+// distance, shining at the model's centre.
+engine::GameObject* MakeSun(const LayoutDraw3D& builder, const device::LocalClock& zone,
+                            std::chrono::year_month_day date, std::chrono::minutes clock, std::ostream& out) {
+  const auto utc = zone.ToUtc(std::chrono::local_days{date} + clock);
+  const float r = builder.sunPos[0].magnitude();
+  const engine::Vector3 at = CelestialCoordinates::CalcSunPosition(builder.longitude, builder.latitude, r, utc);
+  engine::GameObject* sun = engine::CreateObject("Sun");
+  sun->transform()->SetLocalPosition(at);
+  sun->transform()->LookAt(engine::Vector3::zero());
+  sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
+  if (at.y < 0) out << "The sun is below the horizon at that time; the light shines from below.\n";
+  return sun;
+}
+
+}  // namespace
+
+int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) {
+  std::optional<std::chrono::year_month_day> date;
+  std::optional<std::chrono::minutes> clock;
+  if (!options.sun.empty() && !(clock = ParseClock(options.sun))) {
+    err << "halvorn model: --sun: expected HH:MM (00:00 to 23:59), got '" << options.sun << "'\n";
+    return 2;
+  }
+  if (!options.date.empty() && !(date = ParseDate(options.date))) {
+    err << "halvorn model: --date: expected a date YYYY-MM-DD, got '" << options.date << "'\n";
+    return 2;
+  }
+  std::optional<device::LocalClock> zone =
+      options.tz.empty() ? device::LocalClock::Phone() : device::LocalClock::ForZone(options.tz);
+  if (!zone) {
+    err << "halvorn model: --tz: no time zone named '" << options.tz << "' in the tz database\n";
+    return 2;
+  }
+  std::string error;
+  std::optional<LayoutFileInput> layout = LayoutFileInput::Read(options.input, error);
+  if (!layout) {
+    err << "halvorn model: " << error << "\n";
+    return 1;
+  }
+
+  engine::Runtime rt;
+  layout->FillCollection();
+  engine::GameObject* canvas = ui::CreateCanvas("Canvas");
+  engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
+  Layout* view = screen ? screen->GetComponent<Layout>() : nullptr;
+  LayoutDraw3D* builder = view ? view->layoutDraw3D : nullptr;
+  if (!builder || !builder->parent) {
+    err << "halvorn model: the layout screen has no 3D builder\n";
+    Halvorn::Global::linesManager.Clear();
+    return 1;
+  }
+  rt.Step(kFrame);
+  builder->Set(layout->header.longitude, layout->header.latitude);
+  view->On3D();
+  rt.Step(kFrame);
+
+  std::vector<const engine::GameObject*> roots{builder->parent->gameObject()};
+  if (clock) {
+    roots.push_back(MakeSun(*builder, *zone, date.value_or(zone->Today()), *clock, out));
+  }
+  const bool written = exporter::WriteGltf(roots, options.output, error);
+  const int segments = Halvorn::Global::linesManager.Count();
+  const int pieces = builder->parent->childCount();
+  Halvorn::Global::linesManager.Clear();
+  if (!written) {
+    err << "halvorn model: " << error << "\n";
+    return 1;
+  }
+  out << "Wrote " << options.output << ": " << segments << " segments, " << pieces << " objects under the model root"
+      << (clock ? ", with the sun at " + options.sun : "") << "\n";
+  return 0;
+}
+
+void AddModelCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<ModelOptions>();
+  CLI::App* model = app.add_subcommand("model", "Build the 3D model of a saved layout and write it as glTF");
+  model->add_option("FILE", options->input, "Layout file (.yxml)")->required();
+  model->add_option("-o,--output", options->output, "Output file: .gltf (text) or .glb (binary)")
+      ->required()
+      ->check([](const std::string& path) -> std::string {
+        const std::string ext = std::filesystem::path(path).extension().string();
+        return ext == ".gltf" || ext == ".glb" ? "" : "the output must end in .gltf or .glb";
+      });
+  model->add_option("--sun", options->sun, "Add the sun at this local time (HH:MM) as a directional light");
+  model->add_option("--date", options->date, "Day of the sun (YYYY-MM-DD; default: today in that zone)");
+  model->add_option("--tz", options->tz, "Time zone of --sun, e.g. Asia/Shanghai (default: this machine's)");
+  model->callback([&chosen, options] { chosen = [options] { return RunModel(*options, std::cout, std::cerr); }; });
+}
+
+}  // namespace cli

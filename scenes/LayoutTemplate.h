@@ -1,0 +1,51 @@
+#pragma once
+// The layout screen template, for a portrait screen (laid out on 1080 x 2340).
+// Open it filling the opener's canvas (ui::OpenScreen), then pass the place
+// through Layout::layoutDraw3D and name, address, place and time through
+// Layout::layoutDraw2D.
+//
+//   "Layout"                 Layout; a clear full-screen backdrop that keeps
+//                            taps from reaching the screen below
+//     "Layout2D"             layout2dGo: the 2D view between the bars, with
+//                            LayoutDraw2D (Layout::layoutDraw2D) showing the
+//                            plan in its raw image
+//       "SaveButton"         upper right, "保存": LayoutDraw2D::save
+//     "Layout3D"             layout3dGo with LayoutDraw3D (the same component
+//                            as Layout::layoutDraw3D); draws nothing itself,
+//                            so the 3D camera's picture shows through it
+//       "Stage"              plain 3D frame of the view (y up, north along -z)
+//         "Model"            the model root: camera, pivot and every model piece
+//         "Ground"           square slab just under the floor line, scaled by
+//                            the builder; no collider, so the orbit camera's
+//                            line test never stops on it
+//         "Sun"              directional light, shown at first; the builder
+//                            moves it along the day and turns it to the centre
+//         "EnvLights"        two directional lights, hidden at first
+//       "SunShineAnalyzeButton"  upper right: OnSunShineAnalyze
+//       "SunClock"           the sun clock, left of the sunlight button
+//     "BackButton"           upper left, "返回": OnBack
+//     "ButtonBar"            bottom strip, 220 high, three equal cells:
+//       "Layout2DButton", "Layout3DButton", "RoamingButton"
+//                            each a clear hit area with an "Icon" (the image
+//                            the screen recolours) over a "Text" label:
+//                            "2D", "3D", "漫游"; On2D, On3D, OnRoaming
+//
+// The camera template makes "LayoutCamera": a camera that draws only the
+// layer "Model" over the whole screen above the main camera (depth 1, opaque
+// background) and the orbit camera, whose line test also hits only "Model".
+// The floor template makes "Floor": a PolygonDrawer with the floor material
+// and no collider (the pivot lies on the floor, so a floor collider would
+// stop every pinch at once).
+//
+// Every instance has its own ten builder materials, ground and floor
+// materials; glass materials are see-through (alpha below 1).
+
+#include "engine/Template.h"
+
+namespace scenes {
+
+engine::Template LayoutTemplate();
+engine::Template LayoutCameraTemplate();
+engine::Template LayoutFloorTemplate();
+
+}  // namespace scenes

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "ModelCommand.h"
+#include "engine/Log.h"
+
+namespace {
+
+const std::string kEveryTool = std::string(HALVORN_SOURCE_DIR) + "/assets/layouts/every-tool.yxml";
+
+tinygltf::Model Load(const std::string& path) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model model;
+  std::string error, warning;
+  const bool ok = path.ends_with(".glb") ? loader.LoadBinaryFromFile(&model, &error, &warning, path)
+                                          : loader.LoadASCIIFromFile(&model, &error, &warning, path);
+  EXPECT_TRUE(ok) << error;
+  return model;
+}
+
+TEST(ModelCommand, EveryToolKindBecomesItsElementInAGltfThatReadsBack) {
+  const std::string out = testing::TempDir() + "/every-tool.gltf";
+  std::ostringstream text, err;
+  ASSERT_EQ(cli::RunModel({kEveryTool, out, "09:30", "2026-06-21", "Asia/Shanghai"}, text, err), 0) << err.str();
+  const tinygltf::Model m = Load(out);
+
+  std::set<std::string> names;
+  for (const auto& n : m.nodes) names.insert(n.name);
+  for (const char* element : {"Model", "墙", "玻璃隔断墙", "门洞", "单开门", "玻璃单开门", "双开门", "玻璃双开门", "推拉门",
+                              "玻璃推拉门", "卷帘门", "窗", "落地窗", "栏杆", "Connect", "Sun"})
+    EXPECT_TRUE(names.count(element)) << element;
+
+  // The model root carries the file's north angle (0 here): no turn.
+  const tinygltf::Node& root = m.nodes[m.scenes[0].nodes[0]];
+  EXPECT_EQ(root.name, "Model");
+  EXPECT_NEAR(root.rotation[3], 1.0, 1e-6);
+  // A morning sun in Wuhan stands above the horizon and shines down.
+  ASSERT_EQ(m.lights.size(), 1u);
+  const tinygltf::Node& sun = m.nodes[m.scenes[0].nodes[1]];
+  EXPECT_GT(sun.translation[1], 0.0);
+  // Glass is see-through.
+  bool blended = false;
+  for (const auto& material : m.materials) blended = blended || material.alphaMode == "BLEND";
+  EXPECT_TRUE(blended);
+}
+
+TEST(ModelCommand, BinaryFormWithoutSunHasNoLight) {
+  const std::string out = testing::TempDir() + "/every-tool.glb";
+  std::ostringstream text, err;
+  ASSERT_EQ(cli::RunModel({kEveryTool, out, "", "", ""}, text, err), 0) << err.str();
+  const tinygltf::Model m = Load(out);
+  EXPECT_TRUE(m.lights.empty());
+  EXPECT_GT(m.meshes.size(), 5u);
+}
+
+TEST(ModelCommand, BadInputEndsWithAMessageAndItsCode) {
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string garbage = (dir / "garbage.yxml").string();
+  std::ofstream(garbage) << "<Layout><Attribute name='x'";
+  struct Case { cli::ModelOptions options; int code; const char* message; };
+  const Case cases[] = {
+      {{(dir / "missing.yxml").string(), (dir / "m.gltf").string(), "", "", ""}, 1, "no such layout file"},
+      {{garbage, (dir / "g.gltf").string(), "", "", ""}, 1, "not a readable layout file"},
+      {{kEveryTool, (dir / "nowhere" / "x.gltf").string(), "", "", ""}, 1, "cannot write"},
+      {{kEveryTool, (dir / "s.gltf").string(), "7:30", "", ""}, 2, "--sun"},
+      {{kEveryTool, (dir / "d.gltf").string(), "07:30", "2026-02-30", ""}, 2, "--date"},
+      {{kEveryTool, (dir / "z.gltf").string(), "07:30", "", "Mars/Olympus"}, 2, "--tz"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream text, err;
+    EXPECT_EQ(cli::RunModel(c.options, text, err), c.code) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+}
+
+}  // namespace

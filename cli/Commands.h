@@ -17,5 +17,6 @@ void AddDemoCommand(CLI::App& app, ChosenCommand& chosen);
 void AddListCommand(CLI::App& app, ChosenCommand& chosen);
 void AddSunCommand(CLI::App& app, ChosenCommand& chosen);
 void AddModelCommand(CLI::App& app, ChosenCommand& chosen);
+void AddPlanCommand(CLI::App& app, ChosenCommand& chosen);
 
 }  // namespace cli

@@ -3,15 +3,18 @@
 #include "ads/AdsPlugin.h"
 #include "bridge/Registry.h"
 #include "flashlight/FlashlightPlugin.h"
+#include "layout2d/Layout2dPlugin.h"
 
 namespace cli {
 
-void RegisterPlugins(const device::CameraFlash& flash) {
+void RegisterPlugins(const device::CameraFlash& flash, const std::filesystem::path& albumFolder) {
   bridge::Registry& registry = bridge::Registry::Default();
   registry.Unregister("com.nimbrel.flashlight.LightManager");
   registry.Unregister("com.nimbrel.ads.BannerAd");
+  registry.Unregister("com.nimbrel.layout2d.LayoutDraw2D");
   flashlight::RegisterFlashlightPlugin(registry, flash);
   ads::RegisterAdsPlugin(registry);
+  layout2d::RegisterLayout2dPlugin(registry, albumFolder);
 }
 
 }  // namespace cli

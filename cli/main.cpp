@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   cli::AddListCommand(app, chosen);
   cli::AddSunCommand(app, chosen);
   cli::AddModelCommand(app, chosen);
+  cli::AddPlanCommand(app, chosen);
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,87 @@
+#include "PlanCommand.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "Commands.h"
+#include "LayoutFileInput.h"
+#include "layout/LayoutDraw2D.h"
+#include "layout2d/PlanDrawing.h"
+#include "model/Global.h"
+#include "model/LinesManager.h"
+
+namespace cli {
+namespace {
+
+std::optional<layout2d::PlanFormat> FormatOf(const std::string& path) {
+  const std::string ext = std::filesystem::path(path).extension().string();
+  if (ext == ".png") return layout2d::PlanFormat::Png;
+  if (ext == ".svg") return layout2d::PlanFormat::Svg;
+  if (ext == ".pdf") return layout2d::PlanFormat::Pdf;
+  return std::nullopt;
+}
+
+// "WxH" with both sides in 1..kMaxSide.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int w = 0, h = 0;
+  const char* end = text.data() + text.size();
+  auto [pw, ew] = std::from_chars(text.data(), text.data() + x, w);
+  auto [ph, eh] = std::from_chars(text.data() + x + 1, end, h);
+  if (ew != std::errc{} || pw != text.data() + x || eh != std::errc{} || ph != end) return std::nullopt;
+  if (w < 1 || h < 1 || w > layout2d::PlanDrawing::kMaxSide || h > layout2d::PlanDrawing::kMaxSide) return std::nullopt;
+  return std::pair{w, h};
+}
+
+}  // namespace
+
+int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
+  const std::optional<layout2d::PlanFormat> format = FormatOf(options.output);
+  if (!format) {
+    err << "halvorn plan: the output must end in .png, .svg or .pdf\n";
+    return 2;
+  }
+  const auto size = ParseSize(options.size);
+  if (!size) {
+    err << "halvorn plan: --size: expected WxH with sides 1 to " << layout2d::PlanDrawing::kMaxSide << ", got '"
+        << options.size << "'\n";
+    return 2;
+  }
+  std::string error;
+  std::optional<LayoutFileInput> layout = LayoutFileInput::Read(options.input, error);
+  if (!layout) {
+    err << "halvorn plan: " << error << "\n";
+    return 1;
+  }
+  layout->FillCollection();
+  const std::vector<Point> points = LayoutDraw2D::PlanPoints();
+  Halvorn::Global::linesManager.Clear();
+
+  // The calls the 2D view makes on the renderer: init, Set, addPoint..., draw.
+  layout2d::PlanDrawing plan;
+  plan.Init(size->first, size->second, -layout->header.angle);
+  plan.Set(layout->header.name, layout->header.address, layout->header.dateTime);
+  for (const Point& p : points) plan.AddPoint(p.name, p.x, p.y, p.groupID);
+  if (!plan.WriteFile(options.output, *format)) {
+    err << "halvorn plan: cannot write " << options.output << "\n";
+    return 1;
+  }
+  out << "Wrote " << options.output << ": " << layout->lines.size() << " segments, " << size->first << " x "
+      << size->second << "\n";
+  return 0;
+}
+
+void AddPlanCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<PlanOptions>();
+  CLI::App* plan = app.add_subcommand("plan", "Draw the 2D floor plan of a saved layout as PNG, SVG or PDF");
+  plan->add_option("FILE", options->input, "Layout file (.yxml)")->required();
+  plan->add_option("-o,--output", options->output, "Output file: .png, .svg or .pdf")->required();
+  plan->add_option("--size", options->size, "Page size WxH (pixels; points for SVG and PDF)")->capture_default_str();
+  plan->callback([&chosen, options] { chosen = [options] { return RunPlan(*options, std::cout, std::cerr); }; });
+}
+
+}  // namespace cli

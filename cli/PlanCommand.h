@@ -1,0 +1,20 @@
+#pragma once
+// `halvorn plan FILE.yxml -o OUT.png|OUT.svg|OUT.pdf [--size WxH]`: draws the
+// 2D plan of a saved layout with the 2D plan renderer's own drawing code,
+// as the layout screen's 2D view shows it, into an image or document.
+
+#include <ostream>
+#include <string>
+
+namespace cli {
+
+struct PlanOptions {
+  std::string input;           // the layout file
+  std::string output;          // .png, .svg or .pdf
+  std::string size = "1080x1920";  // page, "WxH" (pixels, or points for SVG and PDF)
+};
+
+// 0 when written; 1 when the file cannot be read or the output written; 2 for bad arguments.
+int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace cli

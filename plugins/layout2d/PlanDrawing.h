@@ -1,0 +1,79 @@
+#pragma once
+// A floor plan drawn with Cairo and Pango, ready to hang on a wall: walls
+// and openings with their plan symbols, a dimension label on every segment,
+// the area inside every closed run, a north arrow, a scale bar and a title
+// block with the layout's name, address and time, on a white page.
+//
+//   layout2d::PlanDrawing plan;
+//   plan.Init(1080, 1920, -northAngle);
+//   plan.Set(name, address, dateTime);
+//   for (const Point& p : points) plan.AddPoint(p.name, p.x, p.y, p.groupID);
+//   std::vector<std::uint8_t> png = plan.RenderPng();
+//   plan.WriteFile("plan.pdf", layout2d::PlanFormat::Pdf);
+//
+// Page: width x height units (pixels in a PNG, points in SVG and PDF). The
+// plan is fitted into the page with plan x to the right and plan y (world z)
+// up. Points are grouped into runs by their group number (PlanRun).
+//
+// Bad input is clamped, never fatal: sizes outside 1..kMaxSide are clamped
+// into it, a non-finite angle counts as 0, a point with a non-finite
+// coordinate is skipped (AddPoint returns false). Rendering failures (Cairo
+// out of memory, an unwritable file) give empty bytes or false and one log line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layout2d/PageFit.h"
+#include "layout2d/PlanPoint.h"
+
+typedef struct _cairo cairo_t;
+
+namespace layout2d {
+
+enum class PlanFormat { Png, Svg, Pdf };
+
+class PlanDrawing {
+ public:
+  static constexpr int kMaxSide = 4096;
+  static constexpr int kDefaultWidth = 1080;
+  static constexpr int kDefaultHeight = 1920;
+
+  // Starts a new plan: no points, no texts.
+  void Init(int width, int height, float angle);
+  void Set(std::string name, std::string address, std::string dateTime);
+  bool AddPoint(std::string name, float x, float y, int groupID);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  float angle() const { return angle_; }
+  const std::vector<PlanPoint>& points() const { return points_; }
+  // Where plan metres land on the page for the points added so far.
+  PageFit Fit() const;
+
+  // Encoded image of the whole page; empty on failure.
+  std::vector<std::uint8_t> Render(PlanFormat format) const;
+  std::vector<std::uint8_t> RenderPng() const { return Render(PlanFormat::Png); }
+  // Renders and writes to `path` through a temporary file, replacing an
+  // existing file. False on failure.
+  bool WriteFile(const std::filesystem::path& path, PlanFormat format) const;
+
+  // By the extension, in any case: .png, .svg, .pdf; nullopt otherwise.
+  static std::optional<PlanFormat> FormatOf(const std::filesystem::path& path);
+
+  // Draws the page on `cr` (page units = user units).
+  void Paint(cairo_t* cr) const;
+
+ private:
+  int width_ = kDefaultWidth;
+  int height_ = kDefaultHeight;
+  float angle_ = 0.0f;
+  std::string name_;
+  std::string address_;
+  std::string dateTime_;
+  std::vector<PlanPoint> points_;
+};
+
+}  // namespace layout2d

@@ -1,0 +1,37 @@
+#include "layout2d/PlanStyle.h"
+
+#include <algorithm>
+
+namespace layout2d {
+
+PlanStyle::PlanStyle(double w, double h) : width(w), height(h) {
+  unit = std::min(w, h) / 100.0;
+  const double u = unit;
+  const double margin = 3.0 * u;
+
+  const double titleHeight = std::min(15.0 * u, h * 0.3);
+  title = {margin, h - margin - titleHeight, std::max(w - 2.0 * margin, 0.0), titleHeight};
+
+  northRadius = 4.0 * u;
+  northCentre = {w - margin - 5.0 * u, margin + 6.0 * u};
+
+  const double top = margin + 12.0 * u;      // below the north arrow
+  const double bottom = title.y - 8.0 * u;   // above the scale bar
+  const double labelRoom = 6.5 * u;          // dimension lines and their text
+  planArea = {margin + labelRoom, top + labelRoom, std::max(w - 2.0 * (margin + labelRoom), 1.0),
+              std::max(bottom - top - 2.0 * labelRoom, 1.0)};
+
+  scaleBarStart = {margin + 2.0 * u, title.y - 3.0 * u};
+  scaleBarRoom = std::max(w * 0.3, 1.0);
+
+  thinLine = std::max(0.22 * u, 0.5);
+  hairLine = std::max(0.14 * u, 0.35);
+  dimensionOffset = 1.6 * u;
+  // Pango needs a positive size; tiny pages get clipped text, not a failure.
+  titleFont = std::max(3.6 * u, 1.0);
+  textFont = std::max(2.4 * u, 1.0);
+  dimensionFont = std::max(2.0 * u, 1.0);
+  areaFont = std::max(2.8 * u, 1.0);
+}
+
+}  // namespace layout2d

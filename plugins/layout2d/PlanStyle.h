@@ -1,0 +1,53 @@
+#pragma once
+// Where things go on a page of width x height units and how they look. All
+// sizes follow `unit`, a hundredth of the page's shorter side, so a plan
+// reads the same on a phone screen and on a large print.
+//
+// Page, top to bottom: the north arrow in the top-right corner, the plan
+// (with room around it for dimension labels), the scale bar, the title block.
+
+#include "layout2d/PageRect.h"
+#include "layout2d/Vec2.h"
+
+namespace layout2d {
+
+struct Rgb {
+  double r, g, b;
+};
+
+struct PlanStyle {
+  PlanStyle(double width, double height);
+
+  double width;
+  double height;
+  double unit;
+
+  PageRect title;      // title block frame
+  PageRect planArea;   // the walls' bounding box is fitted in here
+  Vec2 northCentre;    // north arrow
+  double northRadius;
+  Vec2 scaleBarStart;  // left end of the scale bar's baseline
+  double scaleBarRoom; // longest scale bar that fits
+
+  // Plan metres.
+  static constexpr double kWallThickness = 0.2;
+
+  // Page units.
+  double thinLine;
+  double hairLine;
+  double dimensionOffset;  // from a wall's face to its dimension line, at most
+  double titleFont;
+  double textFont;
+  double dimensionFont;    // at most; PlanLabels shrinks it for dense plans
+  double areaFont;         // likewise
+
+  static constexpr Rgb kInk{0.13, 0.13, 0.13};
+  static constexpr Rgb kWall{0.22, 0.22, 0.22};
+  static constexpr Rgb kFloor{0.96, 0.94, 0.89};
+  static constexpr Rgb kGlass{0.70, 0.85, 0.95};
+  static constexpr Rgb kGlassEdge{0.25, 0.45, 0.65};
+  static constexpr Rgb kDimension{0.45, 0.45, 0.45};
+  static constexpr Rgb kPaper{1.0, 1.0, 1.0};
+};
+
+}  // namespace layout2d

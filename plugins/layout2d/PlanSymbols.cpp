@@ -1,0 +1,265 @@
+#include "layout2d/PlanSymbols.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "layout2d/SegmentFrame.h"
+
+namespace layout2d {
+
+namespace {
+
+void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+bool IsGlass(ToolKind k) {
+  return k == ToolKind::GlassSingleDoor || k == ToolKind::GlassDoubleDoor || k == ToolKind::GlassSlidingDoor;
+}
+
+constexpr double kRailingPostSpacing = 1.0;  // metres
+constexpr int kMaxRailingPosts = 500;
+
+}  // namespace
+
+void PlanSymbols::Floor(const PlanRun& run) {
+  if (!run.closed()) return;
+  cairo_new_path(cr_);
+  for (Vec2 p : run.points()) {
+    const Vec2 q = fit_.ToPage(p);
+    cairo_line_to(cr_, q.x, q.y);
+  }
+  cairo_close_path(cr_);
+  SetColour(cr_, PlanStyle::kFloor);
+  cairo_fill(cr_);
+}
+
+void PlanSymbols::Walls(const PlanRun& run) {
+  const std::vector<PlanSegment>& segs = run.segments();
+  const size_t n = segs.size();
+  if (n == 0) return;
+  auto isWall = [&](size_t i) { return segs[i].kind == ToolKind::Wall; };
+
+  cairo_new_path(cr_);
+  cairo_set_line_width(cr_, PlanStyle::kWallThickness * fit_.scale());
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+  SetColour(cr_, PlanStyle::kWall);
+
+  size_t firstOpening = n;
+  for (size_t i = 0; i < n; ++i)
+    if (!isWall(i)) {
+      firstOpening = i;
+      break;
+    }
+
+  if (run.closed() && firstOpening == n) {
+    // A room walled all round: one closed outline, so every corner is mitred.
+    for (const PlanSegment& s : segs) {
+      const Vec2 p = fit_.ToPage(s.a);
+      cairo_line_to(cr_, p.x, p.y);
+    }
+    cairo_close_path(cr_);
+    cairo_stroke(cr_);
+    return;
+  }
+
+  // Walls between openings are stretches. In a closed run the stretch that
+  // crosses the first point goes on through it, so start after an opening.
+  // A stretch that meets an opening at a corner runs on by half its
+  // thickness, so the corner is filled as if the wall went round it.
+  const double half = PlanStyle::kWallThickness * fit_.scale() / 2;
+  const bool closed = run.closed();
+  auto corner = [&](size_t i, size_t j) {
+    const Vec2 di = (segs[i].b - segs[i].a).Normalized();
+    const Vec2 dj = (segs[j].b - segs[j].a).Normalized();
+    return std::abs(Cross(di, dj)) > 0.1;
+  };
+  const size_t start = closed ? firstOpening + 1 : 0;
+  bool inStretch = false;
+  for (size_t step = 0; step < n; ++step) {
+    const size_t i = (start + step) % n;
+    if (!isWall(i)) {
+      inStretch = false;
+      continue;
+    }
+    const Vec2 u = PageFit::DirToPage((segs[i].b - segs[i].a).Normalized());
+    if (!inStretch) {
+      Vec2 a = fit_.ToPage(segs[i].a);
+      const bool hasPrevious = closed || i > 0;
+      if (hasPrevious && corner((i + n - 1) % n, i)) a = a - u * half;
+      cairo_move_to(cr_, a.x, a.y);
+      inStretch = true;
+    }
+    Vec2 b = fit_.ToPage(segs[i].b);
+    const bool hasNext = closed || i + 1 < n;
+    const size_t next = (i + 1) % n;
+    if (hasNext && !isWall(next) && corner(i, next)) b = b + u * half;
+    cairo_line_to(cr_, b.x, b.y);
+  }
+  cairo_stroke(cr_);
+}
+
+void PlanSymbols::Openings(const PlanRun& run) {
+  const double thin = style_.thinLine;
+  for (size_t i = 0; i < run.segments().size(); ++i) {
+    const ToolKind kind = run.segments()[i].kind;
+    if (kind == ToolKind::Wall) continue;
+    const SegmentFrame f(run, i, fit_, PlanStyle::kWallThickness);
+    if (f.length <= 0.0) continue;
+    const double t = f.thickness;
+    const double L = f.length;
+    const bool glass = IsGlass(kind);
+    switch (kind) {
+      case ToolKind::Wall:
+        break;
+      case ToolKind::GlassWall:
+        Band(f, -t / 4, t / 4, PlanStyle::kGlass);
+        Line(f.At(0, -t / 4), f.At(L, -t / 4), thin, PlanStyle::kGlassEdge);
+        Line(f.At(0, t / 4), f.At(L, t / 4), thin, PlanStyle::kGlassEdge);
+        break;
+      case ToolKind::DoorOpening:
+        Jambs(f);
+        break;
+      case ToolKind::SingleDoor:
+      case ToolKind::GlassSingleDoor:
+        Jambs(f);
+        SwingArc(f.a, f.u, f.n, L);
+        Leaf(f, f.a, f.u, L, glass);
+        break;
+      case ToolKind::DoubleDoor:
+      case ToolKind::GlassDoubleDoor:
+        Jambs(f);
+        SwingArc(f.a, f.u, f.n, L / 2);
+        SwingArc(f.b, f.u * -1.0, f.n, L / 2);
+        Leaf(f, f.a, f.u, L / 2, glass);
+        Leaf(f, f.b, f.u * -1.0, L / 2, glass);
+        break;
+      case ToolKind::SlidingDoor:
+      case ToolKind::GlassSlidingDoor:
+        Jambs(f);
+        SlidingLeaf(f, 0.0, L * 0.55, t * 0.17, glass);
+        SlidingLeaf(f, L * 0.45, L, -t * 0.17, glass);
+        break;
+      case ToolKind::RollingDoor: {
+        Jambs(f);
+        const double dashes[] = {style_.unit * 1.2, style_.unit * 0.7};
+        cairo_set_dash(cr_, dashes, 2, 0.0);
+        Line(f.At(0, 0), f.At(L, 0), thin * 1.4, PlanStyle::kInk);
+        cairo_set_dash(cr_, nullptr, 0, 0.0);
+        break;
+      }
+      case ToolKind::Window:
+        Jambs(f);
+        Band(f, -t / 2, t / 2, PlanStyle::kPaper);
+        for (double d : {-t / 2, 0.0, t / 2}) Line(f.At(0, d), f.At(L, d), thin, PlanStyle::kInk);
+        break;
+      case ToolKind::FrenchWindow:
+        Jambs(f);
+        Band(f, -t / 2, t / 2, PlanStyle::kPaper);
+        Band(f, -t / 8, t / 8, PlanStyle::kGlass);
+        for (double d : {-t / 2, t / 2}) Line(f.At(0, d), f.At(L, d), thin, PlanStyle::kInk);
+        for (double d : {-t / 8, t / 8}) Line(f.At(0, d), f.At(L, d), style_.hairLine, PlanStyle::kGlassEdge);
+        break;
+      case ToolKind::Railing: {
+        Line(f.At(0, 0), f.At(L, 0), thin * 1.3, PlanStyle::kInk);
+        const double metres = run.segments()[i].Length();
+        const int gaps = std::clamp(static_cast<int>(std::ceil(metres / kRailingPostSpacing)), 1, kMaxRailingPosts);
+        const double post = std::max(t * 0.35, style_.unit * 0.8);
+        SetColour(cr_, PlanStyle::kInk);
+        for (int k = 0; k <= gaps; ++k) {
+          const Vec2 c = f.At(L * k / gaps, 0);
+          cairo_rectangle(cr_, c.x - post / 2, c.y - post / 2, post, post);
+        }
+        cairo_fill(cr_);
+        break;
+      }
+      case ToolKind::Floor:
+        Line(f.a, f.b, style_.hairLine, PlanStyle::kDimension);
+        break;
+    }
+  }
+}
+
+void PlanSymbols::Jambs(const SegmentFrame& f) {
+  const double t = f.thickness;
+  Line(f.At(0, -t / 2), f.At(0, t / 2), style_.thinLine, PlanStyle::kWall);
+  Line(f.At(f.length, -t / 2), f.At(f.length, t / 2), style_.thinLine, PlanStyle::kWall);
+}
+
+void PlanSymbols::Leaf(const SegmentFrame& f, Vec2 hinge, Vec2 along, double length, bool glass) {
+  // The leaf stands open across the wall, on the inside of its swing arc.
+  const double w = std::max(f.thickness * 0.2, style_.thinLine * 1.5);
+  const Vec2 p0 = hinge;
+  const Vec2 p1 = hinge + f.n * length;
+  const Vec2 p2 = p1 + along * w;
+  const Vec2 p3 = p0 + along * w;
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, p0.x, p0.y);
+  cairo_line_to(cr_, p1.x, p1.y);
+  cairo_line_to(cr_, p2.x, p2.y);
+  cairo_line_to(cr_, p3.x, p3.y);
+  cairo_close_path(cr_);
+  SetColour(cr_, glass ? PlanStyle::kGlass : PlanStyle::kPaper);
+  cairo_fill_preserve(cr_);
+  cairo_set_line_width(cr_, style_.thinLine);
+  SetColour(cr_, glass ? PlanStyle::kGlassEdge : PlanStyle::kInk);
+  cairo_stroke(cr_);
+}
+
+void PlanSymbols::SwingArc(Vec2 centre, Vec2 from, Vec2 to, double radius) {
+  const double a = std::atan2(from.y, from.x);
+  cairo_new_path(cr_);
+  if (Cross(from, to) > 0)
+    cairo_arc(cr_, centre.x, centre.y, radius, a, a + std::numbers::pi / 2);
+  else
+    cairo_arc_negative(cr_, centre.x, centre.y, radius, a, a - std::numbers::pi / 2);
+  cairo_set_line_width(cr_, style_.hairLine);
+  SetColour(cr_, PlanStyle::kDimension);
+  cairo_stroke(cr_);
+}
+
+void PlanSymbols::SlidingLeaf(const SegmentFrame& f, double s0, double s1, double d, bool glass) {
+  const double half = std::max(f.thickness * 0.1, style_.thinLine);
+  const Vec2 p0 = f.At(s0, d - half);
+  const Vec2 p1 = f.At(s1, d - half);
+  const Vec2 p2 = f.At(s1, d + half);
+  const Vec2 p3 = f.At(s0, d + half);
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, p0.x, p0.y);
+  cairo_line_to(cr_, p1.x, p1.y);
+  cairo_line_to(cr_, p2.x, p2.y);
+  cairo_line_to(cr_, p3.x, p3.y);
+  cairo_close_path(cr_);
+  SetColour(cr_, glass ? PlanStyle::kGlass : PlanStyle::kPaper);
+  cairo_fill_preserve(cr_);
+  cairo_set_line_width(cr_, style_.thinLine);
+  SetColour(cr_, glass ? PlanStyle::kGlassEdge : PlanStyle::kInk);
+  cairo_stroke(cr_);
+}
+
+void PlanSymbols::Line(Vec2 p, Vec2 q, double width, Rgb colour) {
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, p.x, p.y);
+  cairo_line_to(cr_, q.x, q.y);
+  cairo_set_line_width(cr_, width);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+  SetColour(cr_, colour);
+  cairo_stroke(cr_);
+}
+
+void PlanSymbols::Band(const SegmentFrame& f, double d0, double d1, Rgb fill) {
+  const Vec2 p0 = f.At(0, d0);
+  const Vec2 p1 = f.At(f.length, d0);
+  const Vec2 p2 = f.At(f.length, d1);
+  const Vec2 p3 = f.At(0, d1);
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, p0.x, p0.y);
+  cairo_line_to(cr_, p1.x, p1.y);
+  cairo_line_to(cr_, p2.x, p2.y);
+  cairo_line_to(cr_, p3.x, p3.y);
+  cairo_close_path(cr_);
+  SetColour(cr_, fill);
+  cairo_fill(cr_);
+}
+
+}  // namespace layout2d

@@ -1,0 +1,50 @@
+#pragma once
+// Draws the runs' floors, walls and openings with the usual plan symbols:
+//   walls (and unknown tools)  filled bands of wall thickness, mitred at corners
+//   玻璃隔断墙                 thin double line with glass between
+//   门洞                       a gap between two jambs
+//   单开门 / 玻璃单开门         one leaf opened a quarter turn to the inside, swing arc
+//   双开门 / 玻璃双开门         two half leaves from both jambs, two arcs
+//   推拉门 / 玻璃推拉门         two overlapping leaves offset across the wall line
+//   卷帘门                     dashed line between the jambs
+//   窗                         thin triple line
+//   落地窗                     thin outer lines with a glass pane between
+//   栏杆                       thin line with posts about every metre
+//   地板                       thin floor edge
+// Glass leaves and panes are tinted blue. The cairo context is borrowed.
+
+#include <cairo.h>
+
+#include "layout2d/PageFit.h"
+#include "layout2d/PlanRun.h"
+#include "layout2d/PlanStyle.h"
+
+namespace layout2d {
+
+struct SegmentFrame;
+
+class PlanSymbols {
+ public:
+  PlanSymbols(cairo_t* cr, const PageFit& fit, const PlanStyle& style) : cr_(cr), fit_(fit), style_(style) {}
+
+  // The floor of a closed run, filled.
+  void Floor(const PlanRun& run);
+  // All wall segments of the run as bands; consecutive walls join mitred.
+  void Walls(const PlanRun& run);
+  // Every segment that is not a wall.
+  void Openings(const PlanRun& run);
+
+ private:
+  void Jambs(const SegmentFrame& f);
+  void Leaf(const SegmentFrame& f, Vec2 hinge, Vec2 along, double length, bool glass);
+  void SwingArc(Vec2 centre, Vec2 from, Vec2 to, double radius);
+  void SlidingLeaf(const SegmentFrame& f, double s0, double s1, double d, bool glass);
+  void Line(Vec2 p, Vec2 q, double width, Rgb colour);
+  void Band(const SegmentFrame& f, double d0, double d1, Rgb fill);
+
+  cairo_t* cr_;
+  const PageFit& fit_;
+  const PlanStyle& style_;
+};
+
+}  // namespace layout2d

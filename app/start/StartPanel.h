@@ -1,0 +1,53 @@
+#pragma once
+// The start screen: lists the saved layouts (one Item per layout file, in
+// listing order), reopens one on a tap in a layout screen over the list, and
+// starts measuring: loads scene "Main" in the background and lets it take
+// over once loading has reached 0.9. With no saved layout it starts
+// measuring at once.
+//
+// The layouts are read from the phone's persistent data folder
+// (device::Phone::persistentDataPath). The segments of a reopened layout are
+// detached records owned here, class-wide, until the next open or the next
+// measurement, because the shared collection only refers to them.
+//
+// A layout that cannot be read when opened leaves the collection empty,
+// opens nothing and shows a dialog; the list stays usable.
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/SceneLoader.h"
+#include "engine/Template.h"
+#include "model/Line.h"
+#include "storage/FileManager.h"
+
+namespace engine {
+class GameObject;
+}
+
+class StartPanel : public engine::Component {
+ public:
+  static constexpr const char* kMeasureScene = "Main";
+  static constexpr const char* kOpenFailedText = "无法打开该布局文件！";
+
+  engine::GameObject* maskPanel = nullptr;  // covers the screen while Main loads
+  engine::Template itemPrefab;              // list entry, carries an Item
+  engine::Template layoutPrefab;            // the layout screen
+  engine::GameObject* content = nullptr;    // the list's content area
+  std::unique_ptr<FileManager> fileManager;
+  std::shared_ptr<engine::AsyncOperation> async;
+  engine::Template dialog;  // message dialog for a layout that cannot be opened
+
+  void Start() override;
+  void OnMeasure();
+  void OnItemClick(engine::GameObject* go);
+  engine::Routine LoadScene();
+
+  // The segments of the layout opened last (the collection refers to them).
+  static inline std::vector<std::unique_ptr<Line>> openedLines;
+
+ private:
+  void ShowOpenFailed();
+};

@@ -9,6 +9,9 @@
 #include <filesystem>
 
 #include "device/BannerAds.h"
+#include "geo/Inputs.h"
+#include "scenes/StartScene.h"
+#include "start/StartPanel.h"
 #include "device/Environment.h"
 #include "device/Settings.h"
 #include "device/SimulatedPhone.h"
@@ -82,13 +85,56 @@ void PrintTimeline(std::ostream& out, const std::vector<scenario::TimelineEntry>
   }
 }
 
+// The files of one kind in a folder (and below it), sorted by path.
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, const std::string& extension) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == extension) found.push_back(it->path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std::filesystem::path& album) {
+  out << "Files written\n";
+  for (const auto& f : FilesIn(data, ".yxml")) out << "  layout file  " << f.string() << "\n";
+  for (const auto& f : FilesIn(album, ".png")) out << "  plan image   " << f.string() << "\n";
+}
+
+// A fresh start of the app process: nothing measured, nothing reopened.
+void ResetAppState() {
+  Global::linesManager.Clear();
+  StartPanel::openedLines.clear();
+  Global::tool.reset();
+  Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
+  Global::bLoadFromLocal = false;
+  Global::northAngle = 0.0f;
+}
+
+// The folder to use: the flag's, else `fallback` (made when missing).
+std::filesystem::path FolderOf(const std::optional<std::string>& flag, const std::filesystem::path& fallback) {
+  return flag ? std::filesystem::path(*flag) : fallback;
+}
+
 }  // namespace
+
+std::filesystem::path NewDemoFolder(const std::filesystem::path& base, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(base, ec);
+  for (int n = 1; n < 100000 && !ec; ++n) {
+    const std::filesystem::path run = base / ("run-" + std::to_string(n));
+    if (std::filesystem::create_directory(run, ec)) return run;  // false: taken
+  }
+  error = "cannot make a folder under " + base.string() + (ec ? ": " + ec.message() : "");
+  return {};
+}
 
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path assets = engine::Resources::root();
   const std::string worldPath = options.world.empty() ? (assets / "worlds" / "room.json").string() : options.world;
   const std::string scenarioPath =
-      options.scenario.empty() ? (assets / "scenarios" / "measure-room.json").string() : options.scenario;
+      options.scenario.empty() ? (assets / "scenarios" / "whole-app.json").string() : options.scenario;
 
   tracking::WorldLoadResult world = tracking::World::Load(worldPath);
   if (!world) {
@@ -100,30 +146,53 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn demo: " << play.error << "\n";
     return 2;
   }
+  std::filesystem::path run;
+  if (!options.data || !options.album) {
+    std::string error;
+    run = NewDemoFolder(std::filesystem::current_path() / "halvorn-demo", error);
+    if (run.empty()) {
+      err << "halvorn demo: " << error << "\n";
+      return 1;
+    }
+  }
+  const std::filesystem::path data = FolderOf(options.data, run / "data");
+  const std::filesystem::path album = FolderOf(options.album, run / "album");
 
   engine::Runtime rt;
   device::SimulatedPhone phone(rt);
+  phone.SetPersistentDataPath(data);
   scenario::ApplyWorld(*world.world, phone);
   tracking::SimulatedTrackingService service(*world.world);
   tracking::TrackingService::SetCurrent(&service);
-  RegisterPlugins(phone.flash());
+  RegisterPlugins(phone.flash(), album);
   const device::Environment env = device::Environment::Process();
-  BannerAds::UseSettings(device::Settings::Load(device::StorageFolders::DataFolder(options.data, env), env));
+  const device::Settings settings = device::Settings::Load(data, env);
+  BannerAds::UseSettings(settings);
+  Inputs::UseSettings(settings);
 
-  Global::linesManager.Clear();
-  scenes::BuildMainScene(world.world->fieldOfView);
+  const float fieldOfView = world.world->fieldOfView;
+  rt.scenes().Register("Start", [] {
+    ResetAppState();
+    scenes::BuildStartScene();
+  });
+  rt.scenes().Register("Main", [fieldOfView] { scenes::BuildMainScene(fieldOfView); });
+  rt.scenes().Load("Start");
+
   scenario::ScenarioDriver driver(rt, &service, &phone.device());
   out << "World " << worldPath << "\nScenario " << scenarioPath << "\n";
   if (!play.scenario->description.empty()) out << "  " << play.scenario->description << "\n";
-  out << "\n";
+  out << "Data folder " << data.string() << "\nPhoto album " << album.string() << "\n\n";
   const scenario::RunResult result = driver.Run(*play.scenario);
 
   PrintSegments(out);
   out << "\n";
   PrintPlanPoints(out);
   out << "\n";
+  PrintFiles(out, data, album);
+  out << "\n";
   PrintTimeline(out, driver.timeline());
-  Global::linesManager.Clear();
+  while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());  // the scene before the state it uses
+  ResetAppState();
   tracking::TrackingService::SetCurrent(nullptr);
 
   if (!result.ok) {

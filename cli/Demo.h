@@ -1,7 +1,10 @@
 #pragma once
-// `halvorn demo`: runs scene Main on the simulated phone through a scenario
-// and prints what was measured and what the user saw.
+// `halvorn demo`: runs the whole app headless on the simulated phone through
+// a scenario, starting on scene Start: measuring, the layout screen, saving
+// the plan and the layout file, the 3D view, and reopening the layout after
+// a restart. Prints what was measured, the files written and what the user saw.
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,11 +13,18 @@ namespace cli {
 
 struct DemoOptions {
   std::string world;     // world file; empty: assets/worlds/room.json
-  std::string scenario;  // scenario file; empty: assets/scenarios/measure-room.json
-  std::optional<std::string> data;  // persistent data folder (settings.json)
+  std::string scenario;  // scenario file; empty: assets/scenarios/whole-app.json
+  // Persistent data folder (layout files, settings.json) and photo album;
+  // when not given, fresh folders under ./halvorn-demo/.
+  std::optional<std::string> data;
+  std::optional<std::string> album;
 };
 
 // Returns the process exit code: 0 when the scenario played to its end.
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);
+
+// A new folder ./halvorn-demo/run-N (the first N not taken), made; empty
+// (with `error`) when it cannot be made.
+std::filesystem::path NewDemoFolder(const std::filesystem::path& base, std::string& error);
 
 }  // namespace cli

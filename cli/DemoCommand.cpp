@@ -9,17 +9,22 @@ namespace cli {
 void AddDemoCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<DemoOptions>();
   auto data = std::make_shared<std::string>();
+  auto album = std::make_shared<std::string>();
   CLI::App* demo = app.add_subcommand(
-      "demo", "Measure a room on the simulated phone: scan, four walls, a door and a window; print the segments");
+      "demo",
+      "Run the whole app on the simulated phone: measure a room (four walls, a door, a window), save its plan and "
+      "layout file, view it in 3D, restart and reopen it; print the segments, the files and what the user saw");
   demo->add_option("--world", options->world, "World file of the simulated room (default: assets/worlds/room.json)")
       ->check(CLI::ExistingFile);
   demo->add_option("--scenario", options->scenario,
-                   "Scenario of the user's steps (default: assets/scenarios/measure-room.json)")
+                   "Scenario of the user's steps (default: assets/scenarios/whole-app.json)")
       ->check(CLI::ExistingFile);
-  demo->add_option("--data", *data, "Persistent data folder (default: $HALVORN_DATA, else ~/.local/share/halvorn)");
-  demo->callback([&chosen, options, data] {
-    chosen = [options, data] {
+  demo->add_option("--data", *data, "Persistent data folder (default: a new folder under ./halvorn-demo/)");
+  demo->add_option("--album", *album, "Photo album for plan images (default: a new folder under ./halvorn-demo/)");
+  demo->callback([&chosen, options, data, album] {
+    chosen = [options, data, album] {
       if (!data->empty()) options->data = *data;
+      if (!album->empty()) options->album = *album;
       return RunDemo(*options, std::cout, std::cerr);
     };
   });

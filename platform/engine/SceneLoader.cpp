@@ -43,7 +43,10 @@ void SceneLoader::AdvanceAtFrameEnd() {
   AsyncOperation& op = *pending_;
   if (op.framesLoaded_ < loadFrames_) {
     ++op.framesLoaded_;
-    op.progress_ = 0.9f * static_cast<float>(op.framesLoaded_) / static_cast<float>(loadFrames_);
+    // Exactly 0.9 once loaded, so that a caller waiting for 0.9 sees it.
+    op.progress_ = op.framesLoaded_ == loadFrames_
+                       ? kLoadedProgress
+                       : kLoadedProgress * static_cast<float>(op.framesLoaded_) / static_cast<float>(loadFrames_);
     return;  // loading takes this frame
   }
   if (!op.allowSceneActivation) return;

@@ -40,6 +40,8 @@ class SceneLoader {
  public:
   using Builder = std::function<void()>;
   static constexpr int kDefaultLoadFrames = 3;
+  // Progress of a loaded scene whose activation is held back.
+  static constexpr float kLoadedProgress = 0.9f;
 
   explicit SceneLoader(Runtime& runtime) : runtime_(runtime) {}
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -7,19 +8,18 @@
 #include "Demo.h"
 #include "engine/Log.h"
 
-TEST(Demo, MeasuresTheDefaultRoomAndPrintsPiecesAndTimeline) {
-  engine::Log::SetStderrLevel(engine::LogLevel::Error);
-  std::ostringstream out, err;
-  EXPECT_EQ(cli::RunDemo({}, out, err), 0) << err.str();
-  const std::string text = out.str();
-  EXPECT_NE(text.find("Segments (8)"), std::string::npos) << text;
-  EXPECT_NE(text.find("单开门"), std::string::npos);
-  EXPECT_NE(text.find("窗"), std::string::npos);
-  EXPECT_NE(text.find("+ 工具"), std::string::npos);  // the tool menu on the time line
-  std::ostringstream again, err2;
-  EXPECT_EQ(cli::RunDemo({}, again, err2), 0) << err2.str();  // a second run in one process
-  EXPECT_EQ(again.str(), text);
-  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+TEST(Demo, EachRunWithoutFoldersGetsAFreshOne) {
+  const std::filesystem::path base = std::filesystem::path(testing::TempDir()) / "demo-folders";
+  std::filesystem::remove_all(base);
+  std::string error;
+  EXPECT_EQ(cli::NewDemoFolder(base, error), base / "run-1");
+  EXPECT_EQ(cli::NewDemoFolder(base, error), base / "run-2");
+  std::filesystem::remove(base / "run-1");
+  EXPECT_EQ(cli::NewDemoFolder(base, error), base / "run-1");  // a free name is taken again
+  // A base under a regular file cannot hold folders.
+  std::ofstream(base / "file") << "x";
+  EXPECT_TRUE(cli::NewDemoFolder(base / "file", error).empty());
+  EXPECT_NE(error.find("cannot make a folder"), std::string::npos) << error;
 }
 
 TEST(Demo, BadFilesEndWithAMessageAndANonZeroCode) {
@@ -30,8 +30,8 @@ TEST(Demo, BadFilesEndWithAMessageAndANonZeroCode) {
   std::ofstream(badScenario) << R"({"steps": [{"tap": "here"}]})";
   struct Case { cli::DemoOptions options; const char* message; };
   const Case cases[] = {
-      {{badWorld, "", std::nullopt}, "bad-world.json: planes[0]"},
-      {{"", badScenario, std::nullopt}, "bad-scenario.json: steps[0].tap"},
+      {{badWorld, "", std::nullopt, std::nullopt}, "bad-world.json: planes[0]"},
+      {{"", badScenario, std::nullopt, std::nullopt}, "bad-scenario.json: steps[0].tap"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

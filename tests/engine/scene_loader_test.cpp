@@ -41,7 +41,7 @@ TEST_F(SceneLoaderTest, HeldActivationWaitsAtNinetyPercentUntilAllowed) {
     EXPECT_GE(op->progress(), last);
     last = op->progress();
   }
-  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_EQ(op->progress(), 0.9f);  // exactly: callers wait for progress >= 0.9
   EXPECT_FALSE(op->isDone());
   EXPECT_EQ(mainBuilt, 0);
   EXPECT_NE(rt.Find("StartPanel"), nullptr);

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "Demo.h"
+#include "device/LocalClock.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+#include "storage/FileManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+std::vector<uint8_t> Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The whole app as `halvorn demo` runs it, with a fixed clock and zone.
+class WholeApp : public ::testing::Test {
+ protected:
+  fs::path root = fs::path(testing::TempDir()) / "whole-app";
+  fs::path data = root / "data";
+  fs::path album = root / "album";
+
+  void SetUp() override {
+    fs::remove_all(root);
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    ASSERT_TRUE(device::LocalClock::SetFixedZone("Asia/Shanghai"));
+    // 2019-05-14 09:30:12 in Shanghai.
+    device::LocalClock::SetFixedNow(sys_days{year{2019} / 5 / 14} + hours{1} + minutes{30} + seconds{12});
+  }
+  void TearDown() override {
+    device::LocalClock::SetFixedNow(std::nullopt);
+    device::LocalClock::SetFixedZone(std::nullopt);
+    engine::Log::SetStderrLevel(engine::LogLevel::Info);
+  }
+
+  std::string Run() {
+    std::ostringstream out, err;
+    cli::DemoOptions options;
+    options.data = data.string();
+    options.album = album.string();
+    EXPECT_EQ(cli::RunDemo(options, out, err), 0) << err.str() << out.str();
+    return out.str();
+  }
+};
+
+TEST_F(WholeApp, MeasuresSavesShowsIn3DAndReopensAfterARestart) {
+  const std::string text = Run();
+
+  // The layout file: named and stamped from one instant, the name typed, every segment.
+  const fs::path file = data / "20190514093012.yxml";
+  ASSERT_TRUE(fs::exists(file)) << text;
+  const std::optional<Header> header = FileManager::ParserXML(file.string());
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->name, "客厅");
+  EXPECT_EQ(header->dateTime, "2019-05-14 09:30:12");
+  const auto lines = FileManager::ParserXML2(file.string());
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(lines->size(), 8u);
+
+  // The plan image in the album, of the 2D view's size.
+  std::vector<fs::path> images;
+  for (const auto& e : fs::directory_iterator(album)) images.push_back(e.path());
+  ASSERT_EQ(images.size(), 1u);
+  auto plan = engine::Texture2D::Decode(Bytes(images[0]));
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->width(), 1080);
+
+  // What the user saw: the save dialog, the sun clock of the 3D view, the
+  // reopened layout's 3D view again, and the list entry after the restart.
+  const std::string seenTexts[] = {"文件成功保存至系统相簿！", "06:00", "---------", "Segments (8)", "单开门", "窗",
+                                  file.string(), images[0].string()};
+  for (const std::string& seen : seenTexts)
+    EXPECT_NE(text.find(seen), std::string::npos) << seen;
+  const size_t restart = text.find("+ 开始测量", text.find("+ 文件成功保存至系统相簿！"));
+  EXPECT_NE(restart, std::string::npos) << "the start screen came back";
+  EXPECT_NE(text.find("+ 3D", restart), std::string::npos) << "the reopened layout screen";
+}
+
+TEST_F(WholeApp, ASecondRunInTheSameProcessStartsAfresh) {
+  const std::string first = Run();
+  data = root / "data-2";
+  album = root / "album-2";
+  const std::string second = Run();
+  // The same room measured again, nothing left over from the first run.
+  auto table = [](const std::string& text) { return text.substr(text.find("Segments"), text.find("Files written") - text.find("Segments")); };
+  EXPECT_EQ(table(second), table(first));
+  EXPECT_TRUE(fs::exists(data / "20190514093012.yxml"));
+}
+
+}  // namespace

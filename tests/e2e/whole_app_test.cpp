@@ -10,7 +10,9 @@
 #include "device/LocalClock.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "geo/Inputs.h"
 #include "storage/FileManager.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -94,6 +96,27 @@ TEST_F(WholeApp, ASecondRunInTheSameProcessStartsAfresh) {
   auto table = [](const std::string& text) { return text.substr(text.find("Segments"), text.find("Files written") - text.find("Segments")); };
   EXPECT_EQ(table(second), table(first));
   EXPECT_TRUE(fs::exists(data / "20190514093012.yxml"));
+}
+
+TEST_F(WholeApp, TheAddressComesFromTheConfiguredGeocoder) {
+  const std::string replies = std::string(HALVORN_SOURCE_DIR) + "/tests/inputs/replies";
+  httptest::LocalHttpServer geocoder(replies);
+  ::setenv("HALVORN_GEOCODER_URL", geocoder.Url("/file/regeo-shanghai.xml").c_str(), 1);
+  ::setenv("HALVORN_GEOCODER_KEY", "0123456789abcdef0123456789abcdef", 1);
+  engine::Log::ClearLines();
+  const std::string text = Run();
+  ::unsetenv("HALVORN_GEOCODER_URL");
+  ::unsetenv("HALVORN_GEOCODER_KEY");
+
+  std::ifstream reply(replies + "/regeo-shanghai.xml");
+  const std::string expected = Inputs::ParserAddress({std::istreambuf_iterator<char>(reply), {}});
+  ASSERT_FALSE(expected.empty());
+  const std::optional<Header> header = FileManager::ParserXML((data / "20190514093012.yxml").string());
+  ASSERT_TRUE(header) << text;
+  EXPECT_EQ(header->address, expected);
+  EXPECT_EQ(text.find("---------"), std::string::npos) << "the list shows the address";
+  for (const engine::LogLine& line : engine::Log::Lines())
+    EXPECT_EQ(line.text.find("0123456789abcdef"), std::string::npos) << line.text;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "InputsTemplate.h"
+#include "ModalFrame.h"
 #include "UiBuild.h"
 
 #include "engine/GameObject.h"
@@ -14,20 +15,6 @@ namespace scenes {
 namespace {
 
 constexpr engine::Color kLabelColor{0.2f, 0.2f, 0.2f, 1};
-
-ui::Button* MakeButton(const char* name, engine::Transform* parent, const char* text, engine::Color color,
-                       float anchorX) {
-  engine::GameObject* g = ui::CreateUIObject(name, parent);
-  // 380 x 110, 40 px in from the panel's lower corner on its side.
-  const float left = anchorX == 0.0f ? 40.0f : -420.0f;
-  Layout(g, {anchorX, 0}, {anchorX, 0}, {0.5f, 0.5f}, {left, 40}, {left + 380.0f, 150});
-  g->AddComponent<ui::Image>()->color = color;
-  auto* button = g->AddComponent<ui::Button>();
-  engine::GameObject* caption = ui::CreateUIObject("Text", g->transform());
-  Layout(caption, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  CenteredLabel(caption, text, 44, engine::Color::white());
-  return button;
-}
 
 // A caption and, below it, a 110 px high field across the panel, whose top
 // edge lies `top` px below the panel's top.
@@ -60,18 +47,10 @@ ui::InputField* MakeField(const char* name, engine::Transform* panel, const char
 
 engine::Template InputsTemplate() {
   return engine::Template{"Inputs", [](engine::GameObject& root) {
-    root.SetLayer(engine::LayerMask::UI);
-    Layout(&root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root.AddComponent<ui::Image>()->color = {0, 0, 0, 0.5f};
+    const ModalFrame frame = BuildModalFrame(root, 450, "户型信息");
     auto* inputs = root.AddComponent<Inputs>();
-
-    engine::GameObject* panel = ui::CreateUIObject("Panel", root.transform());
-    Layout(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-450, -450}, {450, 450});
-    panel->AddComponent<ui::Image>()->color = engine::Color::white();
-
-    engine::GameObject* title = ui::CreateUIObject("Title", panel->transform());
-    Layout(title, {0, 1}, {1, 1}, {0.5f, 1}, {40, -130}, {-40, -40});
-    inputs->title = CenteredLabel(title, "户型信息", 48, engine::Color::black());
+    engine::GameObject* panel = frame.panel;
+    inputs->title = frame.title;
 
     inputs->_name = MakeField("Name", panel->transform(), "名称", "请输入户型名称", 150);
     inputs->_address = MakeField("Address", panel->transform(), "地址", "请输入地址", 370);
@@ -81,8 +60,8 @@ engine::Template InputsTemplate() {
     CenteredLabel(waiting, "正在获取位置信息…", 36, {0.16f, 0.5f, 0.96f, 1});
     inputs->waiting = waiting;
 
-    inputs->cancelButton = MakeButton("CancelButton", panel->transform(), "取消", {0.6f, 0.6f, 0.6f, 1}, 0.0f);
-    inputs->okButton = MakeButton("OkButton", panel->transform(), "确定", {0.16f, 0.5f, 0.96f, 1}, 1.0f);
+    inputs->cancelButton = frame.cancelButton;
+    inputs->okButton = frame.okButton;
     inputs->cancelButton->onClick.Add([inputs] { inputs->OnCancel(); });
     inputs->okButton->onClick.Add([inputs] { inputs->OnOk(); });
   }};

@@ -1,5 +1,7 @@
 #include "layout2d/PlanSymbols.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -193,12 +195,18 @@ void PlanSymbols::Leaf(const SegmentFrame& f, Vec2 hinge, Vec2 along, double len
   const Vec2 p1 = hinge + f.n * length;
   const Vec2 p2 = p1 + along * w;
   const Vec2 p3 = p0 + along * w;
+  LeafShape({p0, p1, p2, p3}, glass);
+}
+
+void PlanSymbols::Quad(const std::array<Vec2, 4>& corners) {
   cairo_new_path(cr_);
-  cairo_move_to(cr_, p0.x, p0.y);
-  cairo_line_to(cr_, p1.x, p1.y);
-  cairo_line_to(cr_, p2.x, p2.y);
-  cairo_line_to(cr_, p3.x, p3.y);
+  cairo_move_to(cr_, corners[0].x, corners[0].y);
+  for (size_t i = 1; i < corners.size(); ++i) cairo_line_to(cr_, corners[i].x, corners[i].y);
   cairo_close_path(cr_);
+}
+
+void PlanSymbols::LeafShape(const std::array<Vec2, 4>& corners, bool glass) {
+  Quad(corners);
   SetColour(cr_, glass ? PlanStyle::kGlass : PlanStyle::kPaper);
   cairo_fill_preserve(cr_);
   cairo_set_line_width(cr_, style_.thinLine);
@@ -224,17 +232,7 @@ void PlanSymbols::SlidingLeaf(const SegmentFrame& f, double s0, double s1, doubl
   const Vec2 p1 = f.At(s1, d - half);
   const Vec2 p2 = f.At(s1, d + half);
   const Vec2 p3 = f.At(s0, d + half);
-  cairo_new_path(cr_);
-  cairo_move_to(cr_, p0.x, p0.y);
-  cairo_line_to(cr_, p1.x, p1.y);
-  cairo_line_to(cr_, p2.x, p2.y);
-  cairo_line_to(cr_, p3.x, p3.y);
-  cairo_close_path(cr_);
-  SetColour(cr_, glass ? PlanStyle::kGlass : PlanStyle::kPaper);
-  cairo_fill_preserve(cr_);
-  cairo_set_line_width(cr_, style_.thinLine);
-  SetColour(cr_, glass ? PlanStyle::kGlassEdge : PlanStyle::kInk);
-  cairo_stroke(cr_);
+  LeafShape({p0, p1, p2, p3}, glass);
 }
 
 void PlanSymbols::Line(Vec2 p, Vec2 q, double width, Rgb colour) {
@@ -252,12 +250,7 @@ void PlanSymbols::Band(const SegmentFrame& f, double d0, double d1, Rgb fill) {
   const Vec2 p1 = f.At(f.length, d0);
   const Vec2 p2 = f.At(f.length, d1);
   const Vec2 p3 = f.At(0, d1);
-  cairo_new_path(cr_);
-  cairo_move_to(cr_, p0.x, p0.y);
-  cairo_line_to(cr_, p1.x, p1.y);
-  cairo_line_to(cr_, p2.x, p2.y);
-  cairo_line_to(cr_, p3.x, p3.y);
-  cairo_close_path(cr_);
+  Quad({p0, p1, p2, p3});
   SetColour(cr_, fill);
   cairo_fill(cr_);
 }

@@ -13,6 +13,7 @@
 //   地板                       thin floor edge
 // Glass leaves and panes are tinted blue. The cairo context is borrowed.
 
+#include <array>
 #include <cairo.h>
 
 #include "layout2d/PageFit.h"
@@ -41,6 +42,10 @@ class PlanSymbols {
   void SlidingLeaf(const SegmentFrame& f, double s0, double s1, double d, bool glass);
   void Line(Vec2 p, Vec2 q, double width, Rgb colour);
   void Band(const SegmentFrame& f, double d0, double d1, Rgb fill);
+  // The closed outline of four corners as the current path.
+  void Quad(const std::array<Vec2, 4>& corners);
+  // A door leaf: filled (glass or paper) and outlined.
+  void LeafShape(const std::array<Vec2, 4>& corners, bool glass);
 
   cairo_t* cr_;
   const PageFit& fit_;

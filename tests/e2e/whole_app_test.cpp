@@ -27,7 +27,9 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
 // The whole app as `halvorn demo` runs it, with a fixed clock and zone.
 class WholeApp : public ::testing::Test {
  protected:
-  fs::path root = fs::path(testing::TempDir()) / "whole-app";
+  // One folder per test: ctest runs them side by side.
+  fs::path root = fs::path(testing::TempDir()) /
+                  (std::string("whole-app-") + testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path data = root / "data";
   fs::path album = root / "album";
 

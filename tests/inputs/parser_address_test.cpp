@@ -101,8 +101,10 @@ TEST(ParserAddress, ReadsFirstNodesLastChildrenAndWholeTextContent) {
 }
 
 TEST(ParserAddress, AReplyThatIsNotXmlGivesNoAddressAndOneLogLine) {
+  static constexpr char kBadBytesText[] = "<r>\xff\xfe</r\x00>";  // invalid UTF-8 and a NUL inside
+  const std::string kBadBytes(kBadBytesText, sizeof kBadBytesText - 1);
   const std::string cases[] = {"", "error 502", Fixture("not-xml.txt"), "{\"status\":\"0\"}",
-                               "<r><city>武汉市</r>", std::string("<r>\xff\xfe</r\x00>", 12)};
+                               "<r><city>武汉市</r>", kBadBytes};
   for (const std::string& reply : cases) {
     engine::Log::ClearLines();
     EXPECT_EQ(Inputs::ParserAddress(reply), "") << reply;

@@ -22,7 +22,7 @@ constexpr engine::Color kAccent{0.16f, 0.5f, 0.96f, 1};
 // The list: a scroll view between the title and the measure button.
 engine::GameObject* BuildList(engine::GameObject* panel) {
   engine::GameObject* list = ui::CreateUIObject("LayoutList", panel->transform());
-  Layout(list, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 300}, {0, -260});
+  Layout(list, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 300}, {0, -380});
   list->AddComponent<ui::Image>()->color = {1, 1, 1, 0.04f};
   engine::GameObject* viewport = ui::CreateUIObject("Viewport", list->transform());
   Layout(viewport, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -56,8 +56,10 @@ StartScene BuildStartScene() {
   StartPanel* start = panel->AddComponent<StartPanel>();
   scene.startPanel = start;
 
+  // The top 200 px stay free: the start panel shows the banner advert there
+  // (150 px high on a 1080-wide screen), which would hide the title.
   engine::GameObject* title = ui::CreateUIObject("Title", panel->transform());
-  Layout(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -240}, {0, -80});
+  Layout(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, -360}, {0, -200});
   CenteredLabel(title, "我的户型", 72, engine::Color::white());
 
   start->content = BuildList(panel);

@@ -46,11 +46,14 @@ void StartPanel::OnMeasure() {
 }
 
 engine::Routine StartPanel::LoadScene() {
-  async = engine::Runtime::Current().scenes().LoadAsync(kMeasureScene);
-  if (!async) co_return;
-  async->allowSceneActivation = false;
-  while (!async->isDone()) {
-    if (async->progress() >= 0.9f) async->allowSceneActivation = true;
+  // The routine polls its own load: a second, refused request must not
+  // take the operation away from under it.
+  std::shared_ptr<engine::AsyncOperation> load = engine::Runtime::Current().scenes().LoadAsync(kMeasureScene);
+  if (!load) co_return;
+  async = load;
+  load->allowSceneActivation = false;
+  while (!load->isDone()) {
+    if (load->progress() >= 0.9f) load->allowSceneActivation = true;
     co_await engine::NextFrame{};
   }
 }

@@ -10,6 +10,7 @@
 #include "ManualTemplate.h"
 #include "MenuPanelTemplate.h"
 #include "SegmentTemplate.h"
+#include "SceneLight.h"
 #include "UiBuild.h"
 #include "ar/DeviceChanged.h"
 #include "ar/SessionComponent.h"
@@ -73,6 +74,7 @@ MainScene BuildMainScene(float fieldOfView) {
   rt.BeginBuild();  // everything is wired before any Awake runs
 
   rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
+  CreateSceneLight();
 
   engine::GameObject* cameraObject = rt.CreateObject("Main Camera");
   cameraObject->SetTag("MainCamera");

@@ -4,6 +4,7 @@
 #include "scenes/DialogTemplate.h"
 #include "scenes/ItemTemplate.h"
 #include "scenes/LayoutTemplate.h"
+#include "scenes/SceneLight.h"
 #include "scenes/UiBuild.h"
 #include "start/StartPanel.h"
 #include "ui/Button.h"
@@ -47,6 +48,7 @@ StartScene BuildStartScene() {
   rt.BeginBuild();
 
   rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
+  CreateSceneLight();
   engine::GameObject* canvasObject = ui::CreateCanvas("Canvas");
   scene.canvas = canvasObject->GetComponent<ui::Canvas>();
 

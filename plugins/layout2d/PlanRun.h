@@ -27,7 +27,8 @@ struct PlanSegment {
 
 class PlanRun {
  public:
-  static constexpr double kCloseTolerance = 0.05;  // metres
+  // metres; the 3D model closes a run (and lays its floor) by the same rule
+  static constexpr double kCloseTolerance = 0.1;
 
   // Cuts the point list wherever the group number changes.
   static std::vector<PlanRun> Split(const std::vector<PlanPoint>& points);

@@ -58,7 +58,8 @@ TEST(PlanRun, ClosedRunsAndTheirAreas) {
       {"gap of 4 cm closes", {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.04}}, true, 12.0},
       // A skewed gap of 4.2 cm: the shoelace runs over the measured points.
       {"skewed gap closes", {{0, 0}, {4, 0}, {4, 3}, {0.03, 3}, {0.03, 0.03}}, true, 11.91045},
-      {"gap of 6 cm stays open", {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.06}}, false, 0.0},
+      {"gap of 9 cm closes, as the 3D floor does", {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.09}}, true, 12.0},
+      {"gap of 11 cm stays open", {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.11}}, false, 0.0},
       {"three sides", {{0, 0}, {4, 0}, {4, 3}, {0, 3}}, false, 0.0},
       {"two segments there and back", {{0, 0}, {4, 0}, {0, 0}}, false, 0.0},
       {"one point", {{1, 1}}, false, 0.0},

@@ -7,7 +7,8 @@
 //
 // Draw() triangulates the corners' (x, z) with Triangulator and shows a new
 // mesh of the corners as given (heights kept) and those triangles, facing
-// up. The mesh has no normals and no texture coordinates: the floor material
+// up. A corner that repeats the one before it (or the first, at the end) is
+// left out: a zero-length segment must not leave the floor half-filled. The mesh has no normals and no texture coordinates: the floor material
 // needs neither. Fewer than 3 corners give a mesh without triangles; a ring
 // that cannot be cut completely gives the triangles found (see
 // Triangulator.h). Nothing is logged.

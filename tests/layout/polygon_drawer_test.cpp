@@ -83,6 +83,33 @@ TEST_F(FloorMesh, ClosedRunBecomesAnUpFacingMeshOfTheMeasuredCorners) {
   EXPECT_EQ(renderer->sharedMaterial, material);
 }
 
+TEST_F(FloorMesh, RepeatedCornersOfZeroLengthSegmentsStillGiveTheWholeFloor) {
+  // The first corner tapped again closes the run with a zero-length segment;
+  // a corner measured twice does the same in the middle.
+  const std::vector<Vector3> kSquare = {{0, 0, 0}, {0, 0, 3}, {4, 0, 3}, {4, 0, 0}};
+  const std::vector<std::vector<Vector3>> runs = {
+      {kSquare[0], kSquare[1], kSquare[2], kSquare[3], kSquare[0]},
+      {kSquare[0], kSquare[1], kSquare[1], kSquare[2], kSquare[3]},
+      {kSquare[0], kSquare[0], kSquare[1], kSquare[2], {4.00001f, 0, 3}, kSquare[3], kSquare[0]},
+  };
+  for (const auto& run : runs) {
+    drawer->vertices = run;
+    drawer->Draw();
+    const std::shared_ptr<Mesh> mesh = ShownMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertices.size(), 4u);
+    float area = 0.0f;
+    for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+      const Vector3 a = mesh->vertices[mesh->triangles[t]];
+      const Vector3 n = Vector3::Cross(mesh->vertices[mesh->triangles[t + 1]] - a,
+                                       mesh->vertices[mesh->triangles[t + 2]] - a);
+      EXPECT_GT(n.y, 0.0f);
+      area += n.y * 0.5f;
+    }
+    EXPECT_NEAR(area, 12.0f, 1e-3f) << run.size() << " corners";
+  }
+}
+
 TEST_F(FloorMesh, DrawingAgainReplacesTheMeshAndReusesTheComponents) {
   drawer->vertices = kRun;
   drawer->Draw();

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "DateArgs.h"
 #include "LayoutFileInput.h"
+#include "Plugins.h"
 #include "device/LocalClock.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
@@ -67,6 +68,7 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
   }
 
   engine::Runtime rt;
+  RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden
   layout->FillCollection();
   engine::GameObject* canvas = ui::CreateCanvas("Canvas");
   engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());

@@ -11,9 +11,14 @@ void RegisterPlugins(const device::CameraFlash& flash, const std::filesystem::pa
   bridge::Registry& registry = bridge::Registry::Default();
   registry.Unregister("com.nimbrel.flashlight.LightManager");
   registry.Unregister("com.nimbrel.ads.BannerAd");
-  registry.Unregister("com.nimbrel.layout2d.LayoutDraw2D");
   flashlight::RegisterFlashlightPlugin(registry, flash);
   ads::RegisterAdsPlugin(registry);
+  RegisterPlanRenderer(albumFolder);
+}
+
+void RegisterPlanRenderer(const std::filesystem::path& albumFolder) {
+  bridge::Registry& registry = bridge::Registry::Default();
+  registry.Unregister("com.nimbrel.layout2d.LayoutDraw2D");
   layout2d::RegisterLayout2dPlugin(registry, albumFolder);
 }
 

@@ -13,5 +13,7 @@ class CameraFlash;
 namespace cli {
 
 void RegisterPlugins(const device::CameraFlash& flash, const std::filesystem::path& albumFolder = {});
+// Only the 2D plan renderer, for work without a phone (the layout screen built headless).
+void RegisterPlanRenderer(const std::filesystem::path& albumFolder = {});
 
 }  // namespace cli

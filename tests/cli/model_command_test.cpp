@@ -26,7 +26,10 @@ tinygltf::Model Load(const std::string& path) {
 TEST(ModelCommand, EveryToolKindBecomesItsElementInAGltfThatReadsBack) {
   const std::string out = testing::TempDir() + "/every-tool.gltf";
   std::ostringstream text, err;
+  engine::Log::ClearLines();
   ASSERT_EQ(cli::RunModel({kEveryTool, out, "09:30", "2026-06-21", "Asia/Shanghai"}, text, err), 0) << err.str();
+  for (const engine::LogLine& line : engine::Log::Lines())
+    EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;  // a clean build of the screen
   const tinygltf::Model m = Load(out);
 
   std::set<std::string> names;

@@ -47,10 +47,10 @@ Step ParseStep(const json& j, const std::string& where) {
   if (!j.is_object()) throw ParseError{where, "expected an object"};
   Step step;
   if (j.contains("note")) step.note = Text(j["note"], where + ".note", false);
-  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "restart", "expectText"};
+  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "restart", "expectText", "waitGone"};
   int found = 0;
   for (const char* k : kKinds) found += j.contains(k) ? 1 : 0;
-  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText)"
+  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText, waitGone)"
                                                      : "more than one action"};
   if (j.contains("wait")) {
     OnlyKeys(j, {"wait", "note"}, where);
@@ -129,6 +129,11 @@ Step ParseStep(const json& j, const std::string& where) {
     OnlyKeys(j, {"restart", "note"}, where);
     step.kind = StepKind::Restart;
     step.name = Text(j["restart"], where + ".restart", true);
+  } else if (j.contains("waitGone")) {
+    OnlyKeys(j, {"waitGone", "within", "note"}, where);
+    step.kind = StepKind::WaitGone;
+    step.text = Text(j["waitGone"], where + ".waitGone", true);
+    if (j.contains("within")) step.seconds = Number(j["within"], where + ".within", true);
   } else {
     OnlyKeys(j, {"expectText", "within", "note"}, where);
     step.kind = StepKind::ExpectText;

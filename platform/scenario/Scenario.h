@@ -22,6 +22,9 @@
 //       { "restart": "Start" },                                app closed and opened again on
 //                                                              the named scene (shared state kept)
 //       { "expectText": "提示信息", "within": 1.0 }            a visible UI text, within seconds
+//       { "waitGone": "正在获取位置信息…", "within": 12 }     until the text is no longer shown,
+//                                                              frames paced in real time (for work
+//                                                              outside the app: a network reply)
 //     ] }
 //
 // Every step may carry a "note" for readers. Unknown keys are refused.
@@ -36,11 +39,11 @@
 
 namespace scenario {
 
-enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, Restart, ExpectText };
+enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, Restart, ExpectText, WaitGone };
 
 struct Step {
   StepKind kind = StepKind::Wait;
-  float seconds = 0.0f;       // wait, move, back, pause; expectText: how long to wait for it
+  float seconds = 0.0f;       // wait, move, back, pause; expectText, waitGone: how long to wait
   engine::Vector3 position;   // move
   engine::Vector3 rotation;   // move, Euler degrees
   engine::Vector3 target;     // look: the point looked at

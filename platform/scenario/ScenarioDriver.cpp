@@ -1,7 +1,9 @@
 #include "scenario/ScenarioDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "device/Device.h"
 #include "engine/GameObject.h"
@@ -27,6 +29,7 @@ const char* KindName(StepKind kind) {
     case StepKind::Back: return "back";
     case StepKind::Pause: return "pause";
     case StepKind::Restart: return "restart";
+    case StepKind::WaitGone: return "waitGone";
     case StepKind::ExpectText: return "expectText";
   }
   return "?";
@@ -184,6 +187,18 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
       }
       Frame();
       return true;
+    case StepKind::WaitGone: {
+      // Real time per frame: what is awaited (a reply over the network)
+      // does not run on the app's virtual clock.
+      for (int i = FramesFor(step.seconds); i > 0 && !runtime_.quitRequested(); --i) {
+        if (!VisibleTexts().count(step.text)) return true;
+        std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds));
+        Frame();
+      }
+      if (!VisibleTexts().count(step.text)) return true;
+      problem = "the text '" + step.text + "' was still shown";
+      return false;
+    }
     case StepKind::ExpectText: {
       if (VisibleTexts().count(step.text)) return true;
       for (int i = FramesFor(step.seconds); i > 0 && !runtime_.quitRequested(); --i) {

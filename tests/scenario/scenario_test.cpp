@@ -27,7 +27,7 @@ TEST(Scenario, BadFilesAreRefusedNamingTheStep) {
       {R"({"steps": [], "extra": 1})", "t.json: (file).extra: unknown field"},
       {R"({"steps": [{"wait": -1}]})", "t.json: steps[0].wait: must not be negative"},
       {R"({"steps": [{"wait": 1}, {"tap": [1]}]})", "t.json: steps[1].tap: expected [x, y]"},
-      {R"({"steps": [{}]})", "t.json: steps[0]: no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText)"},
+      {R"({"steps": [{}]})", "t.json: steps[0]: no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText, waitGone)"},
       {R"({"steps": [{"wait": 1, "tap": [1, 2]}]})", "t.json: steps[0]: more than one action"},
       {R"({"steps": [{"move": {"rotation": [0, 0, 0]}}]})", "t.json: steps[0].move.position: missing"},
       {R"({"steps": [{"press": ""}]})", "t.json: steps[0].press: must not be empty"},
@@ -116,6 +116,8 @@ TEST(ScenarioDriver, FailuresNameTheStep) {
       {R"([{"move": {"position": [0, 1, 0]}}])", "f.json: steps[0] (move): no simulated phone to move"},
       {R"([{"back": 0.1}])", "f.json: steps[0] (back): no device for the back key"},
       {R"([{"restart": "Nowhere"}])", "f.json: steps[0] (restart): no scene named 'Nowhere'"},
+      {R"([{"press": "OkButton"}, {"expectText": "pressed", "within": 1.5}, {"waitGone": "pressed", "within": 0.1}])",
+       "f.json: steps[2] (waitGone): the text 'pressed' was still shown"},
   };
   for (const Case& c : cases) {
     auto loaded = Scenario::Parse(std::string(R"({"steps": )") + c.steps + "}", "f.json");

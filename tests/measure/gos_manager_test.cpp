@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasuringScreenFixture.h"
 #include "common/Dialog.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
@@ -49,7 +50,6 @@ using Halvorn::Global;
 namespace {
 
 constexpr float kInvalid = Global::INVALID_VALUE;
-constexpr float kEye = 1.4f;  // the phone's height while aiming straight down
 
 // A 20 m floor at y = 0 and a table top 0.75 m up over x, z in [5, 6]; both
 // known from the session's first frame. Beyond x = 10 there is no plane.
@@ -62,7 +62,6 @@ const std::string kRoom = tracking_test::WorldText(
 const Tool kWall{"墙", 0, 1, nullptr};
 const Tool kDoor{"单开门", 1, 2, nullptr};
 
-const Vector2 kScreenCentre{540.0f, 1170.0f};
 
 void ExpectVec(const Vector3& actual, const Vector3& expected, const std::string& what, float eps = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, eps) << what;
@@ -98,89 +97,27 @@ void ExpectCollection(const std::vector<Seg>& expected) {
   }
 }
 
-void ResetGlobals() {
-  Global::tool.reset();
-  Global::DEFINE_Y_VALUE = kInvalid;
-  Global::linesManager.Clear();
-  Global::log.clear();
-  Global::bShowLog = false;
-}
+using measuretest::kEye;
+using measuretest::kScreenCentre;
+using measuretest::ResetGlobals;
 
-class GosManagerTest : public ::testing::Test {
+class GosManagerTest : public measuretest::MeasuringScreen {
  protected:
-  engine::Runtime rt;
-  tracking::SimulatedTrackingService service{tracking_test::MustParse(kRoom)};
-  GameObject* canvas = nullptr;
-  CanvasManager* canvasManager = nullptr;
-  GameObject* menu = nullptr;
-  MenuPanel* menuPanel = nullptr;
-  GameObject* reticle = nullptr;
-  AimPanel* aimPanel = nullptr;
-  GosManager* gos = nullptr;
+  GosManagerTest() : MeasuringScreen(kRoom) {}
 
   void SetUp() override {
-    ResetGlobals();
-    ui::UIAnimation::SetPlayOnStart(true);
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);  // the missing advert plug-in warns each start
-    engine::Log::ClearLines();
-    tracking_test::StartSession(service);
-    service.SetDisplayGeometry(1080, 2340);
-    tracking::TrackingService::SetCurrent(&service);
-
-    canvas = ui::CreateCanvas("Canvas");
-    canvasManager = canvas->AddComponent<CanvasManager>();
-    rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
-    menu = ui::OpenScreen(scenes::MenuPanelTemplate(), *canvas->GetComponent<ui::Canvas>());
-    menuPanel = menu->GetComponent<MenuPanel>();
-
-    reticle = rt.CreateObject("Aim");
-    reticle->AddComponent<engine::MeshRenderer>();
-    aimPanel = rt.CreateObject("AimPanel")->AddComponent<AimPanel>();
-    aimPanel->aim = reticle;
-    canvasManager->aimPanel = aimPanel;
-    canvasManager->menuPanel = menuPanel;
-
-    GameObject* camera = rt.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<tracking::ARCameraRig>();
-
-    gos = rt.CreateObject("GosManager")->AddComponent<GosManager>();
-    gos->_canvas = canvas;
-    gos->_dialog = scenes::DialogTemplate();
-    gos->_line = scenes::SegmentTemplate();
-
+    BuildScreen();
     // The measuring screen's buttons issue the controller's commands.
     Button("ButtonHeader/ModeButton")->onClick.Add([this] { gos->OnMode(); });
     Button("ButtonHeader/DeleteButton")->onClick.Add([this] { gos->OnDelete(); });
     menuPanel->okButton->GetComponent<ui::Button>()->onClick.Add([this] { gos->OnOk(); });
-
-    Frames(1);  // start-up: the canvas manager shows the scanning guidance, hides the reticle
-    canvasManager->Next();  // as 2 s after the first plane: the tool menu and the reticle come up
-    rt.RunFor(0.6f);        // the menu's show animation
+    StartMeasuring();
     AimAt(0.0f, 0.0f);
     Global::tool = kWall;  // whatever the catalog selected first
   }
-  void TearDown() override {
-    tracking::TrackingService::SetCurrent(nullptr);
-    ResetGlobals();
-    ui::UIAnimation::SetPlayOnStart(true);
-    engine::Resources::ResetRoot();
-    engine::Log::SetStderrLevel(engine::LogLevel::Info);
-  }
 
-  ui::Button* Button(const char* path) const {
-    return menu->transform()->Find(path)->gameObject()->GetComponent<ui::Button>();
-  }
+  ui::Button* Button(const char* path) const { return MenuButton(path); }
 
-  // Frames with the phone where it is: the service takes its pose into the
-  // frame (as the session does each frame), then the frame steps run.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      service.Update();
-      rt.Step(1.0f / 60.0f);
-    }
-  }
   // The phone held at `at`, looking straight down, for a few frames.
   void Hold(Vector3 at) {
     service.SetCameraPose(at, Quaternion::Euler(90, 0, 0));
@@ -188,12 +125,6 @@ class GosManagerTest : public ::testing::Test {
   }
   // Aims the reticle at the floor point (x, 0, z).
   void AimAt(float x, float z) { Hold({x, kEye, z}); }
-  // One finger down in a frame and up in the next.
-  void TapScreen(Vector2 at = kScreenCentre) {
-    rt.input().InjectTouchDown(0, at);
-    rt.input().InjectTouchUp(0);
-    Frames(2);
-  }
   void Tap(float x, float z) {
     AimAt(x, z);
     TapScreen();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MeasuringScreenFixture.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -58,7 +60,6 @@ using Halvorn::Global;
 
 namespace {
 
-constexpr float kEye = 1.4f;  // the phone's height while aiming straight down
 constexpr float kDefaultLongitude = 114.40957f;
 constexpr float kDefaultLatitude = 30.460993f;
 
@@ -67,7 +68,6 @@ const std::string kFloor = tracking_test::WorldText(
             "vertices": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]]})");
 
 const Tool kWall{"墙", 0, 1, nullptr};
-const Vector2 kScreenCentre{540.0f, 1170.0f};
 
 // A collected segment as it stood, with the object that shows it.
 struct Seg {
@@ -101,33 +101,19 @@ void ExpectSameSegments(const std::vector<Seg>& now, const std::vector<Seg>& bef
   }
 }
 
-void ResetGlobals() {
-  Global::tool.reset();
-  Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
-  Global::linesManager.Clear();
-  Global::northAngle = 0.0f;
-  Global::bLoadFromLocal = false;
-}
+using measuretest::kEye;
+using measuretest::kScreenCentre;
 
-class LayoutCommand : public ::testing::Test {
+class LayoutCommand : public measuretest::MeasuringScreen {
  protected:
-  engine::Runtime rt;
-  tracking::SimulatedTrackingService service{tracking_test::MustParse(kFloor)};
+  LayoutCommand() : MeasuringScreen(kFloor) {}
+
   std::optional<device::SimulatedPhone> phone;
-  GameObject* canvas = nullptr;
-  CanvasManager* canvasManager = nullptr;
-  GameObject* menu = nullptr;
-  GosManager* gos = nullptr;
 
   void SetUp() override {
-    ResetGlobals();
-    ui::UIAnimation::SetPlayOnStart(true);
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);  // no advert plug-in here: it warns at start-up
-    engine::Log::ClearLines();
     using namespace std::chrono;
     device::LocalClock::SetFixedNow(sys_days{year{2019} / 5 / 14} + hours{1} + minutes{30} + seconds{12});
     ASSERT_TRUE(device::LocalClock::SetFixedZone("Asia/Shanghai"));
-
     // The phone's fix is in Shanghai; no network, so the address stays as typed.
     phone.emplace(rt);
     phone->SetLocationEnabledByUser(true);
@@ -135,68 +121,21 @@ class LayoutCommand : public ::testing::Test {
     phone->SetLocationFix({31.2304f, 121.4737f, 4.0f, 5.0f, 0.0});
     phone->SetReachability(device::NetworkReachability::NotReachable);
 
-    tracking_test::StartSession(service);
-    service.SetDisplayGeometry(1080, 2340);
-    tracking::TrackingService::SetCurrent(&service);
-
-    canvas = ui::CreateCanvas("Canvas");
-    canvasManager = canvas->AddComponent<CanvasManager>();
+    BuildScreen();
     canvasManager->inputsPrefab = scenes::InputsTemplate();
     canvasManager->layoutPrefab = scenes::LayoutTemplate();
-    rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
-    menu = ui::OpenScreen(scenes::MenuPanelTemplate(), *canvas->GetComponent<ui::Canvas>());
-    canvasManager->menuPanel = menu->GetComponent<MenuPanel>();
-
-    GameObject* reticle = rt.CreateObject("Aim");
-    reticle->AddComponent<engine::MeshRenderer>();
-    auto* aimPanel = rt.CreateObject("AimPanel")->AddComponent<AimPanel>();
-    aimPanel->aim = reticle;
-    canvasManager->aimPanel = aimPanel;
-
-    GameObject* camera = rt.CreateObject("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<tracking::ARCameraRig>();
-
-    gos = rt.CreateObject("GosManager")->AddComponent<GosManager>();
-    gos->_canvas = canvas;
-    gos->_dialog = scenes::DialogTemplate();
-    gos->_line = scenes::SegmentTemplate();
-
     // The tool menu's controls, wired as scene Main wires them.
     MenuButton("ButtonHeader/LayoutButton")->onClick.Add([this] { canvasManager->ShowLayout(); });
-    canvasManager->menuPanel->okButton->GetComponent<ui::Button>()->onClick.Add([this] { gos->OnOk(); });
-
-    Frames(1);
-    canvasManager->Next();  // scanning over: the tool menu and the reticle come up
-    rt.RunFor(0.6f);
+    menuPanel->okButton->GetComponent<ui::Button>()->onClick.Add([this] { gos->OnOk(); });
+    StartMeasuring();
     Global::tool = kWall;
   }
   void TearDown() override {
-    tracking::TrackingService::SetCurrent(nullptr);
     device::LocalClock::SetFixedNow(std::nullopt);
     device::LocalClock::SetFixedZone(std::nullopt);
-    ResetGlobals();
-    ui::UIAnimation::SetPlayOnStart(true);
-    engine::Resources::ResetRoot();
-    engine::Log::SetStderrLevel(engine::LogLevel::Info);
+    MeasuringScreen::TearDown();
   }
 
-  ui::Button* MenuButton(const char* path) const {
-    return menu->transform()->Find(path)->gameObject()->GetComponent<ui::Button>();
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      service.Update();
-      rt.Step(1.0f / 60.0f);
-    }
-  }
-  void TapScreen(Vector2 at) {
-    rt.input().InjectTouchDown(0, at);
-    rt.input().InjectTouchUp(0);
-    Frames(2);
-  }
   void Press(GameObject* element) {
     ASSERT_NE(element, nullptr);
     TapScreen(ui::RectTransform::Of(element)->screenRect().center());

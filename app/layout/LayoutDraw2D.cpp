@@ -85,8 +85,10 @@ void LayoutDraw2D::Update() {
     now = LocalNow();
     _dateTime = LayoutWriter::TimeText(*now);
   }
-  // Drawn once per screen, even when a call fails: no endless retries.
+  // Drawn once per screen, even when a call fails: no endless retries, and
+  // the view leaves the per-frame walk.
   bDraw = true;
+  SetUpdateStep(false);
   const std::vector<Point> points = PlanPoints();
   const bool drawn = Renderer("drawing", [&] {
     obj.Call("Set", _name, _address, _dateTime);

@@ -188,6 +188,9 @@ engine::Template LayoutTemplate() {
     BuildStage(view3d, builder);
     BuildSunControls(view3d, builder);
     screen->layout3dGo = view3d;
+    // Hidden from the start (the screen's start-up would hide it a frame
+    // later): the sun clock must not flash over the 2D plan.
+    view3d->SetActive(false);
     screen->layoutDraw3D = builder;
 
     GameObject* back = ui::CreateUIObject("BackButton", root.transform());

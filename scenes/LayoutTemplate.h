@@ -10,8 +10,8 @@
 //                            LayoutDraw2D (Layout::layoutDraw2D) showing the
 //                            plan in its raw image
 //       "SaveButton"         upper right, "保存": LayoutDraw2D::save
-//     "Layout3D"             layout3dGo with LayoutDraw3D (the same component
-//                            as Layout::layoutDraw3D); draws nothing itself,
+//     "Layout3D"             layout3dGo, hidden at first, with LayoutDraw3D (the
+//                            same component as Layout::layoutDraw3D); draws nothing itself,
 //                            so the 3D camera's picture shows through it
 //       "Stage"              plain 3D frame of the view (y up, north along -z)
 //         "Model"            the model root: camera, pivot and every model piece

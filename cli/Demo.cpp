@@ -104,12 +104,8 @@ void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std:
 
 // A fresh start of the app process: nothing measured, nothing reopened.
 void ResetAppState() {
-  Global::linesManager.Clear();
+  Global::Reset();
   StartPanel::openedLines.clear();
-  Global::tool.reset();
-  Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
-  Global::bLoadFromLocal = false;
-  Global::northAngle = 0.0f;
 }
 
 // The folder to use: the flag's, else `fallback` (made when missing).

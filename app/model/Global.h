@@ -29,6 +29,19 @@ class Global {
   static inline std::optional<Tool> tool;    // the chosen tool; empty until the catalog loads
   static inline LinesManager linesManager;   // the one segment collection
 
+  // The measuring and layout state a new app process starts with: nothing
+  // measured or reopened, no tool, no height, north angle 0, no overlay text.
+  // The collection only forgets its references; it destroys nothing.
+  static void Reset() {
+    linesManager.Clear();
+    tool.reset();
+    DEFINE_Y_VALUE = INVALID_VALUE;
+    bLoadFromLocal = false;
+    northAngle = 0.0f;
+    log.clear();
+    bShowLog = false;
+  }
+
   // Height rule: h counts as unset when it lies within 0.1 of INVALID_VALUE.
   static bool IsInvalid(float h) { return std::fabs(h - INVALID_VALUE) < 0.1f; }
 

@@ -34,9 +34,7 @@ struct MainOnPhone {
   std::unique_ptr<scenario::ScenarioDriver> driver;
 
   explicit MainOnPhone(const std::string& worldFile = "room.json") {
-    Global::linesManager.Clear();
-    Global::tool.reset();
-    Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
+    Global::Reset();
     auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/" + worldFile);
     EXPECT_TRUE(world) << world.error;
     service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
@@ -48,9 +46,7 @@ struct MainOnPhone {
   }
   ~MainOnPhone() {
     tracking::TrackingService::SetCurrent(nullptr);
-    Global::linesManager.Clear();
-    Global::tool.reset();
-    Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
+    Global::Reset();
   }
 
   // Points the screen centre at a floor point from 0.7 m towards the room's middle.

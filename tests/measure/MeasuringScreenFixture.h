@@ -38,16 +38,7 @@ constexpr float kEye = 1.4f;  // the phone's height while aiming straight down
 inline const engine::Vector2 kScreenCentre{540.0f, 1170.0f};
 
 // Shared state back to a fresh start of the app.
-inline void ResetGlobals() {
-  using Halvorn::Global;
-  Global::tool.reset();
-  Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
-  Global::linesManager.Clear();
-  Global::log.clear();
-  Global::bShowLog = false;
-  Global::northAngle = 0.0f;
-  Global::bLoadFromLocal = false;
-}
+inline void ResetGlobals() { Halvorn::Global::Reset(); }
 
 class MeasuringScreen : public ::testing::Test {
  protected:

@@ -211,11 +211,8 @@ class StartScreenTest : public testing::Test {
   }
 
   static void Reset() {
-    Global::linesManager.Clear();
+    Global::Reset();
     StartPanel::openedLines.clear();
-    Global::bLoadFromLocal = false;
-    Global::northAngle = 0.0f;
-    Global::tool.reset();
     BannerAds::obj = bridge::JavaObject();
     LayoutDraw2D::obj = bridge::JavaObject();
     engine::Log::ClearLines();

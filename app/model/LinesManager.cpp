@@ -71,10 +71,16 @@ Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vec
   return Line::eNone;
 }
 
+bool LinesManager::IsOpening(const std::string& toolName) {
+  // 门洞 and every door name hold 门; every window name, 落地窗 too, holds 窗.
+  return toolName.find("门") != std::string::npos || toolName.find("窗") != std::string::npos;
+}
+
 std::vector<Point3D> LinesManager::Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const {
+  std::vector<Point3D> result;
+  if (!IsOpening(line.toolName)) return result;
   const engine::Vector3 S = line.GetStart();
   const engine::Vector3 E = line.GetEnd();
-  std::vector<Point3D> result;
   for (size_t i = 0; i < m_list.size(); ++i) {
     Line* item = m_list[i];
     parentLine = item;

@@ -90,6 +90,17 @@ TEST_F(SegmentFixture, SetTapsFixStartThenEndThenNothing) {
   ExpectNear(l->text3D->transform()->position(), {1, 0, 0});  // label at the midpoint
 }
 
+TEST_F(SegmentFixture, ANewSegmentsEndStartsAtItsStart) {
+  // Until the end is moved (the reticle may lose the plane right after the
+  // tap), the open tube and label span nothing rather than reach the origin.
+  Line* l = Make();
+  l->Set({3, 0.5f, 2});
+  rt.Step(0.02f);
+  ExpectNear(l->GetEnd(), {3, 0.5f, 2});
+  EXPECT_EQ(LabelOf(l), "墙-0.00cm");
+  EXPECT_NEAR(l->cylinder->GetComponent<engine::MeshFilter>()->mesh->bounds().max().z, 0.0f, 1e-6);
+}
+
 TEST_F(SegmentFixture, OkFinishesOnlyAnOpenSegment) {
   Line* fresh = Make();
   fresh->Ok();

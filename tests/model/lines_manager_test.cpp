@@ -139,6 +139,29 @@ TEST_F(Collection, CrossingSplitTable) {
   }
 }
 
+TEST_F(Collection, OnlyOpeningsSplitAWall) {
+  // Every catalog tool drawn over the middle of a wall: the openings take
+  // over their stretch, anything of the wall family stays a segment of its own.
+  struct Case {
+    const char* tool;
+    bool splits;
+  };
+  const Case cases[] = {
+      {"门洞", true},    {"单开门", true},   {"玻璃单开门", true}, {"双开门", true},   {"玻璃双开门", true},
+      {"推拉门", true},  {"玻璃推拉门", true}, {"卷帘门", true},   {"窗", true},       {"落地窗", true},
+      {"墙", false},     {"玻璃隔断墙", false}, {"栏杆", false},   {"地板", false},    {"", false},
+  };
+  for (const Case& c : cases) {
+    lm.Clear();
+    lm.Add(Seg("墙", {0, 0, 0}, {4, 0, 0}, 0));
+    Line* parent = nullptr;
+    int index = -1;
+    const auto pts = lm.Insert(*Seg(c.tool, {1, 0, 0}, {2, 0, 0}), parent, index);
+    EXPECT_EQ(pts.size(), c.splits ? 6u : 0u) << c.tool;
+    EXPECT_EQ(LinesManager::IsOpening(c.tool), c.splits) << c.tool;
+  }
+}
+
 TEST_F(Collection, SplitOnAnEmptyCollectionLeavesTheOutputsAlone) {
   Line* door = Seg("门", {0, 0, 0}, {1, 0, 0});
   Line* parent = door;

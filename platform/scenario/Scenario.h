@@ -27,7 +27,8 @@
 //                                                              outside the app: a network reply)
 //     ] }
 //
-// Every step may carry a "note" for readers. Unknown keys are refused.
+// Every step may carry a "note" for readers. Unknown keys are refused, and so
+// are durations outside 0 to kMaxStepSeconds.
 
 #include <optional>
 #include <string>
@@ -57,6 +58,8 @@ struct Step {
 struct ScenarioLoadResult;
 
 struct Scenario {
+  static constexpr float kMaxStepSeconds = 3600.0f;
+
   std::string name;  // file name for messages
   std::string description;
   std::vector<Step> steps;

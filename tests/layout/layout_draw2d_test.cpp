@@ -298,6 +298,29 @@ TEST_F(PlanView, AFailedImageSaveIsReportedKeepsTheButtonAndStillWritesTheLayout
   ExpectDialogAndClose("文件成功保存至系统相簿！");
 }
 
+// The image stored but the layout file not: that is a failed save, and the
+// button stays so that the layout is not lost.
+TEST_F(PlanView, AFailedLayoutFileIsReportedAndKeepsTheButton) {
+  const fs::path blocker = scratch / "blocker";
+  std::ofstream(blocker) << "x";
+  phone->SetPersistentDataPath(blocker / "data");  // cannot be made, even by root
+  AddRun("墙", kRoom);
+  OpenWith("A", "B", "");
+  rt.RunFrames(1);
+
+  Tap(SaveButton());
+  EXPECT_FALSE(view->bSaved);
+  EXPECT_TRUE(SaveButton()->activeSelf());
+  ExpectDialogAndClose("文件保存失败！");
+
+  fs::remove(blocker);
+  Tap(SaveButton());
+  EXPECT_TRUE(view->bSaved);
+  EXPECT_FALSE(SaveButton()->activeSelf());
+  EXPECT_EQ(FilesIn(blocker / "data", ".yxml"), std::vector<std::string>{"20190514093012.yxml"});
+  ExpectDialogAndClose("文件成功保存至系统相簿！");
+}
+
 TEST_F(PlanView, AMissingRendererIsLoggedOnceAndTheScreenStaysUsable) {
   bridge::Registry::Default().Unregister(kRenderer);
   LayoutDraw2D::obj = bridge::JavaObject();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -135,6 +136,40 @@ TEST_F(HttpClientTest, StartedTransfersMoveOnOnlyWhenPolledAndCanBeAbandoned) {
   EXPECT_EQ(slow->reply().body, "<slow/>");
 
   EXPECT_TRUE(client.Get(Request("/hex/6f6b")).ok()) << "the server still answers";
+}
+
+// An endless stream must end at the limit, not at the time-out with the
+// whole stream in memory; a reply of exactly the limit still arrives.
+TEST_F(HttpClientTest, RepliesLongerThanTheLimitFailAtTheLimit) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t limit;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"exactly the limit", "/big/4096", 4096, true},
+      {"one byte over, length announced", "/big/4097", 4096, false},
+      {"2 MiB against the default 1 MiB limit", "/big/2097152", net::HttpRequest::kDefaultMaxBodyBytes, false},
+      {"an endless stream without a length", "/endless", net::HttpRequest::kDefaultMaxBodyBytes, false},
+  };
+  for (const Case& c : cases) {
+    engine::Log::ClearLines();
+    net::HttpRequest request = Request(c.path, 20000);
+    request.maxBodyBytes = c.limit;
+    const auto started = std::chrono::steady_clock::now();
+    const net::HttpReply reply = client.Get(request);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(reply.ok(), c.ok) << c.name << ": " << reply.error;
+    if (c.ok) {
+      EXPECT_EQ(reply.body.size(), c.limit) << c.name;
+    } else {
+      EXPECT_EQ(reply.body, "") << c.name;
+      EXPECT_NE(reply.error.find("longer than " + std::to_string(c.limit) + " bytes"), std::string::npos)
+          << c.name << ": " << reply.error;
+      EXPECT_LT(seconds, 10.0) << c.name << ": stopped at the limit, well before the time-out";
+    }
+  }
 }
 
 TEST(Utf8Text, IllFormedPartsAreReplacedOneMaximalSubpartAtATime) {

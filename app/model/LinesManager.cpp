@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/ToolKind.h"
+
 int LinesManager::Count() const { return static_cast<int>(m_list.size()); }
 
 Line* LinesManager::Get(int index) const {
@@ -72,8 +74,21 @@ Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vec
 }
 
 bool LinesManager::IsOpening(const std::string& toolName) {
-  // 门洞 and every door name hold 门; every window name, 落地窗 too, holds 窗.
-  return toolName.find("门") != std::string::npos || toolName.find("窗") != std::string::npos;
+  switch (engine::KindOfTool(toolName)) {
+    case engine::ToolKind::DoorOpening:
+    case engine::ToolKind::SingleDoor:
+    case engine::ToolKind::GlassSingleDoor:
+    case engine::ToolKind::DoubleDoor:
+    case engine::ToolKind::GlassDoubleDoor:
+    case engine::ToolKind::SlidingDoor:
+    case engine::ToolKind::GlassSlidingDoor:
+    case engine::ToolKind::RollingDoor:
+    case engine::ToolKind::Window:
+    case engine::ToolKind::FrenchWindow:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::vector<Point3D> LinesManager::Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const {

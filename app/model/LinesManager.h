@@ -44,8 +44,9 @@ class LinesManager {
   // a wall, glass wall, railing or floor drawn along a collected segment is
   // no split, so it stays a segment of its own run.
   std::vector<Point3D> Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const;
-  // Door opening, doors and windows (French window included): the tools
-  // whose segment takes over a stretch of the wall it is drawn on.
+  // Door opening, doors and windows (French window included), by
+  // engine::KindOfTool: the tools whose segment takes over a stretch of the
+  // wall it is drawn on.
   static bool IsOpening(const std::string& toolName);
 
   int groupCounter() const { return groupID; }

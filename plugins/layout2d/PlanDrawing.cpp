@@ -79,6 +79,10 @@ void PlanDrawing::Paint(cairo_t* cr) const {
   const PlanStyle style(width_, height_);
   const PageFit fit = Fit();
   const std::vector<PlanRun> runs = PlanRun::Split(points_);
+  for (const PlanRun& run : runs)
+    for (const PlanSegment& s : run.segments())
+      if (s.kind == engine::ToolKind::Unknown)
+        engine::Log::Warning("layout2d: tool '" + s.name + "' is not in the tools catalog; its segment is not drawn");
 
   cairo_save(cr);
   cairo_set_source_rgb(cr, PlanStyle::kPaper.r, PlanStyle::kPaper.g, PlanStyle::kPaper.b);

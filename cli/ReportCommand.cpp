@@ -8,7 +8,7 @@
 #include "Commands.h"
 #include "DateArgs.h"
 #include "LayoutReport.h"
-#include "layout2d/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "quantities/ReportCsv.h"
 #include "quantities/ReportJson.h"
 #include "quantities/ReportMarkdown.h"
@@ -58,9 +58,9 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     case ReportFormat::Csv: text = quantities::ReportCsv::Write(*report); break;
     case ReportFormat::Markdown: text = quantities::ReportMarkdown::Write(*report); break;
   }
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (!layout2d::AtomicFile::Write(options.output, {bytes, text.size()})) {
-    err << "halvorn report: cannot write " << options.output << "\n";
+  std::string error;
+  if (!files::AtomicFile::WriteReplacing(options.output, std::string_view(text), error)) {
+    err << "halvorn report: cannot write " << options.output << ": " << error << "\n";
     return 1;
   }
   out << "Wrote " << options.output << ": " << report->rooms.size() << " runs, " << report->ClosedRooms()

@@ -106,6 +106,8 @@ std::vector<BadWorld> BadWorlds() {
       {"session failure unknown", WorldText(R"("ar": {"session": {"resume": "crash"}}, )"),
        "ar.session.resume: unknown value 'crash'"},
       {"section not an object", WorldText(R"("ar": {"session": []}, )"), "ar.session: expected an object, got array"},
+      {"a number too large for a double", WorldText(R"("location": {"altitude": 1e400}, )"),
+       "(document): not valid JSON (a number out of range)"},
   };
 }
 

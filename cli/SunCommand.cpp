@@ -153,9 +153,7 @@ void AddSunCommand(CLI::App& app, ChosenCommand& chosen) {
   auto zone = std::make_shared<std::string>();
   CLI::App* sun = app.add_subcommand(
       "sun", std::string("The sun path of a day at a place, every 15 minutes from 05:00 local time, as the 3D view "
-                         "shows it.
-") + kAngles + ".
-" + kFrame + ".");
+                         "shows it.\n") + kAngles + ".\n" + kFrame + ".");
   CLI::Option* latOption = sun->add_option("--lat", options->latitude, "Latitude in degrees north (-90..90)");
   CLI::Option* lonOption = sun->add_option("--lon", options->longitude, "Longitude in degrees east (-180..180)");
   auto layout = std::make_shared<std::string>();
@@ -169,7 +167,7 @@ void AddSunCommand(CLI::App& app, ChosenCommand& chosen) {
   sun->add_flag("--csv", options->csv, "Print CSV: local,utc,altitude,azimuth,x,y,z (units as above)");
   sun->callback([&chosen, options, date, zone, dateOption, zoneOption, layout, layoutOption, latOption, lonOption] {
     if (!layoutOption->count() && (!latOption->count() || !lonOption->count()))
-      throw CLI::RequiredError("--lat and --lon (or --layout FILE)");
+      throw CLI::RequiredError(latOption->count() ? "--lon" : "--lat");  // unless --layout
     chosen = [options, date, zone, layout, withLayout = layoutOption->count() > 0,
               given = std::pair{dateOption->count() > 0, zoneOption->count() > 0}] {
       SunOptions run = *options;

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Demo.h"
 #include "device/LocalClock.h"
 #include "engine/Log.h"
@@ -27,9 +29,11 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
 // The whole app as `halvorn demo` runs it, with a fixed clock and zone.
 class WholeApp : public ::testing::Test {
  protected:
-  // One folder per test: ctest runs them side by side.
+  // One folder per test and process: ctest runs them side by side, and
+  // other builds on the machine may run them too.
   fs::path root = fs::path(testing::TempDir()) /
-                  (std::string("whole-app-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+                  (std::string("whole-app-") + testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                   std::to_string(::getpid()));
   fs::path data = root / "data";
   fs::path album = root / "album";
 

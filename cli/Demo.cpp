@@ -20,6 +20,7 @@
 #include "device/SimulatedPhone.h"
 #include "device/StorageFolders.h"
 #include "engine/Resources.h"
+#include "files/AtomicFile.h"
 #include "engine/Runtime.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
@@ -136,6 +137,9 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   }
   const std::filesystem::path data = FolderOf(options.data, run / "data");
   const std::filesystem::path album = FolderOf(options.album, run / "album");
+  // Start-up: what saves interrupted in an earlier run may have left.
+  files::AtomicFile::RemoveStaleTemporaries(data);
+  files::AtomicFile::RemoveStaleTemporaries(album);
 
   engine::Runtime rt;
   device::SimulatedPhone phone(rt);

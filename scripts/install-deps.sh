@@ -14,6 +14,7 @@ PACKAGES=(
   libdxflib-dev python3-ezdxf poppler-utils
   librsvg2-bin
   python3
+  clang libclang-rt-14-dev  # fuzzing: libFuzzer with ASan and UBSan (make fuzz)
 )
 
 missing=()

@@ -14,6 +14,7 @@ PACKAGES=(
   librsvg2-bin
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
   python3
+  clang libclang-rt-14-dev  # fuzzing: libFuzzer with ASan and UBSan (make fuzz)
 )
 
 missing=()

@@ -13,6 +13,7 @@ PACKAGES=(
   libhowardhinnant-date-dev tzdata
   librsvg2-bin
   python3
+  clang libclang-rt-14-dev  # fuzzing: libFuzzer with ASan and UBSan (make fuzz)
 )
 
 missing=()

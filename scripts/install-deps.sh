@@ -13,6 +13,7 @@ PACKAGES=(
   libhowardhinnant-date-dev tzdata
   libdxflib-dev python3-ezdxf poppler-utils
   librsvg2-bin
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
   python3
   clang libclang-rt-14-dev  # fuzzing: libFuzzer with ASan and UBSan (make fuzz)
 )

@@ -45,10 +45,11 @@ TEST(ModelCommand, EveryToolKindBecomesItsElementInAGltfThatReadsBack) {
                               "玻璃推拉门", "卷帘门", "窗", "落地窗", "栏杆", "Connect", "Sun"})
     EXPECT_TRUE(names.count(element)) << element;
 
-  // The model root carries the file's north angle (0 here): no turn.
+  // The model root carries the file's north angle (0 here): no turn, which
+  // the file leaves out.
   const tinygltf::Node& root = m.nodes[m.scenes[0].nodes[0]];
   EXPECT_EQ(root.name, "Model");
-  EXPECT_NEAR(root.rotation[3], 1.0, 1e-6);
+  EXPECT_TRUE(root.rotation.empty());
   // A morning sun in Wuhan stands above the horizon and shines down.
   ASSERT_EQ(m.lights.size(), 1u);
   const tinygltf::Node& sun = m.nodes[m.scenes[0].nodes[1]];

@@ -71,7 +71,8 @@ bool PlanDrawing::AddPoint(std::string name, float x, float y, int groupID) {
 PageFit PlanDrawing::Fit() const {
   PlanBounds bounds;
   for (const PlanPoint& p : points_) bounds.Add({p.x, p.y});
-  bounds.Expand(PlanStyle::kWallThickness / 2);
+  // Room for the walls, which lie outside a closed run's measured line.
+  bounds.Expand(PlanStyle::kWallThickness);
   return PageFit(bounds, PlanStyle(width_, height_).planArea);
 }
 

@@ -78,14 +78,49 @@ TEST(PlanDrawing, EachToolDrawsItsOwnSymbol) {
       }
     EXPECT_EQ(allWall, c.band) << c.tool;
 
-    // The darkest pixel within the band over the middle fifth.
+    // The darkest pixel within the band (and just past its faces, where door
+    // leaves hinge) over the middle fifth.
     int darkest = 0;
     const Vec2 from = d.Fit().ToPage({0.8, 0.0});
     const Vec2 to = d.Fit().ToPage({1.2, 0.0});
     for (double x = from.x; x <= to.x; x += 1)
-      for (double y = from.y - t / 2; y <= from.y + t / 2; y += 1) darkest = std::max(darkest, PixelAt(*image, x, y).Darkness());
+      for (double y = from.y - 0.6 * t; y <= from.y + 0.6 * t; y += 1) darkest = std::max(darkest, PixelAt(*image, x, y).Darkness());
     EXPECT_EQ(darkest > 150, c.inkInMiddle) << c.tool << " darkest " << darkest;
   }
+}
+
+TEST(PlanDrawing, WallsLieOutsideAClosedRunsMeasuredLineAndAroundAnOpenOne) {
+  // The measured line is the wall's inner face: just inside it is floor,
+  // just outside it is wall, so the room drawn is the room measured. An
+  // open run has no inside: its walls are centred on the line.
+  PlanDrawing d;
+  d.Init(800, 800, 0.0f);
+  Feed(d, plan_fixture::RoomWithDoorWindowRailing());
+  Feed(d, {1, 0.0f, -1.5f, {{"墙", 4.0f, -1.5f}}});
+  const auto image = Decode(d.RenderPng());
+  ASSERT_NE(image, nullptr);
+  auto at = [&](Vec2 plan) {
+    const Vec2 p = d.Fit().ToPage(plan);
+    return PixelAt(*image, p.x, p.y);
+  };
+  struct Case {
+    Vec2 onLine;  // a point of a wall segment's measured line
+    Vec2 out;     // unit normal away from the room
+  };
+  const std::vector<Case> walls{{{3.0, 0.0}, {0, -1}}, {{4.0, 0.4}, {1, 0}}, {{3.2, 3.0}, {0, 1}}, {{0.0, 1.5}, {-1, 0}}};
+  for (const Case& c : walls) {
+    const auto inside = at(c.onLine - c.out * 0.04);
+    EXPECT_FALSE(IsWallInk(inside)) << c.onLine.x << ", " << c.onLine.y;
+    EXPECT_GT(inside.r, 230) << "floor tint just inside " << c.onLine.x << ", " << c.onLine.y;
+    for (double depth : {0.04, 0.1, 0.16}) EXPECT_TRUE(IsWallInk(at(c.onLine + c.out * depth))) << depth;
+    EXPECT_FALSE(IsWallInk(at(c.onLine + c.out * 0.24)));
+  }
+  // Closed corners are filled out to the outer corner.
+  EXPECT_TRUE(IsWallInk(at({-0.15, -0.15})));
+  EXPECT_TRUE(IsWallInk(at({4.15, 3.15})));
+  // The open run: 0.1 m to each side.
+  for (double across : {-0.07, 0.07}) EXPECT_TRUE(IsWallInk(at({2.0, -1.5 + across}))) << across;
+  for (double across : {-0.14, 0.14}) EXPECT_FALSE(IsWallInk(at({2.0, -1.5 + across}))) << across;
 }
 
 TEST(PlanDrawing, DoorsSwingIntoTheRoom) {

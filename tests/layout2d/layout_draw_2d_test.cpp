@@ -165,7 +165,7 @@ TEST(LayoutDraw2DPlugin, WithoutPointsTheImageStillCarriesTheTitleBlock) {
   auto leftCellInk = [&](const engine::Texture2D& t) {
     int darkest = 0;
     for (double y = title.y + 4; y < title.bottom() - 4; y += 1)
-      for (double x = title.x + 4; x < title.x + title.w * 0.6; x += 1)
+      for (double x = title.x + 4; x < title.x + title.w * 0.5 - 4; x += 1)
         darkest = std::max(darkest, PixelAt(t, x, y).Darkness());
     return darkest;
   };

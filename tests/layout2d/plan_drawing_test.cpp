@@ -152,10 +152,10 @@ TEST(PlanDrawing, DoorsSwingIntoTheRoom) {
   }
 }
 
-TEST(PlanDrawing, RendersPngSvgAndPdfOfThePageSize) {
+TEST(PlanDrawing, PngKeepsThePixelSizeSvgAndPdfGoOnPaperWithTheLayoutsName) {
   PlanDrawing d;
   d.Init(1080, 1920, -30.0f);
-  d.Set("阳光花园", "湖北省武汉市", "2024-01-02 03:04:05");
+  d.Set("阳光花园 <1201> & 1202", "湖北省武汉市", "2024-01-02 03:04:05");
   Feed(d, plan_fixture::RoomWithDoorWindowRailing());
   Feed(d, plan_fixture::LShapedRoom(1, 6.0f, 0.0f));
 
@@ -168,16 +168,24 @@ TEST(PlanDrawing, RendersPngSvgAndPdfOfThePageSize) {
   EXPECT_EQ(be32(16), 1080);
   EXPECT_EQ(be32(20), 1920);
 
+  // 10.4 x 4.4 m with the walls: A4 landscape (297 x 210 mm) at 1:50.
+  const layout2d::PlanPage paper = d.Paper();
+  EXPECT_EQ(paper.paper, "A4 landscape");
+  EXPECT_EQ(paper.scale, 50);
+  EXPECT_NEAR(d.FitOn(paper).scale() * 4.0 / 72.0 * 25.4, 80.0, 1e-9) << "a 4 m wall is 80 mm long";
+
   const std::vector<std::uint8_t> svgBytes = d.Render(PlanFormat::Svg);
   const std::string svg(svgBytes.begin(), svgBytes.end());
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-  EXPECT_NE(svg.find("<svg"), std::string::npos);
-  EXPECT_NE(svg.find("viewBox=\"0 0 1080 1920\""), std::string::npos);
+  EXPECT_NE(svg.find("width=\"841.889764pt\" height=\"595.275591pt\""), std::string::npos) << svg.substr(0, 300);
+  EXPECT_NE(svg.find("<title>阳光花园 &lt;1201&gt; &amp; 1202</title>"), std::string::npos);
 
   const std::vector<std::uint8_t> pdfBytes = d.Render(PlanFormat::Pdf);
   const std::string pdf(pdfBytes.begin(), pdfBytes.end());
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-  EXPECT_NE(pdf.find("/MediaBox [ 0 0 1080 1920 ]"), std::string::npos);
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 841.889764 595.275591 ]"), std::string::npos);
+  // The document title in UTF-16: "阳光" begins it.
+  EXPECT_NE(pdf.find("/Title <FEFF96335149"), std::string::npos);
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "files/AtomicFile.h"
+#include "layout2d/LabelSpace.h"
 #include "layout2d/PaperPage.h"
 #include "layout2d/PlanLabels.h"
 #include "layout2d/PlanMarks.h"
@@ -102,7 +103,7 @@ PageFit PlanDrawing::FitOn(const PlanPage& page) const {
   return PageFit(WallBounds(), area);
 }
 
-void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page) const {
+void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLabel>* placed) const {
   const PlanStyle style(page.width, page.height, page.unit);
   const PageFit fit = FitOn(page);
   const std::vector<PlanRun> runs = PlanRun::Split(points_);
@@ -120,10 +121,20 @@ void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page) const {
   for (const PlanRun& run : runs) symbols.Walls(run);
   for (const PlanRun& run : runs) symbols.Openings(run);
 
+  // Labels keep clear of each other, the walls, the north arrow and the title block.
+  const double margin = style.unit;
+  LabelSpace space({margin, margin, page.width - 2 * margin, page.height - 2 * margin});
+  const PageRect& t = style.title;
+  space.Take(LabelSpace::Box({t.x + t.w / 2, t.y + t.h / 2}, {1, 0}, t.w / 2, t.h / 2), LabelSpace::Kind::Text);
+  const double northRoom = style.northRadius + style.textFont * 1.6;
+  space.Take(LabelSpace::Box(style.northCentre, {1, 0}, northRoom, northRoom), LabelSpace::Kind::Text);
+
   TextPainter text(cr);
-  PlanLabels labels(cr, text, fit, style);
-  for (const PlanRun& run : runs) labels.Dimensions(run);
+  PlanLabels labels(cr, text, fit, style, space);
+  for (const PlanRun& run : runs) labels.TakeWallsAndLines(run);
   for (const PlanRun& run : runs) labels.Area(run);
+  for (const PlanRun& run : runs) labels.Dimensions(run);
+  if (placed) *placed = labels.placed();
 
   PlanMarks marks(cr, text, style);
   marks.NorthArrow(angle_);
@@ -134,6 +145,16 @@ void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page) const {
   }
   TitleBlock::Draw(cr, text, style, {name_, address_, dateTime_}, points_.empty() ? nullptr : &fit, page.scale);
   cairo_restore(cr);
+}
+
+std::vector<PlacedLabel> PlanDrawing::Labels(const PlanPage& page) const {
+  std::vector<PlacedLabel> placed;
+  cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+  cairo_t* cr = cairo_create(surface);
+  Paint(cr, page, &placed);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return placed;
 }
 
 std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {

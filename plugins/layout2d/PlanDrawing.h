@@ -35,6 +35,7 @@
 
 #include "layout2d/PageFit.h"
 #include "layout2d/PlanBounds.h"
+#include "layout2d/PlanLabels.h"
 #include "layout2d/PlanPage.h"
 #include "layout2d/PlanPoint.h"
 
@@ -66,6 +67,8 @@ class PlanDrawing {
   // (Fit: on the image page).
   PageFit FitOn(const PlanPage& page) const;
   PageFit Fit() const { return FitOn(ImagePage()); }
+  // The labels as Paint places them on a page.
+  std::vector<PlacedLabel> Labels(const PlanPage& page) const;
 
   // Encoded image of the whole page; empty on failure.
   std::vector<std::uint8_t> Render(PlanFormat format) const;
@@ -77,8 +80,9 @@ class PlanDrawing {
   // By the extension, in any case: .png, .svg, .pdf; nullopt otherwise.
   static std::optional<PlanFormat> FormatOf(const std::filesystem::path& path);
 
-  // Draws the page on `cr` (page units = user units).
-  void Paint(cairo_t* cr, const PlanPage& page) const;
+  // Draws the page on `cr` (page units = user units); `placed`, when
+  // given, receives the labels drawn.
+  void Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLabel>* placed = nullptr) const;
   void Paint(cairo_t* cr) const { Paint(cr, ImagePage()); }
 
  private:

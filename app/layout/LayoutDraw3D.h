@@ -14,7 +14,9 @@
 // `offset` moves the centre of the plan's bounding rectangle to the root's
 // origin and the first segment's start to height 0. Pieces, groups, joint
 // posts and floors are on the layer "Model"; the camera and the pivot are not.
-// When the model is done the root is turned by -Global::northAngle.
+// When the model is done the root is turned by -Global::northAngle, which
+// brings the plan's north to the stage's +z; the sun (under the stage) is
+// placed accordingly (SunInStage), so noon light comes from the plan's south.
 //
 // Everything built is plain scene data (names, local transforms, meshes,
 // materials), so the same build runs on a headless runtime and can be walked
@@ -64,6 +66,23 @@ class LayoutDraw3D : public engine::Component {
   static constexpr const char* kSunOnIcon = "UI/Layout/光照效果";
   static constexpr const char* kSunOffIcon = "UI/Layout/光照效果Disable";
 
+  // Storey height and wall thickness unless the scene overrides them, and
+  // the heights above the floor line of the openings the builders cut.
+  static constexpr float kDefaultHeight = 2.7f;
+  static constexpr float kDefaultThickness = 0.2f;
+  static constexpr float kDoorTop = 2.0f;             // every door and the door opening
+  static constexpr float kGlassSingleDoorTop = 2.4f;  // the glass single door's frame
+  static constexpr float kWindowSill = 0.9f;
+  static constexpr float kWindowTop = 0.9f + 0.4f + 0.9f;  // sill, lower and upper pane
+  static constexpr float kFrenchWindowTop = 2.0f;
+
+  // The element a tool name builds, tests tried in the builder's order.
+  enum class Element {
+    None, GlassWall, Wall, DoorOpen, SingleDoor, GlassSingleDoor, DoubleDoor, GlassDoubleDoor,
+    SlidingDoor, GlassSlidingDoor, RollingDoor, FrenchWindow, Window, Railing
+  };
+  static Element ElementOf(const std::string& toolName);
+
   CameraRotateAround* localCamera = nullptr;       // of the camera instance made by Draw
   engine::Template cameraPrefab;                   // scene-set: carries a CameraRotateAround
   engine::Transform* parent = nullptr;             // scene-set: the model root
@@ -83,8 +102,8 @@ class LayoutDraw3D : public engine::Component {
   MaterialRef sidingDoorMaterial;
   MaterialRef glassSidingDoorMaterial;
   MaterialRef rollingDoorMaterial;
-  float height = 2.7f;     // storey height, metres; expected above 2.4
-  float thickness = 0.2f;  // wall thickness, metres
+  float height = kDefaultHeight;        // storey height, metres; expected above 2.4
+  float thickness = kDefaultThickness;  // wall thickness, metres
   engine::Vector3 offset;  // centring offset, set by CalcParams
   float latitude = 30.460993f;
   float longitude = 114.40957f;
@@ -125,16 +144,17 @@ class LayoutDraw3D : public engine::Component {
   // environment lights.
   void OnSunShineAnalyze();
 
+  // A sun position of CelestialCoordinates (north along -z) in the frame of
+  // the model root's parent, where the root's turn by -northAngle has put
+  // the plan's north along +z: a half turn about y. The sun object and
+  // whatever else lights the model from beside the root take this.
+  static engine::Vector3 SunInStage(engine::Vector3 sky);
+
   // Restarts the sun step when the view is shown again after the build.
   void OnEnable() override;
   void OnDestroy() override;
 
  private:
-  enum class Element {
-    None, GlassWall, Wall, DoorOpen, SingleDoor, GlassSingleDoor, DoubleDoor, GlassDoubleDoor,
-    SlidingDoor, GlassSlidingDoor, RollingDoor, FrenchWindow, Window, Railing
-  };
-  static Element ElementOf(const std::string& toolName);
   void BuildElement(Element element, const Line& line);
   // Posts where a wall meets the next wall of its run (j is the wall's index).
   void JoinWall(const std::vector<Line*>& run, size_t j);
@@ -159,5 +179,6 @@ class LayoutDraw3D : public engine::Component {
   // Lintel and the two cylindrical jamb posts above a 2 m opening.
   void LintelWithPosts(engine::GameObject* group, float length);
   void StartSunStep();
-  void PlaceSun(engine::Vector3 localPosition);
+  // The sun at a sky position of sunPos (see SunInStage).
+  void PlaceSun(engine::Vector3 sky);
 };

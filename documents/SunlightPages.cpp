@@ -68,14 +68,14 @@ void Table(ReportPages& pages, const quantities::Report& report) {
   PdfTable table(pages, columns);
   table.Start();
   for (const quantities::WindowSun& w : sun.windows) {
-    std::vector<std::string> cells{PlanEntities::RoomName(w.room), std::to_string(w.window), w.tool,
+    std::vector<std::string> cells{PlanEntities::RunName(report, w.room), std::to_string(w.window), w.tool,
                                    std::string(quantities::ReportMarkdown::CompassPoint(w.facing)) + " " +
                                        TextFormat::Fixed(w.facing, 0) + "°"};
     for (std::string& c : DayCells(sun.days, w.days)) cells.push_back(std::move(c));
     table.Row(cells);
   }
   for (const quantities::RoomSun& r : sun.rooms) {
-    std::vector<std::string> cells{PlanEntities::RoomName(r.room), "合计", std::to_string(r.windows) + " 扇", ""};
+    std::vector<std::string> cells{PlanEntities::RunName(report, r.room), "合计", std::to_string(r.windows) + " 扇", ""};
     for (std::string& c : DayCells(sun.days, r.days)) cells.push_back(std::move(c));
     table.Row(cells, true);
   }

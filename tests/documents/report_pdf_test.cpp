@@ -61,7 +61,7 @@ TEST(ReportPdf, ThreeA4PagesPlanQuantitiesAndSunlight) {
 
   const std::string quantities = PageText(pdf, 2);
   // 48 m2, 28 m, 23.5 x 2.7 - 27.15 = 36.30 m2 of wall, 129.60 m3; ten openings.
-  EXPECT_TRUE(std::regex_search(quantities, std::regex("房间1 +是 +48\\.00 +28\\.00 +36\\.30 +129\\.60"))) << quantities;
+  EXPECT_TRUE(std::regex_search(quantities, std::regex("样板间 +是 +48\\.00 +28\\.00 +36\\.30 +129\\.60"))) << quantities;
   for (const char* t : {"门窗表", "单开门", "玻璃单开门", "10 处", "27.15"})
     EXPECT_NE(quantities.find(t), std::string::npos) << t << "\n" << quantities;
 

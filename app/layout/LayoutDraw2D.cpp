@@ -8,6 +8,7 @@
 #include "engine/Texture2D.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
+#include "model/PlaceableRuns.h"
 #include "storage/LayoutWriter.h"
 #include "ui/Canvas.h"
 #include "ui/RawImage.h"
@@ -37,9 +38,24 @@ bool LayoutDraw2D::Renderer(const char* what, F&& call) {
 }
 
 std::vector<Point> LayoutDraw2D::PlanPoints() {
+  // The renderer cuts runs where the group number changes, so a piece of a
+  // run cut at a left-out segment gets a number of its own: one that differs
+  // from the piece before it and from the run after it.
+  const std::vector<std::vector<Line*>> runs = Halvorn::PlaceableRuns(Global::linesManager, "LayoutDraw2D");
   std::vector<Point> points;
-  for (const auto& group : Global::linesManager.BuildGroupList()) {
-    const std::vector<Point> run = LinesManager::BuildPoints(group);
+  int previousSent = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    std::vector<Point> run = LinesManager::BuildPoints(runs[i]);
+    int sent = runs[i].front()->groupID;
+    if (i > 0 && runs[i - 1].front()->groupID == sent) {
+      const int next = i + 1 < runs.size() ? runs[i + 1].front()->groupID : previousSent;
+      sent = previousSent;
+      do {
+        sent = static_cast<int>(static_cast<unsigned>(sent) + 1u);  // wraps past INT_MAX
+      } while (sent == previousSent || sent == next);
+      for (Point& p : run) p.groupID = sent;
+    }
+    previousSent = sent;
     points.insert(points.end(), run.begin(), run.end());
   }
   return points;

@@ -16,6 +16,7 @@
 #include "engine/Primitives.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/Texture2D.h"
 #include "layout/CameraRotateAround.h"
 #include "layout/Layout.h"
 #include "layout/LayoutDraw2D.h"
@@ -37,6 +38,7 @@ using engine::Vector2;
 constexpr float kBarHeight = 220.0f;
 constexpr float kHeaderHeight = 180.0f;
 constexpr Color kBarColor{0.08f, 0.08f, 0.1f, 0.85f};
+constexpr Color kScreenColor{0.16f, 0.17f, 0.19f, 1.0f};
 
 std::shared_ptr<engine::Material> NewMaterial(const char* name, Color color) {
   auto m = std::make_shared<engine::Material>();
@@ -117,7 +119,7 @@ struct BarButton {
 };
 
 // One cell of the bottom bar: a clear hit area, an icon and a label under it.
-BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char* caption,
+BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char* caption, const char* iconPath,
                         std::function<void()> action) {
   GameObject* g = ui::CreateUIObject(name, bar->transform());
   const float third = 1.0f / 3.0f;
@@ -129,6 +131,8 @@ BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char*
   GameObject* iconObject = ui::CreateUIObject("Icon", g->transform());
   Layout(iconObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-40, -110}, {40, -30});
   auto* icon = iconObject->AddComponent<ui::Image>();
+  icon->sprite = engine::Resources::LoadSprite(iconPath);  // white, tinted by the screen's button colours
+  icon->preserveAspect = true;
   icon->raycastTarget = false;
 
   GameObject* text = ui::CreateUIObject("Text", g->transform());
@@ -138,9 +142,10 @@ BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char*
 
 }  // namespace
 
-engine::Template LayoutCameraTemplate() {
-  return engine::Template{"LayoutCamera", [](GameObject& root) {
+engine::Template LayoutCameraTemplate(std::shared_ptr<engine::Texture2D> picture) {
+  return engine::Template{"LayoutCamera", [picture](GameObject& root) {
     auto* camera = root.AddComponent<engine::Camera>();
+    camera->targetTexture = picture;
     camera->fieldOfView = 60.0f;
     camera->nearClipPlane = 0.1f;
     camera->depth = 1.0f;
@@ -161,7 +166,7 @@ engine::Template LayoutTemplate() {
   return engine::Template{"Layout", [](GameObject& root) {
     root.SetLayer(engine::LayerMask::UI);
     Layout(&root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root.AddComponent<ui::Image>()->color = Color::clear();
+    root.AddComponent<ui::Image>()->color = kScreenColor;
     auto* screen = root.AddComponent<::Layout>();
 
     // The 2D view: the plan image drawn by the 2D plan bridge, with its save button.
@@ -182,7 +187,14 @@ engine::Template LayoutTemplate() {
     GameObject* view3d = ui::CreateUIObject("Layout3D", root.transform());
     Layout(view3d, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* builder = view3d->AddComponent<LayoutDraw3D>();
-    builder->cameraPrefab = LayoutCameraTemplate();
+    auto picture = std::make_shared<engine::Texture2D>(0, 0, std::vector<uint8_t>{});
+    picture->name = "Layout3D camera picture";
+    GameObject* pictureObject = ui::CreateUIObject("Picture", view3d->transform());
+    auto* pictureImage = pictureObject->AddComponent<ui::RawImage>();
+    pictureImage->SetTexture(picture);
+    pictureImage->raycastTarget = false;
+    Layout(pictureObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    builder->cameraPrefab = LayoutCameraTemplate(picture);
     builder->floorPrefab = LayoutFloorTemplate();
     SetMaterials(builder);
     BuildStage(view3d, builder);
@@ -202,9 +214,9 @@ engine::Template LayoutTemplate() {
     GameObject* bar = ui::CreateUIObject("ButtonBar", root.transform());
     Layout(bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight});
     bar->AddComponent<ui::Image>()->color = kBarColor;
-    const BarButton b2d = MakeBarButton("Layout2DButton", bar, 0, "2D", [screen] { screen->On2D(); });
-    const BarButton b3d = MakeBarButton("Layout3DButton", bar, 1, "3D", [screen] { screen->On3D(); });
-    const BarButton bRoam = MakeBarButton("RoamingButton", bar, 2, "漫游", [screen] { screen->OnRoaming(); });
+    const BarButton b2d = MakeBarButton("Layout2DButton", bar, 0, "2D", "UI/Layout/2D", [screen] { screen->On2D(); });
+    const BarButton b3d = MakeBarButton("Layout3DButton", bar, 1, "3D", "UI/Layout/3D", [screen] { screen->On3D(); });
+    const BarButton bRoam = MakeBarButton("RoamingButton", bar, 2, "漫游", "UI/Layout/Roaming", [screen] { screen->OnRoaming(); });
     screen->layout2d = b2d.icon;
     screen->layout2dText = b2d.label;
     screen->layout3d = b3d.icon;

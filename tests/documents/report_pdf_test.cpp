@@ -137,3 +137,17 @@ TEST(SunPathChart, DaysAreTheSolarTermsAndFacingsAreGrouped) {
   }
   EXPECT_EQ(chart.facings().size(), 3u);
 }
+
+// Names come from the layout file and may be broken UTF-8: the report is
+// still drawn (Cairo refuses invalid metadata, which once failed it whole).
+TEST(ReportPdf, ABrokenNameStillGivesTheReport) {
+  quantities_test::LayoutBuilder l;
+  l.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"窗", "墙", "墙", "墙"});
+  Header header;
+  header.name = "坏\xff名";
+  header.address = "\xe5\xae";
+  const quantities::Report report = quantities::Report::Build(header, l.lines(), {});
+  const std::vector<std::uint8_t> pdf = documents::ReportPdf::Render(report);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+}

@@ -3,6 +3,8 @@
 // arrow and the 3D view's sun agree with that north.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <tiny_gltf.h>
 
 #include <chrono>
@@ -78,7 +80,7 @@ struct Phone {
   device::SimulatedPhone phone{rt};
   std::unique_ptr<tracking::SimulatedTrackingService> service;
   std::unique_ptr<scenario::ScenarioDriver> driver;
-  fs::path album = fs::path(testing::TempDir()) / "north-and-sun-album";
+  fs::path album = fs::path(testing::TempDir()) / ("north-and-sun-album-" + std::to_string(::getpid()));
 
   explicit Phone(const tracking::World& world) {
     Global::Reset();
@@ -159,7 +161,7 @@ TEST(NorthAngle, TurningInPlaceLeavesItUnchanged) {
 }
 
 TEST(NorthAngle, TheDemoRoomSavesTheNorthOfItsWorldFile) {
-  const fs::path root = fs::path(testing::TempDir()) / "north-demo";
+  const fs::path root = fs::path(testing::TempDir()) / ("north-demo-" + std::to_string(::getpid()));
   fs::remove_all(root);
   ASSERT_TRUE(device::LocalClock::SetFixedZone("Asia/Shanghai"));
   device::LocalClock::SetFixedNow(sys_days{year{2019} / 5 / 14} + hours{1});
@@ -184,6 +186,7 @@ TEST(NorthAngle, TheDemoRoomSavesTheNorthOfItsWorldFile) {
   // anticlockwise from +z, which is the angle the layout keeps.
   EXPECT_NEAR(AngleDiff(header->angle, -heading), 0.0f, 1e-3f)
       << "saved " << header->angle << ", world heading " << heading;
+  fs::remove_all(root);
 }
 
 // At noon in the northern hemisphere the sun stands over the side of the

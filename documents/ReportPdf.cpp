@@ -8,6 +8,7 @@
 #include "documents/ReportPages.h"
 #include "documents/SunlightPages.h"
 #include "engine/Log.h"
+#include "layout2d/DocumentFinish.h"
 
 namespace documents {
 namespace {
@@ -39,7 +40,7 @@ std::vector<std::uint8_t> ReportPdf::Render(const quantities::Report& report) {
   }
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
-  cairo_surface_finish(surface);
+  layout2d::FinishDocument(surface);
   const cairo_status_t finished = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS) {

@@ -35,7 +35,7 @@ fuzz_one() {
     return 1
   fi
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
-  if ! ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=16" "$fuzzer" -runs=0 "$corpus" >"$log.replay" 2>&1; then
+  if ! ASAN_OPTIONS="halt_on_error=1:detect_leaks=1" "$fuzzer" -runs=0 "$corpus" >"$log.replay" 2>&1; then
     tail -n 60 "$log.replay"
     echo "fuzz: $name leaked while replaying its corpus" >"$work/$name.result"
     return 1

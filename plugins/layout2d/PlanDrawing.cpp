@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "files/AtomicFile.h"
+#include "layout2d/DocumentFinish.h"
 #include "layout2d/LabelSpace.h"
 #include "layout2d/PaperPage.h"
 #include "layout2d/PlanLabels.h"
@@ -189,7 +190,7 @@ std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
     bytes = PngEncoder::Encode(surface);
     ok = !bytes.empty();
   } else if (ok) {
-    cairo_surface_finish(surface);
+    FinishDocument(surface);
     ok = Check(cairo_surface_status(surface), "writing the document failed");
   }
   cairo_surface_destroy(surface);

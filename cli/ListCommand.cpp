@@ -60,9 +60,13 @@ int RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn list: no data folder: pass --data DIR or set HALVORN_DATA\n";
     return 1;
   }
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+    err << "halvorn list: " << folder.string() << " is a file, not a data folder\n";
+    return 2;
+  }
   FileManager fileManager(folder);
   fileManager.GetFiles();
-  std::error_code ec;
   if (fileManager.headers.empty()) {
     const std::string message = std::filesystem::is_directory(folder, ec)
                                     ? "No saved layouts in " + folder.string() + "\n"

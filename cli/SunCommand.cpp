@@ -25,6 +25,11 @@ using namespace std::chrono;
 constexpr int kPositions = 60;
 constexpr hours kFirst{5};
 constexpr minutes kStep{15};
+constexpr const char* kAngles = "altitude: degrees above the horizon; azimuth: degrees from north through east";
+constexpr const char* kFrame =
+    "x, y, z: the sun's position in the 3D view's scene frame, in astronomical units (AU): "
+    "y up, north along -z, east along -x";
+
 struct Row {
   local_seconds local;
   sys_seconds utc;
@@ -70,8 +75,9 @@ void PrintTable(const SunOptions& options, const std::string& zone, year_month_d
                 std::ostream& out) {
   out << "Sun path at latitude " << engine::FormatDouble(options.latitude) << ", longitude "
       << engine::FormatDouble(options.longitude) << " on " << DateText(date) << ", zone " << zone << "\n";
+  out << kAngles << "\n" << kFrame << "\n";
   out << PadRight("local", 7) << PadRight("utc", 20) << PadLeft("altitude", 10) << PadLeft("azimuth", 10)
-      << PadLeft("x", 9) << PadLeft("y", 9) << PadLeft("z", 9) << "\n";
+      << PadLeft("x (AU)", 9) << PadLeft("y (AU)", 9) << PadLeft("z (AU)", 9) << "\n";
   for (const Row& row : rows) {
     out << PadRight(ClockText(row.local), 7) << PadRight(UtcText(row.utc), 20)
         << PadLeft(Fixed(row.horizontal.x, 2), 10) << PadLeft(Fixed(row.horizontal.y, 2), 10)
@@ -144,13 +150,14 @@ void AddSunCommand(CLI::App& app, ChosenCommand& chosen) {
   auto date = std::make_shared<std::string>();
   auto zone = std::make_shared<std::string>();
   CLI::App* sun = app.add_subcommand(
-      "sun", "The sun path of a day at a place, every 15 minutes from 05:00 local time, as the 3D view shows it");
+      "sun", std::string("The sun path of a day at a place, every 15 minutes from 05:00 local time, as the 3D view "
+                         "shows it.\n") + kAngles + ".\n" + kFrame + ".");
   sun->add_option("--lat", options->latitude, "Latitude in degrees north (-90..90)")->required();
   sun->add_option("--lon", options->longitude, "Longitude in degrees east (-180..180)")->required();
   CLI::Option* dateOption = sun->add_option("--date", *date, "Day as YYYY-MM-DD (default: today in the zone)");
   CLI::Option* zoneOption =
       sun->add_option("--tz", *zone, "Time zone of the tz database, e.g. Asia/Shanghai (default: this machine's zone)");
-  sun->add_flag("--csv", options->csv, "Print CSV: local,utc,altitude,azimuth,x,y,z");
+  sun->add_flag("--csv", options->csv, "Print CSV: local,utc,altitude,azimuth,x,y,z (units as above)");
   sun->callback([&chosen, options, date, zone, dateOption, zoneOption] {
     chosen = [options, date, zone, given = std::pair{dateOption->count() > 0, zoneOption->count() > 0}] {
       SunOptions run = *options;

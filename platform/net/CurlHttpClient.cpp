@@ -129,6 +129,7 @@ class CurlTransfer : public HttpTransfer {
     reply_.body = ToValidUtf8(received_.bytes);
     received_.bytes.clear();
     done_ = true;
+    MarkFinished();
   }
 
   void Fail(const std::string& why) {
@@ -136,6 +137,7 @@ class CurlTransfer : public HttpTransfer {
     reply_.error = why;
     received_.bytes = std::string();
     done_ = true;
+    MarkFinished();
     engine::Log::Warning("net: GET failed: " + why);
   }
 

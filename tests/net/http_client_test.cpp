@@ -118,11 +118,14 @@ TEST_F(HttpClientTest, ASlowAnswerWithinTheTimeOutSucceeds) {
 }
 
 TEST_F(HttpClientTest, StartedTransfersMoveOnOnlyWhenPolledAndCanBeAbandoned) {
+  ASSERT_EQ(net::HttpTransfer::InFlight(), 0);
   std::unique_ptr<net::HttpTransfer> slow = client.Start(Request("/slow/400"));
   EXPECT_FALSE(slow->Poll()) << "a poll does not wait for the server";
   std::unique_ptr<net::HttpTransfer> abandoned = client.Start(Request("/slow/400"));
   EXPECT_FALSE(abandoned->Poll());
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 2);
   abandoned.reset();  // mid-request: closes the connection, nothing left behind
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 1);
 
   int polls = 0;
   while (!slow->Poll()) {
@@ -130,12 +133,16 @@ TEST_F(HttpClientTest, StartedTransfersMoveOnOnlyWhenPolledAndCanBeAbandoned) {
     usleep(5000);
   }
   EXPECT_GT(polls, 0);
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 0) << "a finished transfer is no longer in flight";
   EXPECT_TRUE(slow->reply().ok()) << slow->reply().error;
   EXPECT_EQ(slow->reply().body, "<slow/>");
   EXPECT_TRUE(slow->Poll()) << "finished stays finished";
   EXPECT_EQ(slow->reply().body, "<slow/>");
 
   EXPECT_TRUE(client.Get(Request("/hex/6f6b")).ok()) << "the server still answers";
+  EXPECT_FALSE(client.Get(Request("/no-such-reply")).ok());
+  EXPECT_TRUE(client.Start(net::HttpRequest{"ftp://127.0.0.1/"})->Poll()) << "refused at once";
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 0) << "failed transfers are not in flight either";
 }
 
 // An endless stream must end at the limit, not at the time-out with the

@@ -232,8 +232,9 @@ TEST(WorldLoad, TheDefaultRoomIsTheFurnishedRoom) {
   ASSERT_TRUE(floor && table);
   EXPECT_GE(walls, 4);
   EXPECT_FLOAT_EQ(floor->plane.centerPose.position.y, 0.0f);
-  EXPECT_FLOAT_EQ(floor->plane.extentX, 4.0f);
-  EXPECT_FLOAT_EQ(floor->plane.extentZ, 3.2f);
+  // The 4.0 x 3.2 m room's tracked floor runs 5 cm under each wall.
+  EXPECT_FLOAT_EQ(floor->plane.extentX, 4.1f);
+  EXPECT_FLOAT_EQ(floor->plane.extentZ, 3.3f);
   EXPECT_FLOAT_EQ(table->plane.centerPose.position.y, 0.75f);
   EXPECT_DOUBLE_EQ(floor->discoveredAt, 1.5);
   for (const tracking::WorldPlane& wp : w.planes)

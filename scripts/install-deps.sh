@@ -12,6 +12,7 @@ PACKAGES=(
   libstb-dev libcli11-dev libtinygltf-dev
   libhowardhinnant-date-dev tzdata
   librsvg2-bin
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
   python3
 )
 

@@ -46,6 +46,11 @@ class ScenarioDriver {
 
   ScenarioDriver(engine::Runtime& runtime, tracking::SimulatedTrackingService* phone, device::Device* device);
 
+  // Takes the picture of a "shot" step: false with `problem` when it could
+  // not be made. Without one, shot steps do nothing.
+  using ShotHandler = std::function<bool(const std::string& name, std::string& problem)>;
+  void SetShotHandler(ShotHandler handler) { shot_ = std::move(handler); }
+
   RunResult Run(const Scenario& scenario);
   // One frame, then the time line is brought up to date.
   void Frame();
@@ -69,6 +74,7 @@ class ScenarioDriver {
   std::set<std::string> shown_;
   std::vector<TimelineEntry> timeline_;
   std::function<void()> frameObserver_;
+  ShotHandler shot_;
 };
 
 }  // namespace scenario

@@ -13,6 +13,7 @@
 
 #include "Commands.h"
 #include "DateArgs.h"
+#include "SunLayout.h"
 #include "device/LocalClock.h"
 #include "engine/NumberText.h"
 #include "geo/CelestialCoordinates.h"
@@ -98,6 +99,7 @@ void PrintCsv(const std::vector<Row>& rows, std::ostream& out) {
 }  // namespace
 
 int RunSun(const SunOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.layout) return RunSunLayout(options, out, err);
   // Written so that NaN fails too.
   if (!(options.latitude >= -90.0 && options.latitude <= 90.0)) {
     err << "halvorn sun: --lat " << engine::FormatDouble(options.latitude) << " is outside -90..90\n";
@@ -152,15 +154,24 @@ void AddSunCommand(CLI::App& app, ChosenCommand& chosen) {
   CLI::App* sun = app.add_subcommand(
       "sun", std::string("The sun path of a day at a place, every 15 minutes from 05:00 local time, as the 3D view "
                          "shows it.\n") + kAngles + ".\n" + kFrame + ".");
-  sun->add_option("--lat", options->latitude, "Latitude in degrees north (-90..90)")->required();
-  sun->add_option("--lon", options->longitude, "Longitude in degrees east (-180..180)")->required();
+  CLI::Option* latOption = sun->add_option("--lat", options->latitude, "Latitude in degrees north (-90..90)");
+  CLI::Option* lonOption = sun->add_option("--lon", options->longitude, "Longitude in degrees east (-180..180)");
+  auto layout = std::make_shared<std::string>();
+  CLI::Option* layoutOption = sun->add_option(
+      "--layout", *layout, "A layout file: sunlight hours of its windows on 大寒, 冬至 (and --date) instead");
+  layoutOption->excludes(latOption)->excludes(lonOption);
+  sun->add_option("--dahan-hours", options->dahanHours, "With --layout: hours needed on 大寒, 3 or 2 (large cities)");
   CLI::Option* dateOption = sun->add_option("--date", *date, "Day as YYYY-MM-DD (default: today in the zone)");
   CLI::Option* zoneOption =
       sun->add_option("--tz", *zone, "Time zone of the tz database, e.g. Asia/Shanghai (default: this machine's zone)");
   sun->add_flag("--csv", options->csv, "Print CSV: local,utc,altitude,azimuth,x,y,z (units as above)");
-  sun->callback([&chosen, options, date, zone, dateOption, zoneOption] {
-    chosen = [options, date, zone, given = std::pair{dateOption->count() > 0, zoneOption->count() > 0}] {
+  sun->callback([&chosen, options, date, zone, dateOption, zoneOption, layout, layoutOption, latOption, lonOption] {
+    if (!layoutOption->count() && (!latOption->count() || !lonOption->count()))
+      throw CLI::RequiredError(latOption->count() ? "--lon" : "--lat");  // unless --layout
+    chosen = [options, date, zone, layout, withLayout = layoutOption->count() > 0,
+              given = std::pair{dateOption->count() > 0, zoneOption->count() > 0}] {
       SunOptions run = *options;
+      if (withLayout) run.layout = *layout;
       if (given.first) run.date = *date;
       if (given.second) run.zone = *zone;
       return RunSun(run, std::cout, std::cerr);

@@ -13,6 +13,7 @@ PACKAGES=(
   libhowardhinnant-date-dev tzdata
   librsvg2-bin
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
+  libglfw3-dev xvfb xdotool libx11-dev  # halvorn sim: the desktop window, and its tests under a virtual X display
   python3
 )
 

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <thread>
 
-#include "device/Phone.h"
+#include "device/SimulatedPhone.h"
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/Texture2D.h"
@@ -58,7 +58,7 @@ std::filesystem::path FreeScreenshotName(const std::filesystem::path& folder) {
 
 }  // namespace
 
-SimWindow::SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingService& service, device::Phone& phone,
+SimWindow::SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingService& service, device::SimulatedPhone& phone,
                      const SimWindowOptions& options, std::ostream& out)
     : runtime_(runtime),
       service_(service),
@@ -66,10 +66,11 @@ SimWindow::SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingServic
       options_(options),
       out_(out),
       fingers_(runtime.input()),
-      walker_(service.phonePose()) {}
+      walker_(service.phonePose()),
+      compassStartHeading_(controls::PhoneWalker(service.world().startPose).heading()) {}
 
 std::unique_ptr<SimWindow> SimWindow::Open(engine::Runtime& runtime, tracking::SimulatedTrackingService& service,
-                                           device::Phone& phone, const SimWindowOptions& options, std::ostream& out,
+                                           device::SimulatedPhone& phone, const SimWindowOptions& options, std::ostream& out,
                                            std::string& error) {
   std::unique_ptr<SimWindow> sim(new SimWindow(runtime, service, phone, options, out));
   if (!sim->Start(error)) return nullptr;
@@ -192,7 +193,15 @@ void SimWindow::ReportPose() {
   const controls::PhoneWalker now(service_.phonePose());
   std::string line = "Phone at " + Where(now.position()) + Format(", heading %.0f, tilt %.0f", now.heading(), now.tilt());
   if (engine::Camera* camera = engine::Camera::main()) line += "; camera at " + Where(camera->transform()->position());
+  if (phone_.compass().enabled()) line += Format("; compass %.0f", phone_.compass().trueHeading());
   Say(line);
+}
+
+// The world's compass reading holds at its start pose; turning the phone
+// turns the reading with it.
+void SimWindow::FollowCompass(float heading) {
+  const float reading = controls::CompassReading(service_.world().trueHeading, compassStartHeading_, heading);
+  phone_.SetCompassHeadings(reading, reading);
 }
 
 void SimWindow::BackKey(bool down) {
@@ -268,6 +277,7 @@ bool SimWindow::ShowScenarioFrame() {
   glfwPollEvents();
   if (PollClose()) return false;
   NoteScene();
+  FollowCompass(controls::PhoneWalker(service_.phonePose()).heading());
   const double perFrame = kFrameSeconds / std::max(options_.speed, 0.01f);
   if (lastPresent_ < 0.0 || now - lastPresent_ >= kFrameSeconds * 0.9) {
     Present();
@@ -286,6 +296,7 @@ void SimWindow::RunUntilClosed() {
     Say("Scenario done: the phone is yours");
   }
   walker_.Place(service_.phonePose());
+  FollowCompass(walker_.heading());
   input_->SetUserInControl(true);
   double last = glfwGetTime();
   while (true) {
@@ -298,7 +309,10 @@ void SimWindow::RunUntilClosed() {
     }
     const float dt = static_cast<float>(std::min<double>(frameStart - last, kMaxStepSeconds));
     last = frameStart;
-    if (walker_.Advance(dt)) service_.SetCameraPose(walker_.pose());
+    if (walker_.Advance(dt)) {
+      service_.SetCameraPose(walker_.pose());
+      FollowCompass(walker_.heading());
+    }
     fingers_.Tick(frameStart);
     runtime_.Step(dt);
     NoteScene();

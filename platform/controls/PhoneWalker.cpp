@@ -53,11 +53,6 @@ bool PhoneWalker::Advance(float seconds) {
   return true;
 }
 
-float CompassReading(float startReading, float startHeading, float heading) {
-  const float reading = std::fmod(startReading + heading - startHeading, 360.0f);
-  return reading < 0.0f ? reading + 360.0f : (reading >= 360.0f ? 0.0f : reading);
-}
-
 tracking::Pose PhoneWalker::pose() const {
   return {position_, engine::Quaternion::Euler(tilt_, heading_, 0.0f)};
 }

@@ -54,9 +54,4 @@ class PhoneWalker {
   bool looked_ = false;
 };
 
-// What the phone's compass reads (degrees clockwise from north, in [0, 360))
-// facing `heading`, when it read `startReading` facing `startHeading`: north
-// stays put in the room while the phone turns. Headings as PhoneWalker's.
-float CompassReading(float startReading, float startHeading, float heading);
-
 }  // namespace controls

@@ -10,7 +10,7 @@
 #include <ctime>
 #include <thread>
 
-#include "device/SimulatedPhone.h"
+#include "device/Phone.h"
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/Texture2D.h"
@@ -58,7 +58,7 @@ std::filesystem::path FreeScreenshotName(const std::filesystem::path& folder) {
 
 }  // namespace
 
-SimWindow::SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingService& service, device::SimulatedPhone& phone,
+SimWindow::SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingService& service, device::Phone& phone,
                      const SimWindowOptions& options, std::ostream& out)
     : runtime_(runtime),
       service_(service),
@@ -66,11 +66,10 @@ SimWindow::SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingServic
       options_(options),
       out_(out),
       fingers_(runtime.input()),
-      walker_(service.phonePose()),
-      compassStartHeading_(controls::PhoneWalker(service.world().startPose).heading()) {}
+      walker_(service.phonePose()) {}
 
 std::unique_ptr<SimWindow> SimWindow::Open(engine::Runtime& runtime, tracking::SimulatedTrackingService& service,
-                                           device::SimulatedPhone& phone, const SimWindowOptions& options, std::ostream& out,
+                                           device::Phone& phone, const SimWindowOptions& options, std::ostream& out,
                                            std::string& error) {
   std::unique_ptr<SimWindow> sim(new SimWindow(runtime, service, phone, options, out));
   if (!sim->Start(error)) return nullptr;
@@ -197,13 +196,6 @@ void SimWindow::ReportPose() {
   Say(line);
 }
 
-// The world's compass reading holds at its start pose; turning the phone
-// turns the reading with it.
-void SimWindow::FollowCompass(float heading) {
-  const float reading = controls::CompassReading(service_.world().trueHeading, compassStartHeading_, heading);
-  phone_.SetCompassHeadings(reading, reading);
-}
-
 void SimWindow::BackKey(bool down) {
   if (down == backHeld_) return;
   backHeld_ = down;
@@ -277,7 +269,6 @@ bool SimWindow::ShowScenarioFrame() {
   glfwPollEvents();
   if (PollClose()) return false;
   NoteScene();
-  FollowCompass(controls::PhoneWalker(service_.phonePose()).heading());
   const double perFrame = kFrameSeconds / std::max(options_.speed, 0.01f);
   if (lastPresent_ < 0.0 || now - lastPresent_ >= kFrameSeconds * 0.9) {
     Present();
@@ -296,7 +287,6 @@ void SimWindow::RunUntilClosed() {
     Say("Scenario done: the phone is yours");
   }
   walker_.Place(service_.phonePose());
-  FollowCompass(walker_.heading());
   input_->SetUserInControl(true);
   double last = glfwGetTime();
   while (true) {
@@ -309,10 +299,7 @@ void SimWindow::RunUntilClosed() {
     }
     const float dt = static_cast<float>(std::min<double>(frameStart - last, kMaxStepSeconds));
     last = frameStart;
-    if (walker_.Advance(dt)) {
-      service_.SetCameraPose(walker_.pose());
-      FollowCompass(walker_.heading());
-    }
+    if (walker_.Advance(dt)) service_.SetCameraPose(walker_.pose());
     fingers_.Tick(frameStart);
     runtime_.Step(dt);
     NoteScene();

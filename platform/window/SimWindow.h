@@ -29,7 +29,7 @@ namespace tracking {
 class SimulatedTrackingService;
 }
 namespace device {
-class SimulatedPhone;
+class Phone;
 }
 namespace render {
 class Renderer;
@@ -56,7 +56,7 @@ class SimWindow {
   // Opens the window on the display; nullptr with `error` (one line) when
   // there is no display or no OpenGL ES 3.0 context.
   static std::unique_ptr<SimWindow> Open(engine::Runtime& runtime, tracking::SimulatedTrackingService& service,
-                                         device::SimulatedPhone& phone, const SimWindowOptions& options, std::ostream& out,
+                                         device::Phone& phone, const SimWindowOptions& options, std::ostream& out,
                                          std::string& error);
   ~SimWindow();
 
@@ -76,7 +76,7 @@ class SimWindow {
   float scale() const { return scale_; }
 
  private:
-  SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingService& service, device::SimulatedPhone& phone,
+  SimWindow(engine::Runtime& runtime, tracking::SimulatedTrackingService& service, device::Phone& phone,
             const SimWindowOptions& options, std::ostream& out);
   bool Start(std::string& error);
   void Present();
@@ -86,14 +86,13 @@ class SimWindow {
   void TogglePause();
   void Screenshot();
   void ReportPose();
-  void FollowCompass(float heading);
   void Say(const std::string& line);
   void NoteScene();
   bool PollClose();
 
   engine::Runtime& runtime_;
   tracking::SimulatedTrackingService& service_;
-  device::SimulatedPhone& phone_;
+  device::Phone& phone_;
   SimWindowOptions options_;
   std::ostream& out_;
 
@@ -105,7 +104,6 @@ class SimWindow {
   std::unique_ptr<WindowInput> input_;
   controls::FingerMouse fingers_;
   controls::PhoneWalker walker_;
-  float compassStartHeading_ = 0.0f;  // the phone's heading at the world's start pose
   std::function<std::vector<MapSegment>()> segments_;
 
   float scale_ = 1.0f;

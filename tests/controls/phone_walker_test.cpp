@@ -101,24 +101,3 @@ TEST(PhoneWalker, MouseLookTurnsAndTiltsByPixels) {
   EXPECT_FALSE(walker.Advance(0.1f));
 }
 
-// Turning the phone turns the compass reading with it, so north stays put in
-// the room, across 0/360 both ways.
-TEST(CompassReading, FollowsTheTurnAndWraps) {
-  struct Case {
-    float startReading, startHeading, heading, reading;
-  };
-  const Case cases[] = {
-      {30, 10, 10, 30},    // at the start pose: the world's reading
-      {30, 10, 57, 77},    // turned right
-      {30, 10, 300, 320},  // turned left past 0 of the heading
-      {350, 0, 20, 10},    // the reading wraps past 360
-      {10, 90, 40, 320},   // and below 0
-      {0, 0, 360, 0},
-  };
-  for (const Case& c : cases) {
-    const float r = controls::CompassReading(c.startReading, c.startHeading, c.heading);
-    EXPECT_NEAR(r, c.reading, 1e-3f) << c.startReading << " " << c.startHeading << " " << c.heading;
-    EXPECT_GE(r, 0.0f);
-    EXPECT_LT(r, 360.0f);
-  }
-}

@@ -187,7 +187,8 @@ TEST_F(SimWindow, KeysWalkAndTurnThePhoneAndEscGoesBack) {
 
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the scene's first, slow frames
 
-  // The world's start pose: (0, 1.4, -0.6), heading 10, the compass at 30.
+  // The world's start pose: (0, 1.4, -0.6), heading 10; the room's +z is
+  // at 30 degrees on the compass.
   // A frame counts at most 0.1 s, so a loaded machine walks slower, never
   // faster: the bounds are loose below and tight above.
   const PoseLine walked = Hold("w", 0.6);
@@ -197,7 +198,7 @@ TEST_F(SimWindow, KeysWalkAndTurnThePhoneAndEscGoesBack) {
   EXPECT_NEAR(std::atan2(dx, dz) * 180.0 / M_PI, 10.0, 3.0) << "along the heading";
   EXPECT_NEAR(walked.y, 1.4, 1e-6);
   EXPECT_NEAR(walked.heading, 10.0, 0.6);
-  EXPECT_NEAR(walked.compass, 30.0, 0.6);
+  EXPECT_NEAR(Wrap360(walked.compass - walked.heading), 30.0, 1.5);
   EXPECT_NEAR(walked.cx, walked.x, 0.011) << "the app's camera stands where the phone does";
   EXPECT_NEAR(walked.cz, walked.z, 0.011);
 
@@ -206,7 +207,7 @@ TEST_F(SimWindow, KeysWalkAndTurnThePhoneAndEscGoesBack) {
   EXPECT_LT(turned.heading - walked.heading, 75.0);
   EXPECT_NEAR(turned.x, walked.x, 1e-6) << "turning stays on the spot";
   EXPECT_NEAR(turned.z, walked.z, 1e-6);
-  EXPECT_NEAR(Wrap360(turned.compass - turned.heading), 20.0, 1.1) << "north stays put in the room";
+  EXPECT_NEAR(Wrap360(turned.compass - turned.heading), 30.0, 1.5) << "the compass turns with the phone";
 
   const size_t from = sim_->lineCount();
   ASSERT_TRUE(Key("Escape"));

@@ -64,9 +64,11 @@ std::unique_ptr<GlfwWindowContext> GlfwWindowContext::Open(const std::string& ti
   return context;
 }
 
+// GLFW itself stays up until the process ends: glfwTerminate would unload
+// the EGL and X libraries it opened, and what they keep for the process
+// would then show as leaks of unnamed modules to the leak checker.
 GlfwWindowContext::~GlfwWindowContext() {
   if (window_) glfwDestroyWindow(window_);
-  glfwTerminate();
 }
 
 bool GlfwWindowContext::MakeCurrent() {

@@ -4,7 +4,8 @@
 // default framebuffer; SwapBuffers shows it.
 //
 // GLFW is process-wide: one window per process, opened and closed on the
-// main thread. The destructor closes the window and ends GLFW.
+// main thread. The destructor closes the window; GLFW stays initialised
+// until the process ends.
 
 #include <memory>
 #include <string>

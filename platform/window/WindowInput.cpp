@@ -14,6 +14,7 @@ using controls::Control;
 WindowInput::WindowInput(GLFWwindow* window, engine::Runtime& runtime, controls::FingerMouse& fingers,
                          controls::PhoneWalker& walker, Actions actions)
     : window_(window), runtime_(runtime), fingers_(fingers), walker_(walker), actions_(std::move(actions)) {
+  glfwGetCursorPos(window_, &cursorX_, &cursorY_);
   glfwSetWindowUserPointer(window_, this);
   glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int mods) { Of(w).OnKey(key, action, mods); });
   glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned cp) { Of(w).OnChar(cp); });
@@ -94,8 +95,7 @@ void WindowInput::OnChar(unsigned codePoint) {
 
 void WindowInput::OnMouseButton(int button, int action) {
   if (!inControl_) return;
-  double x = 0, y = 0;
-  glfwGetCursorPos(window_, &x, &y);
+  const double x = cursorX_, y = cursorY_;
   bool onScreen = false;
   const engine::Vector2 pixel = PhonePixel(x, y, onScreen);
   const bool press = action == GLFW_PRESS;
@@ -118,6 +118,7 @@ void WindowInput::OnMouseButton(int button, int action) {
 }
 
 void WindowInput::OnCursor(double x, double y) {
+  cursorX_ = x, cursorY_ = y;
   if (!inControl_) return;
   if (looking_) {
     walker_.Look(static_cast<float>(x - lookX_), static_cast<float>(y - lookY_));
@@ -129,10 +130,8 @@ void WindowInput::OnCursor(double x, double y) {
 
 void WindowInput::OnScroll(double dy) {
   if (!inControl_) return;
-  double x = 0, y = 0;
-  glfwGetCursorPos(window_, &x, &y);
   bool onScreen = false;
-  const engine::Vector2 pixel = PhonePixel(x, y, onScreen);
+  const engine::Vector2 pixel = PhonePixel(cursorX_, cursorY_, onScreen);
   if (onScreen) fingers_.Wheel(pixel, static_cast<float>(dy), glfwGetTime());
 }
 

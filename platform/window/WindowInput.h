@@ -61,6 +61,9 @@ class WindowInput {
   bool inControl_ = true;
   bool looking_ = false;
   double lookX_ = 0.0, lookY_ = 0.0;
+  // Where the pointer was at the last motion event: a button or wheel event
+  // acts there, in the order the events came, not where the pointer is now.
+  double cursorX_ = 0.0, cursorY_ = 0.0;
 };
 
 }  // namespace window

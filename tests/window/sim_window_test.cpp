@@ -179,8 +179,8 @@ TEST_F(SimWindow, OpensOnTheStartScreenAndAClickStartsMeasuring) {
 }
 
 // W walks the phone along its heading at walking speed, the right arrow
-// turns it and the compass turns with it; the app's camera follows the
-// phone. Esc is the back key, which on the measuring screen quits the app.
+// turns it and the compass turns with it, a middle-button drag looks
+// around; the app's camera follows the phone. Esc is the back key, which on the measuring screen quits the app.
 TEST_F(SimWindow, KeysWalkAndTurnThePhoneAndEscGoesBack) {
   Start(/*savedLayout=*/false);
   ASSERT_TRUE(sim_->WaitForLine("Scene Main", 20.0)) << sim_->journal();
@@ -209,7 +209,18 @@ TEST_F(SimWindow, KeysWalkAndTurnThePhoneAndEscGoesBack) {
   EXPECT_NEAR(turned.z, walked.z, 1e-6);
   EXPECT_NEAR(Wrap360(turned.compass - turned.heading), 30.0, 1.5) << "the compass turns with the phone";
 
-  const size_t from = sim_->lineCount();
+  // A quick middle-button drag, its events all in one go: the look starts
+  // where the button went down, not where the pointer is by then.
+  size_t from = sim_->lineCount();
+  ASSERT_TRUE(display_->Xdotool({"mousemove", "--window", std::to_string(window_), "420", "300", "mousedown", "2",
+                                 "mousemove_relative", "--", "80", "40", "mouseup", "2"}));
+  PoseLine looked;
+  const std::optional<std::string> lookLine = sim_->WaitForLine("Phone at", 5.0, from);
+  ASSERT_TRUE(lookLine && ParsePose(*lookLine, looked)) << sim_->journal();
+  EXPECT_NEAR(looked.heading - turned.heading, 80 * 0.25, 1.01) << "a quarter degree a pixel";
+  EXPECT_NEAR(looked.tilt - turned.tilt, 40 * 0.25, 1.01);
+
+  from = sim_->lineCount();
   ASSERT_TRUE(Key("Escape"));
   EXPECT_TRUE(sim_->WaitForLine("Back key", 5.0, from)) << sim_->journal();
   EXPECT_EQ(sim_->WaitForExit(10.0), 0) << sim_->journal();

@@ -20,5 +20,6 @@ void AddModelCommand(CLI::App& app, ChosenCommand& chosen);
 void AddPlanCommand(CLI::App& app, ChosenCommand& chosen);
 void AddSimCommand(CLI::App& app, ChosenCommand& chosen);
 void AddReportCommand(CLI::App& app, ChosenCommand& chosen);
+void AddViewCommand(CLI::App& app, ChosenCommand& chosen);
 
 }  // namespace cli

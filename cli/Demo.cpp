@@ -151,7 +151,9 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   tracking::TrackingService::SetCurrent(&service);
   RegisterPlugins(phone.flash(), album);
   const device::Environment env = device::Environment::Process();
-  const device::Settings settings = device::Settings::Load(data, env);
+  // The house banner's ids come from the demo's own settings file, so the
+  // banner shows; the data folder's settings.json and the environment win.
+  const device::Settings settings = device::Settings::Load(data, env, assets / "demo" / device::Settings::kFileName);
   BannerAds::UseSettings(settings);
   Inputs::UseSettings(settings);
 

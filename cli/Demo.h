@@ -4,6 +4,9 @@
 // the plan and the layout file, the 3D view, and reopening the layout after
 // a restart. Prints what was measured (the segments, each room's size, area
 // and perimeter), the files written and what the user saw, each text once.
+// Settings: assets/demo/settings.json gives the house banner's ids (so the
+// banner shows on the start screen and while scanning); the data folder's
+// settings.json and the environment override it value by value.
 
 #include <filesystem>
 #include <optional>

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   cli::AddPlanCommand(app, chosen);
   cli::AddSimCommand(app, chosen);
   cli::AddReportCommand(app, chosen);
+  cli::AddViewCommand(app, chosen);
 
   try {
     app.parse(argc, argv);

@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libpng-dev zlib1g-dev fonts-noto-cjk
   libstb-dev libcli11-dev libtinygltf-dev
   libhowardhinnant-date-dev tzdata
+  libdxflib-dev python3-ezdxf poppler-utils
   librsvg2-bin
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
   libglfw3-dev xvfb xdotool libx11-dev  # halvorn sim: the desktop window, and its tests under a virtual X display

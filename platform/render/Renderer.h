@@ -54,6 +54,8 @@ class Renderer {
 
   // The picture drawn under the app's scene; not owned, may be null (none).
   void SetCameraImage(CameraImage* image) { cameraImage_ = image; }
+  // False draws the cameras only (a picture of the 3D scene without its UI).
+  void SetDrawCanvases(bool draw) { drawCanvases_ = draw; }
   void DrawFrame(const engine::Runtime& runtime, const Viewport& viewport);
   const FrameStats& lastFrame() const { return stats_; }
   // Drops every GPU copy (before the context goes away, or in a test).
@@ -66,6 +68,7 @@ class Renderer {
   SceneRenderer scene_;
   UiRenderer ui_;
   CameraImage* cameraImage_ = nullptr;
+  bool drawCanvases_ = true;
   FrameStats stats_;
 };
 

@@ -10,6 +10,8 @@
 
 #include "engine/Log.h"
 #include "files/AtomicFile.h"
+#include "layout2d/LabelSpace.h"
+#include "layout2d/PaperPage.h"
 #include "layout2d/PlanLabels.h"
 #include "layout2d/PlanMarks.h"
 #include "layout2d/PlanRun.h"
@@ -29,6 +31,23 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
   out->insert(out->end(), data, data + length);
   return CAIRO_STATUS_SUCCESS;
+}
+
+// A <title> right after the opening <svg ...> tag, the text escaped.
+void InsertSvgTitle(std::vector<std::uint8_t>& svg, const std::string& title) {
+  const std::string text(svg.begin(), svg.end());
+  const size_t open = text.find("<svg");
+  const size_t end = open == std::string::npos ? open : text.find('>', open);
+  if (end == std::string::npos) return;
+  std::string escaped;
+  for (char c : title) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else escaped += c;
+  }
+  const std::string element = "\n<title>" + escaped + "</title>";
+  svg.insert(svg.begin() + static_cast<std::ptrdiff_t>(end + 1), element.begin(), element.end());
 }
 
 bool Check(cairo_status_t status, const char* what) {
@@ -68,16 +87,25 @@ bool PlanDrawing::AddPoint(std::string name, float x, float y, int groupID) {
   return true;
 }
 
-PageFit PlanDrawing::Fit() const {
+PlanBounds PlanDrawing::WallBounds() const {
   PlanBounds bounds;
   for (const PlanPoint& p : points_) bounds.Add({p.x, p.y});
-  bounds.Expand(PlanStyle::kWallThickness / 2);
-  return PageFit(bounds, PlanStyle(width_, height_).planArea);
+  // Room for the walls, which lie outside a closed run's measured line.
+  bounds.Expand(PlanStyle::kWallThickness);
+  return bounds;
 }
 
-void PlanDrawing::Paint(cairo_t* cr) const {
-  const PlanStyle style(width_, height_);
-  const PageFit fit = Fit();
+PlanPage PlanDrawing::Paper() const { return PaperPage::For(WallBounds()); }
+
+PageFit PlanDrawing::FitOn(const PlanPage& page) const {
+  const PageRect area = PlanStyle(page.width, page.height, page.unit).planArea;
+  if (page.scale > 0) return PageFit::AtScale(WallBounds(), area, PaperPage::kPointsPerMetre / page.scale);
+  return PageFit(WallBounds(), area);
+}
+
+void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLabel>* placed) const {
+  const PlanStyle style(page.width, page.height, page.unit);
+  const PageFit fit = FitOn(page);
   const std::vector<PlanRun> runs = PlanRun::Split(points_);
   for (const PlanRun& run : runs)
     for (const PlanSegment& s : run.segments())
@@ -93,10 +121,20 @@ void PlanDrawing::Paint(cairo_t* cr) const {
   for (const PlanRun& run : runs) symbols.Walls(run);
   for (const PlanRun& run : runs) symbols.Openings(run);
 
+  // Labels keep clear of each other, the walls, the north arrow and the title block.
+  const double margin = style.unit;
+  LabelSpace space({margin, margin, page.width - 2 * margin, page.height - 2 * margin});
+  const PageRect& t = style.title;
+  space.Take(LabelSpace::Box({t.x + t.w / 2, t.y + t.h / 2}, {1, 0}, t.w / 2, t.h / 2), LabelSpace::Kind::Text);
+  const double northRoom = style.northRadius + style.textFont * 1.6;
+  space.Take(LabelSpace::Box(style.northCentre, {1, 0}, northRoom, northRoom), LabelSpace::Kind::Text);
+
   TextPainter text(cr);
-  PlanLabels labels(cr, text, fit, style);
-  for (const PlanRun& run : runs) labels.Dimensions(run);
+  PlanLabels labels(cr, text, fit, style, space);
+  for (const PlanRun& run : runs) labels.TakeWallsAndLines(run);
   for (const PlanRun& run : runs) labels.Area(run);
+  for (const PlanRun& run : runs) labels.Dimensions(run);
+  if (placed) *placed = labels.placed();
 
   PlanMarks marks(cr, text, style);
   marks.NorthArrow(angle_);
@@ -104,25 +142,36 @@ void PlanDrawing::Paint(cairo_t* cr) const {
     text.SetFont(style.textFont, false);
     const PageRect& a = style.planArea;
     text.DrawCentred(kNoDataText, {a.x + a.w / 2, a.y + a.h / 2}, 0.0, PlanStyle::kDimension);
-  } else {
-    marks.ScaleBar(fit);
   }
-  TitleBlock::Draw(cr, text, style, name_, address_, dateTime_);
+  TitleBlock::Draw(cr, text, style, {name_, address_, dateTime_}, points_.empty() ? nullptr : &fit, page.scale);
   cairo_restore(cr);
+}
+
+std::vector<PlacedLabel> PlanDrawing::Labels(const PlanPage& page) const {
+  std::vector<PlacedLabel> placed;
+  cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+  cairo_t* cr = cairo_create(surface);
+  Paint(cr, page, &placed);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return placed;
 }
 
 std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
   std::vector<std::uint8_t> bytes;
+  const PlanPage page = format == PlanFormat::Png ? ImagePage() : Paper();
+  const std::string title = TextPainter::Clean(name_.empty() ? TitleBlock::kDrawingTitle : name_);
   cairo_surface_t* surface = nullptr;
   switch (format) {
     case PlanFormat::Png:
       surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
       break;
     case PlanFormat::Svg:
-      surface = cairo_svg_surface_create_for_stream(&AppendBytes, &bytes, width_, height_);
+      surface = cairo_svg_surface_create_for_stream(&AppendBytes, &bytes, page.width, page.height);
       break;
     case PlanFormat::Pdf:
-      surface = cairo_pdf_surface_create_for_stream(&AppendBytes, &bytes, width_, height_);
+      surface = cairo_pdf_surface_create_for_stream(&AppendBytes, &bytes, page.width, page.height);
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
       break;
   }
   if (!Check(cairo_surface_status(surface), "cannot make the drawing surface")) {
@@ -130,7 +179,7 @@ std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
     return {};
   }
   cairo_t* cr = cairo_create(surface);
-  Paint(cr);
+  Paint(cr, page);
   bool ok = Check(cairo_status(cr), "drawing the plan failed");
   cairo_destroy(cr);
   if (ok && format == PlanFormat::Png) {
@@ -142,6 +191,7 @@ std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
   }
   cairo_surface_destroy(surface);
   if (!ok) return {};
+  if (format == PlanFormat::Svg) InsertSvgTitle(bytes, title);
   return bytes;
 }
 

@@ -167,8 +167,14 @@ TEST_F(SimWindow, OpensOnTheStartScreenAndAClickStartsMeasuring) {
   ASSERT_TRUE(display_->Xdotool(click));
   ASSERT_TRUE(sim_->WaitForLine("Scene Main", 15.0)) << sim_->journal();
 
-  const std::shared_ptr<engine::Texture2D> measuring = Screenshot();
-  ASSERT_TRUE(measuring);
+  // The camera's first frame may come a little after the scene.
+  std::shared_ptr<engine::Texture2D> measuring;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    measuring = Screenshot();
+    ASSERT_TRUE(measuring);
+    if (ColoursInBand(*measuring, 800, 1500) > 30) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
   ASSERT_EQ(measuring->width(), 1080);
   ASSERT_EQ(measuring->height(), 2340);
   EXPECT_FALSE(IsAccentBlue(measuring->GetPixel(540, 160))) << "the start screen is gone";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <filesystem>
+#include <set>
 
 #include "device/BannerAds.h"
 #include "geo/Inputs.h"
@@ -82,10 +83,24 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, 
   return found;
 }
 
-void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std::filesystem::path& album) {
+// The layout files and plan images in the two folders.
+std::set<std::filesystem::path> DemoFiles(const std::filesystem::path& data, const std::filesystem::path& album) {
+  std::set<std::filesystem::path> files;
+  for (const auto& f : FilesIn(data, ".yxml")) files.insert(f);
+  for (const auto& f : FilesIn(album, ".png")) files.insert(f);
+  return files;
+}
+
+// The files that were not there before the run; a data folder that already
+// held layouts keeps them, and they are counted, not listed.
+void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std::filesystem::path& album,
+                const std::set<std::filesystem::path>& before) {
   out << "Files written\n";
-  for (const auto& f : FilesIn(data, ".yxml")) out << "  layout file  " << f.string() << "\n";
-  for (const auto& f : FilesIn(album, ".png")) out << "  plan image   " << f.string() << "\n";
+  for (const auto& f : FilesIn(data, ".yxml"))
+    if (!before.count(f)) out << "  layout file  " << f.string() << "\n";
+  for (const auto& f : FilesIn(album, ".png"))
+    if (!before.count(f)) out << "  plan image   " << f.string() << "\n";
+  if (!before.empty()) out << "  (" << before.size() << " earlier files in these folders kept as they were)\n";
 }
 
 // A fresh start of the app process: nothing measured, nothing reopened.
@@ -110,6 +125,10 @@ std::filesystem::path NewDemoFolder(const std::filesystem::path& base, std::stri
   }
   error = "cannot make a folder under " + base.string() + (ec ? ": " + ec.message() : "");
   return {};
+}
+
+device::Settings DemoSettings(const std::filesystem::path& data, const device::Environment& env) {
+  return device::Settings::Load(data, env, engine::Resources::root() / "demo" / device::Settings::kFileName);
 }
 
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
@@ -151,9 +170,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   tracking::TrackingService::SetCurrent(&service);
   RegisterPlugins(phone.flash(), album);
   const device::Environment env = device::Environment::Process();
-  // The house banner's ids come from the demo's own settings file, so the
-  // banner shows; the data folder's settings.json and the environment win.
-  const device::Settings settings = device::Settings::Load(data, env, assets / "demo" / device::Settings::kFileName);
+  const device::Settings settings = DemoSettings(data, env);
   BannerAds::UseSettings(settings);
   Inputs::UseSettings(settings);
 
@@ -189,6 +206,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   out << "World " << worldPath << "\nScenario " << scenarioPath << "\n";
   if (!play.scenario->description.empty()) out << "  " << play.scenario->description << "\n";
   out << "Data folder " << data.string() << "\nPhoto album " << album.string() << "\n\n";
+  const std::set<std::filesystem::path> before = DemoFiles(data, album);
   const scenario::RunResult result = driver.Run(*play.scenario);
 
   PrintSegments(out);
@@ -199,7 +217,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     PrintPlanPoints(out);
     out << "\n";
   }
-  PrintFiles(out, data, album);
+  PrintFiles(out, data, album, before);
   out << "\n";
   SeenTexts::Print(SeenTexts::From(driver.timeline()), out);
   if (options.verbose) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Demo.h"
 #include "Plugins.h"
+#include "device/BannerAds.h"
 #include "device/SimulatedPhone.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
@@ -45,10 +47,12 @@ struct MainOnPhone {
     tracking::TrackingService::SetCurrent(service.get());
     scenario::ApplyWorld(*world.world, phone);
     cli::RegisterPlugins(phone.flash());
+    BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
     scene = scenes::BuildMainScene(world.world->fieldOfView);
     driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
   }
   ~MainOnPhone() {
+    BannerAds::UseSettings(device::Settings{});
     tracking::TrackingService::SetCurrent(nullptr);
     Global::Reset();
   }
@@ -158,6 +162,12 @@ double FirstShown(const scenario::ScenarioDriver& d, const std::string& text) {
     if (e.shown && e.text == text) return e.time;
   return -1.0;
 }
+// When a text first disappeared; -1 if it never did.
+double FirstGone(const scenario::ScenarioDriver& d, const std::string& text) {
+  for (const scenario::TimelineEntry& e : d.timeline())
+    if (!e.shown && e.text == text) return e.time;
+  return -1.0;
+}
 
 }  // namespace
 
@@ -176,6 +186,11 @@ TEST(MeasureRoom, GuidanceGivesWayToTheToolMenuTwoSecondsAfterTheFirstPlane) {
   EXPECT_LT(guidance, menu);
   // A plane came before 4 s: the slow-down hint never shows.
   EXPECT_LT(FirstShown(*m.driver, DemonstrationPanel::kMoveSlowText), 0.0);
+  // The house banner shows with the guidance and goes with it.
+  const double banner = FirstShown(*m.driver, "Halvorn");
+  ASSERT_GE(banner, 0.0);
+  EXPECT_LE(banner, guidance);
+  EXPECT_NEAR(FirstGone(*m.driver, "Halvorn"), FirstGone(*m.driver, "请将手机对准地面，缓慢移动以识别平面。"), 1e-9);
 }
 
 TEST(MeasureRoom, TheGuidancePanelGrowsFromATenthWithoutAFullSizeFrameFirst) {

@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench sanitize fuzz fuzz-smoke clean
+.PHONY: all deps configure build test demo bench sanitize fuzz fuzz-smoke clean screenshots
 
 all: build
 
@@ -25,6 +25,10 @@ test: build
 
 demo: build
 	$(BUILD)/halvorn demo
+
+# The README's pictures, under docs/screens/ (committed).
+screenshots: build
+	scripts/make-screenshots.sh $(BUILD)
 
 bench: deps
 	cmake -G Ninja -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHALVORN_BUILD_TESTS=OFF

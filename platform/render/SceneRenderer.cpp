@@ -135,6 +135,10 @@ void SceneRenderer::CollectTexts(const engine::Runtime& runtime, const engine::C
     TextRequest request;
     request.text = label->text;
     request.fontSize = static_cast<float>(label->fontSize > 0 ? label->fontSize : 13);
+    // Labels are seen close up over the camera picture: sharper than their
+    // font size, with a dark edge so that they read on a white wall.
+    request.scale = 3.0f;
+    request.outline = true;
     const GpuText& text = textures_.GetText(request);
     if (!text.texture) continue;
     const float metres = label->characterSize * kMetresPerTextPixel;

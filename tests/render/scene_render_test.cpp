@@ -227,7 +227,7 @@ TEST(SceneRender, TextLabelsShowTheirTextInTheWorld) {
       const Rgb p = PixelAt(*image, x, y);
       if (p.r > 120 && p.g > 120 && p.b < 60) (y >= origin.y - 1 ? above : below)++;
     }
-  EXPECT_GT(above, 50);
+  EXPECT_GT(above, 30);  // glyph cores; their dark outline is not counted
   EXPECT_EQ(below, 0);
 }
 

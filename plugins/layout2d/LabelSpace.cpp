@@ -28,6 +28,21 @@ bool Separates(const Quad& a, const Quad& b) {
   return false;
 }
 
+struct Extent {
+  double minX, minY, maxX, maxY;
+};
+
+Extent ExtentOf(const Quad& q) {
+  Extent e{q[0].x, q[0].y, q[0].x, q[0].y};
+  for (const Vec2& p : q) {
+    e.minX = std::min(e.minX, p.x);
+    e.minY = std::min(e.minY, p.y);
+    e.maxX = std::max(e.maxX, p.x);
+    e.maxY = std::max(e.maxY, p.y);
+  }
+  return e;
+}
+
 }  // namespace
 
 Quad LabelSpace::Box(Vec2 centre, Vec2 along, double hw, double hh) {
@@ -60,13 +75,8 @@ LabelSpace::CellRange LabelSpace::CellsOf(double minX, double minY, double maxX,
 }
 
 void LabelSpace::Take(const Quad& q, Kind kind) {
-  Taken t{q, kind, q[0].x, q[0].y, q[0].x, q[0].y};
-  for (const Vec2& p : q) {
-    t.minX = std::min(t.minX, p.x);
-    t.minY = std::min(t.minY, p.y);
-    t.maxX = std::max(t.maxX, p.x);
-    t.maxY = std::max(t.maxY, p.y);
-  }
+  const Extent e = ExtentOf(q);
+  const Taken t{q, kind, e.minX, e.minY, e.maxX, e.maxY};
   const int index = static_cast<int>(taken_.size());
   taken_.push_back(t);
   seen_.push_back(0);
@@ -76,13 +86,7 @@ void LabelSpace::Take(const Quad& q, Kind kind) {
 }
 
 bool LabelSpace::Hits(const Quad& q, bool walls, bool lines) const {
-  double minX = q[0].x, minY = q[0].y, maxX = minX, maxY = minY;
-  for (const Vec2& p : q) {
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-  }
+  const auto [minX, minY, maxX, maxY] = ExtentOf(q);
   if (++query_ == 0) {  // the stamps wrapped round: start them afresh
     std::fill(seen_.begin(), seen_.end(), 0);
     query_ = 1;

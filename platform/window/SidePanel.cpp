@@ -90,9 +90,11 @@ double SidePanel::DrawMap(cairo_t* cr, const PanelState& state, double top, doub
   const double spareX = (size - (maxX - minX) * scale) / 2.0, spareY = (size - (maxZ - minZ) * scale) / 2.0;
   MapFrame m{kMargin + spareX, top + spareY, size, minX, maxZ, scale};
 
+  cairo_save(cr);
   cairo_set_source_rgb(cr, 0.97, 0.97, 0.95);
   cairo_rectangle(cr, kMargin, top, size, size);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
+  cairo_clip(cr);  // the view cone of a phone by the edge stays on the map
 
   for (const tracking::WorldPlane& wp : world.planes) {
     const tracking::Plane* plane = service_.FindPlane(wp.plane.id);
@@ -179,6 +181,7 @@ double SidePanel::DrawMap(cairo_t* cr, const PanelState& state, double top, doub
   cairo_stroke(cr);
   DrawText(cr, "1 m", bx + scale + 4, by - 8, 40, 10);
 
+  cairo_restore(cr);
   cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
   cairo_set_line_width(cr, 1.0);
   cairo_rectangle(cr, kMargin + 0.5, top + 0.5, size - 1, size - 1);

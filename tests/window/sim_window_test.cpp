@@ -247,6 +247,25 @@ TEST_F(SimWindow, PauseResumeAndClosingTheWindowQuits) {
   EXPECT_EQ(sim_->WaitForExit(10.0), 0) << sim_->journal();
 }
 
+// A scenario plays in the window first, faster with --speed; then the keys
+// take the phone on from where the scenario left it.
+TEST_F(SimWindow, AScenarioPlaysThenHandsThePhoneOver) {
+  const fs::path scenario = folder_ / "look.json";
+  std::ofstream(scenario) << R"({"steps": [
+      {"look": {"from": [1, 1.4, 0], "at": [1, 0, 1], "seconds": 0.5}, "note": "look east of the middle"},
+      {"wait": 0.5}]})";
+  Start(/*savedLayout=*/false, {"--scenario", scenario.string(), "--speed", "4"});
+  EXPECT_TRUE(sim_->WaitForLine("playing at speed 4", 10.0)) << sim_->journal();
+  ASSERT_TRUE(sim_->WaitForLine("Scenario done: the phone is yours", 20.0)) << sim_->journal();
+
+  const PoseLine walked = Hold("w", 0.4);
+  EXPECT_NEAR(walked.x, 1.0, 1e-6) << "walking on along heading 0, from the scenario's last pose";
+  EXPECT_GT(walked.z, 0.02);
+  EXPECT_LT(walked.z, 1.0);
+  EXPECT_NEAR(std::remainder(walked.heading, 360.0), 0.0, 0.6);
+  EXPECT_NEAR(walked.tilt, std::atan2(1.4, 1.0) * 180.0 / M_PI, 0.6);
+}
+
 // Without a display the command says so and where to turn instead.
 TEST(SimWithoutDisplay, ExitsOneAndSuggestsAVirtualDisplayOrShots) {
   const fs::path data = fs::temp_directory_path() / ("halvorn-sim-nodisplay-" + std::to_string(getpid()));

@@ -49,10 +49,20 @@ bool PanelState::operator==(const PanelState& o) const {
   };
   return scene == o.scene && paused == o.paused && scenarioPlaying == o.scenarioPlaying && position == o.position &&
          heading == o.heading && tilt == o.tilt && compassOn == o.compassOn && compassHeading == o.compassHeading &&
-         fieldOfView == o.fieldOfView && aspect == o.aspect && message == o.message && sameSegments();
+         fieldOfView == o.fieldOfView && aspect == o.aspect && message == o.message && sameSegments() &&
+         planesFound == o.planesFound;
 }
 
 SidePanel::SidePanel(const tracking::SimulatedTrackingService& service) : service_(service) {}
+
+std::vector<bool> SidePanel::FoundPlanes() const {
+  std::vector<bool> found;
+  for (const tracking::WorldPlane& wp : service_.world().planes) {
+    const tracking::Plane* plane = service_.FindPlane(wp.plane.id);
+    found.push_back(plane && IsFound(*plane));
+  }
+  return found;
+}
 
 SidePanel::~SidePanel() {
   if (surface_) cairo_surface_destroy(surface_);
@@ -96,9 +106,9 @@ double SidePanel::DrawMap(cairo_t* cr, const PanelState& state, double top, doub
   cairo_fill_preserve(cr);
   cairo_clip(cr);  // the view cone of a phone by the edge stays on the map
 
-  for (const tracking::WorldPlane& wp : world.planes) {
-    const tracking::Plane* plane = service_.FindPlane(wp.plane.id);
-    const bool found = plane && IsFound(*plane);
+  for (size_t n = 0; n < world.planes.size(); ++n) {
+    const tracking::WorldPlane& wp = world.planes[n];
+    const bool found = n < state.planesFound.size() && state.planesFound[n];
     const auto& poly = wp.plane.worldPolygon;
     if (wp.plane.type == tracking::PlaneType::HorizontalUpwardFacing) {
       for (size_t i = 0; i < poly.size(); ++i) {

@@ -37,6 +37,7 @@ struct PanelState {
   float fieldOfView = 60.0f;    // vertical degrees
   float aspect = 1080.0f / 2340.0f;
   std::vector<MapSegment> segments;  // measured so far
+  std::vector<bool> planesFound;     // per world plane, in the world's order (SidePanel::FoundPlanes)
   std::string message;
 
   bool operator==(const PanelState&) const;
@@ -52,7 +53,11 @@ class SidePanel {
   SidePanel(const SidePanel&) = delete;
   SidePanel& operator=(const SidePanel&) = delete;
 
-  // Draws the panel kWidth x height pixels (height at least 1).
+  // Which of the world's planes the tracking service has found by now.
+  std::vector<bool> FoundPlanes() const;
+  // Draws the panel kWidth x height pixels (height at least 1), from
+  // `state` and the world alone: a state equal to the last one draws the
+  // same picture.
   void Draw(const PanelState& state, int height);
   // The last drawing: RGBA, 8 bits a channel, opaque, rows top first.
   const std::vector<std::uint8_t>& rgba() const { return rgba_; }

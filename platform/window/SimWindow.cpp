@@ -155,6 +155,7 @@ void SimWindow::UpdatePanel(int height) {
   s.fieldOfView = service_.world().fieldOfView;
   s.aspect = static_cast<float>(runtime_.screen().width) / static_cast<float>(std::max(1, runtime_.screen().height));
   if (segments_) s.segments = segments_();
+  s.planesFound = panel_->FoundPlanes();
   s.message = message_;
   if (panelDrawn_ && s == lastPanel_ && panel_->height() == height) return;
   panel_->Draw(s, height);

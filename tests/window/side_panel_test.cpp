@@ -66,4 +66,27 @@ TEST(SidePanelMap, ThePhonesDotFollowsItsPosition) {
   EXPECT_NEAR(dots[2].x, dots[1].x, 1.0);
 }
 
+// The floor turns from pale to its found colour once the panel's state
+// says so; the picture comes from the state alone, so an unchanged state
+// may keep the last picture without missing a plane found since.
+TEST(SidePanelMap, AFoundFloorShowsInItsOwnColour) {
+  tracking::SimulatedTrackingService service(Room());
+  window::SidePanel panel(service);
+  window::PanelState state;
+  state.position = {1.5f, 1.4f, 1.2f};  // out of the way of the probe
+  EXPECT_EQ(panel.FoundPlanes(), std::vector<bool>{false}) << "no frame run yet: nothing found";
+
+  auto floorColour = [&](std::vector<bool> found) {
+    state.planesFound = std::move(found);
+    panel.Draw(state, 700);
+    const Dot dot = FindDot(panel);  // the map's middle is left of and below the phone
+    const size_t x = static_cast<size_t>(dot.x - 60), y = static_cast<size_t>(dot.y + 40);
+    const uint8_t* p = &panel.rgba()[(y * window::SidePanel::kWidth + x) * 4];
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  const std::vector<int> pale = floorColour({false}), found = floorColour({true});
+  EXPECT_NEAR(pale[2], 0.86 * 255, 3) << "not found yet: pale";
+  EXPECT_NEAR(found[2], 0.66 * 255, 3) << "found: the floor's colour";
+}
+
 }  // namespace

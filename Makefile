@@ -42,7 +42,11 @@ bench: deps
 # on a copy of its seed corpus, then replays what they found with leak
 # checking. `make fuzz-smoke` is CI's short fuzz run. No benchmarks.
 SANITIZE_BUILD = $(BUILD)-asan
-SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=16 \
+# Mesa's softpipe instead of llvmpipe for the pixel tests: llvmpipe's JIT
+# registers unwind tables, and the slow unwinder that full leak stacks need
+# deadlocks inside libgcc when it mallocs while registering them.
+SANITIZE_ENV = GALLIUM_DRIVER=softpipe \
+  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=16 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 FUZZ_SECONDS ?= 60

@@ -18,5 +18,6 @@ void AddListCommand(CLI::App& app, ChosenCommand& chosen);
 void AddSunCommand(CLI::App& app, ChosenCommand& chosen);
 void AddModelCommand(CLI::App& app, ChosenCommand& chosen);
 void AddPlanCommand(CLI::App& app, ChosenCommand& chosen);
+void AddReportCommand(CLI::App& app, ChosenCommand& chosen);
 
 }  // namespace cli

@@ -1,5 +1,8 @@
 #include "Demo.h"
 #include "Plugins.h"
+#include "RoomSummary.h"
+#include "SeenTexts.h"
+#include "TextWidth.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "device/SimulatedPhone.h"
 #include "device/StorageFolders.h"
 #include "engine/Resources.h"
+#include "files/AtomicFile.h"
 #include "engine/Runtime.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
@@ -36,16 +40,6 @@ std::string Fmt(const char* pattern, double a, double b = 0, double c = 0) {
   char buf[96];
   std::snprintf(buf, sizeof buf, pattern, a, b, c);
   return buf;
-}
-
-// Terminal columns of a UTF-8 string: CJK characters take two.
-int DisplayWidth(const std::string& s) {
-  int width = 0;
-  for (unsigned char c : s) {
-    if (c < 0x80) width += 1;
-    else if (c >= 0xE0) width += 2;  // lead byte of a three- or four-byte character
-  }
-  return width;
 }
 
 std::string Xyz(Vector3 v) { return Fmt("(%.2f, %.2f, %.2f)", v.x, v.y, v.z); }
@@ -74,16 +68,6 @@ void PrintPlanPoints(std::ostream& out) {
   }
 }
 
-
-void PrintTimeline(std::ostream& out, const std::vector<scenario::TimelineEntry>& timeline) {
-  out << "What the user saw (seconds, shown + / hidden -)\n";
-  for (const scenario::TimelineEntry& e : timeline) {
-    std::string text = e.text;
-    for (char& c : text)
-      if (c == '\n') c = ' ';
-    out << Fmt("  %7.2f ", e.time) << (e.shown ? "+ " : "- ") << text << "\n";
-  }
-}
 
 // The files of one kind in a folder (and below it), sorted by path.
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, const std::string& extension) {
@@ -153,6 +137,9 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   }
   const std::filesystem::path data = FolderOf(options.data, run / "data");
   const std::filesystem::path album = FolderOf(options.album, run / "album");
+  // Start-up: what saves interrupted in an earlier run may have left.
+  files::AtomicFile::RemoveStaleTemporaries(data);
+  files::AtomicFile::RemoveStaleTemporaries(album);
 
   engine::Runtime rt;
   device::SimulatedPhone phone(rt);
@@ -182,11 +169,19 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
 
   PrintSegments(out);
   out << "\n";
-  PrintPlanPoints(out);
+  RoomSummary::Print(out);
   out << "\n";
+  if (options.verbose) {
+    PrintPlanPoints(out);
+    out << "\n";
+  }
   PrintFiles(out, data, album);
   out << "\n";
-  PrintTimeline(out, driver.timeline());
+  SeenTexts::Print(SeenTexts::From(driver.timeline()), out);
+  if (options.verbose) {
+    out << "\n";
+    SeenTexts::PrintRaw(driver.timeline(), out);
+  }
   while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());  // the scene before the state it uses
   ResetAppState();
   tracking::TrackingService::SetCurrent(nullptr);

@@ -2,7 +2,8 @@
 // `halvorn demo`: runs the whole app headless on the simulated phone through
 // a scenario, starting on scene Start: measuring, the layout screen, saving
 // the plan and the layout file, the 3D view, and reopening the layout after
-// a restart. Prints what was measured, the files written and what the user saw.
+// a restart. Prints what was measured (the segments, each room's size, area
+// and perimeter), the files written and what the user saw, each text once.
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,8 @@ struct DemoOptions {
   // when not given, fresh folders under ./halvorn-demo/.
   std::optional<std::string> data;
   std::optional<std::string> album;
+  // Also print the plan points and every raw show and hide event.
+  bool verbose = false;
 };
 
 // Returns the process exit code: 0 when the scenario played to its end.

@@ -10,6 +10,10 @@ namespace cli {
 
 std::optional<LayoutFileInput> LayoutFileInput::Read(const std::string& path, std::string& error) {
   std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": a folder, not a layout file (halvorn list shows the layouts in a folder)";
+    return std::nullopt;
+  }
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = path + ": no such layout file";
     return std::nullopt;

@@ -24,17 +24,11 @@ std::string CsvField(const std::string& value) {
   return quoted + "\"";
 }
 
-// Number of segments, or nullopt when they cannot be read.
-std::optional<size_t> SegmentCount(const Header& header) {
-  auto lines = FileManager::ParserXML2(header.filePathName);
-  if (!lines) return std::nullopt;
-  return lines->size();
-}
-
-void PrintText(const std::vector<Header>& headers, const std::filesystem::path& folder, std::ostream& out) {
-  out << "Saved layouts in " << folder.string() << " (" << headers.size() << "):\n";
-  for (const Header& h : headers) {
-    const std::optional<size_t> count = SegmentCount(h);
+void PrintText(const FileManager& files, const std::filesystem::path& folder, std::ostream& out) {
+  out << "Saved layouts in " << folder.string() << " (" << files.headers.size() << "):\n";
+  for (size_t i = 0; i < files.headers.size(); ++i) {
+    const Header& h = files.headers[i];
+    const std::optional<size_t> count = files.segmentCounts[i];
     out << (h.name.empty() ? "No Name" : h.name) << " | " << (h.address.empty() ? "---------" : h.address) << " | "
         << h.dateTime << " | ";
     if (count)
@@ -45,10 +39,11 @@ void PrintText(const std::vector<Header>& headers, const std::filesystem::path& 
   }
 }
 
-void PrintCsv(const std::vector<Header>& headers, std::ostream& out) {
+void PrintCsv(const FileManager& files, std::ostream& out) {
   out << "name,address,time,angle,longitude,latitude,segments,path\n";
-  for (const Header& h : headers) {
-    const std::optional<size_t> count = SegmentCount(h);
+  for (size_t i = 0; i < files.headers.size(); ++i) {
+    const Header& h = files.headers[i];
+    const std::optional<size_t> count = files.segmentCounts[i];
     out << CsvField(h.name) << ',' << CsvField(h.address) << ',' << CsvField(h.dateTime) << ','
         << engine::FormatFloat(h.angle) << ',' << engine::FormatFloat(h.longitude) << ','
         << engine::FormatFloat(h.latitude) << ',' << (count ? std::to_string(*count) : std::string()) << ','
@@ -65,9 +60,13 @@ int RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn list: no data folder: pass --data DIR or set HALVORN_DATA\n";
     return 1;
   }
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+    err << "halvorn list: " << folder.string() << " is a file, not a data folder\n";
+    return 2;
+  }
   FileManager fileManager(folder);
   fileManager.GetFiles();
-  std::error_code ec;
   if (fileManager.headers.empty()) {
     const std::string message = std::filesystem::is_directory(folder, ec)
                                     ? "No saved layouts in " + folder.string() + "\n"
@@ -81,9 +80,9 @@ int RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (options.csv)
-    PrintCsv(fileManager.headers, out);
+    PrintCsv(fileManager, out);
   else
-    PrintText(fileManager.headers, folder, out);
+    PrintText(fileManager, folder, out);
   return 0;
 }
 

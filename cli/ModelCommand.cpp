@@ -96,8 +96,11 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
     err << "halvorn model: " << error << "\n";
     return 1;
   }
-  out << "Wrote " << options.output << ": " << segments << " segments, " << pieces << " objects under the model root"
-      << (clock ? ", with the sun at " + options.sun : "") << "\n";
+  out << "Wrote " << options.output << ": " << segments << " segments, " << pieces << " objects under the model root";
+  if (clock)
+    out << ", with the sun at " << options.sun << " on " << DateText(date.value_or(zone->Today())) << " in "
+        << zone->zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "");
+  out << "\n";
   return 0;
 }
 

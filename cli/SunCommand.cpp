@@ -13,6 +13,7 @@
 
 #include "Commands.h"
 #include "DateArgs.h"
+#include "SunLayout.h"
 #include "device/LocalClock.h"
 #include "engine/NumberText.h"
 #include "geo/CelestialCoordinates.h"
@@ -25,6 +26,11 @@ using namespace std::chrono;
 constexpr int kPositions = 60;
 constexpr hours kFirst{5};
 constexpr minutes kStep{15};
+constexpr const char* kAngles = "altitude: degrees above the horizon; azimuth: degrees from north through east";
+constexpr const char* kFrame =
+    "x, y, z: the sun's position in the 3D view's scene frame, in astronomical units (AU): "
+    "y up, north along -z, east along -x";
+
 struct Row {
   local_seconds local;
   sys_seconds utc;
@@ -70,8 +76,9 @@ void PrintTable(const SunOptions& options, const std::string& zone, year_month_d
                 std::ostream& out) {
   out << "Sun path at latitude " << engine::FormatDouble(options.latitude) << ", longitude "
       << engine::FormatDouble(options.longitude) << " on " << DateText(date) << ", zone " << zone << "\n";
+  out << kAngles << "\n" << kFrame << "\n";
   out << PadRight("local", 7) << PadRight("utc", 20) << PadLeft("altitude", 10) << PadLeft("azimuth", 10)
-      << PadLeft("x", 9) << PadLeft("y", 9) << PadLeft("z", 9) << "\n";
+      << PadLeft("x (AU)", 9) << PadLeft("y (AU)", 9) << PadLeft("z (AU)", 9) << "\n";
   for (const Row& row : rows) {
     out << PadRight(ClockText(row.local), 7) << PadRight(UtcText(row.utc), 20)
         << PadLeft(Fixed(row.horizontal.x, 2), 10) << PadLeft(Fixed(row.horizontal.y, 2), 10)
@@ -92,6 +99,7 @@ void PrintCsv(const std::vector<Row>& rows, std::ostream& out) {
 }  // namespace
 
 int RunSun(const SunOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.layout) return RunSunLayout(options, out, err);
   // Written so that NaN fails too.
   if (!(options.latitude >= -90.0 && options.latitude <= 90.0)) {
     err << "halvorn sun: --lat " << engine::FormatDouble(options.latitude) << " is outside -90..90\n";
@@ -144,16 +152,26 @@ void AddSunCommand(CLI::App& app, ChosenCommand& chosen) {
   auto date = std::make_shared<std::string>();
   auto zone = std::make_shared<std::string>();
   CLI::App* sun = app.add_subcommand(
-      "sun", "The sun path of a day at a place, every 15 minutes from 05:00 local time, as the 3D view shows it");
-  sun->add_option("--lat", options->latitude, "Latitude in degrees north (-90..90)")->required();
-  sun->add_option("--lon", options->longitude, "Longitude in degrees east (-180..180)")->required();
+      "sun", std::string("The sun path of a day at a place, every 15 minutes from 05:00 local time, as the 3D view "
+                         "shows it.\n") + kAngles + ".\n" + kFrame + ".");
+  CLI::Option* latOption = sun->add_option("--lat", options->latitude, "Latitude in degrees north (-90..90)");
+  CLI::Option* lonOption = sun->add_option("--lon", options->longitude, "Longitude in degrees east (-180..180)");
+  auto layout = std::make_shared<std::string>();
+  CLI::Option* layoutOption = sun->add_option(
+      "--layout", *layout, "A layout file: sunlight hours of its windows on 大寒, 冬至 (and --date) instead");
+  layoutOption->excludes(latOption)->excludes(lonOption);
+  sun->add_option("--dahan-hours", options->dahanHours, "With --layout: hours needed on 大寒, 3 or 2 (large cities)");
   CLI::Option* dateOption = sun->add_option("--date", *date, "Day as YYYY-MM-DD (default: today in the zone)");
   CLI::Option* zoneOption =
       sun->add_option("--tz", *zone, "Time zone of the tz database, e.g. Asia/Shanghai (default: this machine's zone)");
-  sun->add_flag("--csv", options->csv, "Print CSV: local,utc,altitude,azimuth,x,y,z");
-  sun->callback([&chosen, options, date, zone, dateOption, zoneOption] {
-    chosen = [options, date, zone, given = std::pair{dateOption->count() > 0, zoneOption->count() > 0}] {
+  sun->add_flag("--csv", options->csv, "Print CSV: local,utc,altitude,azimuth,x,y,z (units as above)");
+  sun->callback([&chosen, options, date, zone, dateOption, zoneOption, layout, layoutOption, latOption, lonOption] {
+    if (!layoutOption->count() && (!latOption->count() || !lonOption->count()))
+      throw CLI::RequiredError(latOption->count() ? "--lon" : "--lat");  // unless --layout
+    chosen = [options, date, zone, layout, withLayout = layoutOption->count() > 0,
+              given = std::pair{dateOption->count() > 0, zoneOption->count() > 0}] {
       SunOptions run = *options;
+      if (withLayout) run.layout = *layout;
       if (given.first) run.date = *date;
       if (given.second) run.zone = *zone;
       return RunSun(run, std::cout, std::cerr);

@@ -4,6 +4,8 @@
 // time, each local time turned into UTC with the offset valid at that
 // instant. Prints an aligned table, or CSV with the header
 // local,utc,altitude,azimuth,x,y,z.
+// With --layout FILE it prints the sunlight hours of the layout's windows
+// instead (SunLayout.h); --lat, --lon and --tz are then not used.
 
 #include <optional>
 #include <ostream>
@@ -17,6 +19,8 @@ struct SunOptions {
   std::optional<std::string> date;  // YYYY-MM-DD; unset: today in the zone
   std::optional<std::string> zone;  // tz database name; unset: the machine's zone
   bool csv = false;
+  std::optional<std::string> layout;  // a layout file: its windows' sunlight
+  double dahanHours = 3.0;            // with a layout: hours needed on 大寒
 };
 
 // 0 after printing the path; 2, with one line on `err`, for a latitude or

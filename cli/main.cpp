@@ -17,14 +17,21 @@ int main(int argc, char** argv) {
   cli::AddSunCommand(app, chosen);
   cli::AddModelCommand(app, chosen);
   cli::AddPlanCommand(app, chosen);
+  cli::AddReportCommand(app, chosen);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    // --help and --version end here with 0; every bad argument with 2.
-    return app.exit(e) == 0 ? 0 : 2;
+    // --help and --version end here with 0; every bad argument with 2,
+    // its message prefixed with the command it was given to.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::string command = "halvorn";
+    for (const CLI::App* sub : app.get_subcommands()) command += " " + sub->get_name();
+    std::cerr << command << ": " << e.what() << "\nRun '" << command << " --help' for more information.\n";
+    return 2;
   }
   if (chosen) return chosen();
-  std::cout << app.help();
-  return 0;
+  // No command is bad use too.
+  std::cerr << app.help();
+  return 2;
 }

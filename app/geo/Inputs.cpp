@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kMaxAddressLength = 11;  // UTF-16 code units
+constexpr size_t kMaxLoggedReply = 1024;  // bytes of a reply quoted in the log (a real one has ~900)
 
 bool NotReachable() {
   return device::Phone::HasCurrent() &&
@@ -35,14 +36,23 @@ int Utf16Length(std::string_view utf8) {
   return n;
 }
 
-// The whole text content of a node: its text and CDATA descendants in order.
+// The whole text content of a node: its text and CDATA descendants in
+// document order. Walks the tree without recursion, so a reply nested
+// however deeply cannot exhaust the stack.
 std::string InnerText(const pugi::xml_node& node) {
   std::string text;
-  for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-      text += n.value();
-    else if (n.type() == pugi::node_element)
-      text += InnerText(n);
+  pugi::xml_node n = node.first_child();
+  while (n) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) text += n.value();
+    if (n.type() == pugi::node_element && n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    // Next in document order: the next sibling of n or of its nearest
+    // ancestor below `node` that has one.
+    while (n && n != node && !n.next_sibling()) n = n.parent();
+    if (!n || n == node) break;
+    n = n.next_sibling();
   }
   return text;
 }
@@ -206,8 +216,15 @@ std::unique_ptr<net::HttpTransfer> Inputs::StartRequest(const std::string& url, 
 
 std::string Inputs::Finish(const net::HttpTransfer& transfer) {
   const std::string& body = transfer.reply().body;
-  engine::Log::Info("[i] Result = " + Masked(body));
+  engine::Log::Info("[i] Result = " + Shortened(Masked(body)));
   return body;
+}
+
+std::string Inputs::Shortened(const std::string& text) {
+  if (text.size() <= kMaxLoggedReply) return text;
+  size_t cut = kMaxLoggedReply;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+  return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string Inputs::Masked(const std::string& text) {
@@ -225,6 +242,16 @@ std::string Inputs::Masked(const std::string& text) {
 }
 
 std::string Inputs::ParserAddress(const std::string& xmlData) {
+  std::string address = ComposeAddress(xmlData);
+  // A reply may echo the request; the key must never end up in a saved layout.
+  if (!key.empty() && (address.find(key) != std::string::npos || address.find(PercentEncoded(key)) != std::string::npos)) {
+    engine::Log::Info("[i] the reply's address holds the service key; no address");
+    return "";
+  }
+  return address;
+}
+
+std::string Inputs::ComposeAddress(const std::string& xmlData) {
   const std::string text = net::ToValidUtf8(xmlData);
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());

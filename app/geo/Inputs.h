@@ -75,8 +75,9 @@ class Inputs : public Dialog {
   std::string GetLocationByLngLat(double lng, double lat, int timeout);
   // The response body, or "" on any failure. Blocks like GetLocationByLngLat.
   std::string GetLocationByURL(const std::string& url, int timeout);
-  // The short address composed from a reply; "" when the reply is not XML
-  // or yields nothing. Lengths are counted in UTF-16 code units.
+  // The short address composed from a reply; "" when the reply is not XML,
+  // yields nothing, or the address would hold the configured key. Lengths
+  // are counted in UTF-16 code units.
   static std::string ParserAddress(const std::string& xmlData);
 
   // Takes the service's base address and key from the settings.
@@ -93,6 +94,10 @@ class Inputs : public Dialog {
   // text with the key left out: the value of a "key" query parameter and
   // any other occurrence of the configured key.
   static std::string Masked(const std::string& text);
+  // text cut to a short length for the log, with its full size appended.
+  static std::string Shortened(const std::string& text);
+  // The address composition rules of ParserAddress, before the key check.
+  static std::string ComposeAddress(const std::string& xmlData);
   void HideWaiting();
 
   static inline std::string baseUrl_;  // scheme and host, no trailing '/'

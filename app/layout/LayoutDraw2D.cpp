@@ -115,12 +115,16 @@ void LayoutDraw2D::save() {
   if (!bSaved) {
     bool stored = false;
     Renderer("save", [&] { stored = obj.CallBool("save"); });
+    // The layout file is written whatever became of the image; a save counts
+    // as done only when both are stored, so a failed layout file keeps the
+    // button for another try.
+    const bool fileStored = SaveDataToLocal();
+    stored = stored && fileStored;
     bSaved = stored;
     engine::Transform* parent = transform()->parent();
     engine::GameObject* go = parent ? ui::OpenScreen(dialog, *parent) : nullptr;
     if (Dialog* d = go ? go->GetComponent<Dialog>() : nullptr)
       d->Show(stored ? kSavedText : kSaveFailedText, "提示信息", Dialog::MB_OK);
-    SaveDataToLocal();
   }
   ShowSaveButton();
 }
@@ -129,19 +133,19 @@ void LayoutDraw2D::ShowSaveButton() {
   if (saveBotton) saveBotton->SetActive(!Global::bLoadFromLocal && !bSaved);
 }
 
-void LayoutDraw2D::SaveDataToLocal() {
+bool LayoutDraw2D::SaveDataToLocal() {
   if (!now) {
     engine::Log::Warning("LayoutDraw2D: the plan has not been drawn yet; no layout file written");
-    return;
+    return false;
   }
   const std::filesystem::path folder =
       device::Phone::HasCurrent() ? device::Phone::Current().persistentDataPath() : std::filesystem::path{};
   if (folder.empty()) {
     engine::Log::Error("LayoutDraw2D: no data folder; layout file not written");
-    return;
+    return false;
   }
-  LayoutWriter::SaveDataToLocal(folder, _name, _address, *now, Global::northAngle, _longitude, _latitude,
-                                Global::linesManager);
+  return LayoutWriter::SaveDataToLocal(folder, _name, _address, *now, Global::northAngle, _longitude, _latitude,
+                                       Global::linesManager) != LayoutWriter::Result::kFailed;
 }
 
 void LayoutDraw2D::OnDestroy() {

@@ -57,7 +57,9 @@ class LayoutDraw2D : public engine::Component {
            const std::string& dateTime);
   void init();
   void save();
-  void SaveDataToLocal();
+  // Writes the layout file; false when it could not be written (a file
+  // already there from an earlier save counts as written).
+  bool SaveDataToLocal();
 
   // The plan points of every run of the shared collection, run by run.
   static std::vector<Point> PlanPoints();

@@ -10,7 +10,9 @@
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/NumberText.h"
+#include "engine/RunClosure.h"
 #include "engine/Runtime.h"
+#include "engine/ToolKind.h"
 #include "engine/Transform.h"
 #include "layout/CameraRotateAround.h"
 #include "layout/PolygonDrawer.h"
@@ -23,7 +25,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kClosedGap = 0.1f;         // metres between the last end and the first start
 constexpr float kSamePointSqr = 1e-10f;    // squared distance below which two points are one
 const std::string kFloorName = "地板";
 
@@ -112,8 +113,9 @@ bool LayoutDraw3D::CalcParams() {
 }
 
 bool LayoutDraw3D::isClosed(const std::vector<Line*>& lines) {
-  if (lines.size() < 3) return false;
-  return Vector3::Distance(lines.front()->GetStart(), lines.back()->GetEnd()) <= kClosedGap;
+  if (lines.empty()) return false;
+  const Vector3 first = lines.front()->GetStart(), last = lines.back()->GetEnd();
+  return engine::RunClosure::Closes(lines.size(), first.x, first.z, last.x, last.z);
 }
 
 float LayoutDraw3D::getAngle(Vector3 lookat) {
@@ -179,17 +181,24 @@ void LayoutDraw3D::JoinWall(const std::vector<Line*>& run, size_t j) {
 }
 
 LayoutDraw3D::Element LayoutDraw3D::ElementOf(const std::string& toolName) {
-  if (Contains(toolName, "墙")) return toolName == "玻璃隔断墙" ? Element::GlassWall : Element::Wall;
-  if (toolName == "门洞") return Element::DoorOpen;
-  if (toolName == "单开门") return Element::SingleDoor;
-  if (toolName == "玻璃单开门") return Element::GlassSingleDoor;
-  if (toolName == "双开门") return Element::DoubleDoor;
-  if (toolName == "玻璃双开门") return Element::GlassDoubleDoor;
-  if (toolName == "推拉门") return Element::SlidingDoor;
-  if (toolName == "玻璃推拉门") return Element::GlassSlidingDoor;
-  if (toolName == "卷帘门") return Element::RollingDoor;
-  if (Contains(toolName, "窗")) return toolName == "落地窗" ? Element::FrenchWindow : Element::Window;
-  if (toolName == "栏杆") return Element::Railing;
+  switch (engine::KindOfTool(toolName)) {
+    case engine::ToolKind::Wall: return Element::Wall;
+    case engine::ToolKind::GlassWall: return Element::GlassWall;
+    case engine::ToolKind::DoorOpening: return Element::DoorOpen;
+    case engine::ToolKind::SingleDoor: return Element::SingleDoor;
+    case engine::ToolKind::GlassSingleDoor: return Element::GlassSingleDoor;
+    case engine::ToolKind::DoubleDoor: return Element::DoubleDoor;
+    case engine::ToolKind::GlassDoubleDoor: return Element::GlassDoubleDoor;
+    case engine::ToolKind::SlidingDoor: return Element::SlidingDoor;
+    case engine::ToolKind::GlassSlidingDoor: return Element::GlassSlidingDoor;
+    case engine::ToolKind::RollingDoor: return Element::RollingDoor;
+    case engine::ToolKind::Window: return Element::Window;
+    case engine::ToolKind::FrenchWindow: return Element::FrenchWindow;
+    case engine::ToolKind::Railing: return Element::Railing;
+    case engine::ToolKind::Floor: return Element::None;
+    case engine::ToolKind::Unknown: break;
+  }
+  engine::Log::Warning("LayoutDraw3D: tool '" + toolName + "' is not in the tools catalog; nothing built for it");
   return Element::None;
 }
 

@@ -64,6 +64,23 @@ class LayoutDraw3D : public engine::Component {
   static constexpr const char* kSunOnIcon = "UI/Layout/光照效果";
   static constexpr const char* kSunOffIcon = "UI/Layout/光照效果Disable";
 
+  // Storey height and wall thickness unless the scene overrides them, and
+  // the heights above the floor line of the openings the builders cut.
+  static constexpr float kDefaultHeight = 2.7f;
+  static constexpr float kDefaultThickness = 0.2f;
+  static constexpr float kDoorTop = 2.0f;             // every door and the door opening
+  static constexpr float kGlassSingleDoorTop = 2.4f;  // the glass single door's frame
+  static constexpr float kWindowSill = 0.9f;
+  static constexpr float kWindowTop = 0.9f + 0.4f + 0.9f;  // sill, lower and upper pane
+  static constexpr float kFrenchWindowTop = 2.0f;
+
+  // The element a tool name builds, tests tried in the builder's order.
+  enum class Element {
+    None, GlassWall, Wall, DoorOpen, SingleDoor, GlassSingleDoor, DoubleDoor, GlassDoubleDoor,
+    SlidingDoor, GlassSlidingDoor, RollingDoor, FrenchWindow, Window, Railing
+  };
+  static Element ElementOf(const std::string& toolName);
+
   CameraRotateAround* localCamera = nullptr;       // of the camera instance made by Draw
   engine::Template cameraPrefab;                   // scene-set: carries a CameraRotateAround
   engine::Transform* parent = nullptr;             // scene-set: the model root
@@ -83,8 +100,8 @@ class LayoutDraw3D : public engine::Component {
   MaterialRef sidingDoorMaterial;
   MaterialRef glassSidingDoorMaterial;
   MaterialRef rollingDoorMaterial;
-  float height = 2.7f;     // storey height, metres; expected above 2.4
-  float thickness = 0.2f;  // wall thickness, metres
+  float height = kDefaultHeight;        // storey height, metres; expected above 2.4
+  float thickness = kDefaultThickness;  // wall thickness, metres
   engine::Vector3 offset;  // centring offset, set by CalcParams
   float latitude = 30.460993f;
   float longitude = 114.40957f;
@@ -130,11 +147,6 @@ class LayoutDraw3D : public engine::Component {
   void OnDestroy() override;
 
  private:
-  enum class Element {
-    None, GlassWall, Wall, DoorOpen, SingleDoor, GlassSingleDoor, DoubleDoor, GlassDoubleDoor,
-    SlidingDoor, GlassSlidingDoor, RollingDoor, FrenchWindow, Window, Railing
-  };
-  static Element ElementOf(const std::string& toolName);
   void BuildElement(Element element, const Line& line);
   // Posts where a wall meets the next wall of its run (j is the wall's index).
   void JoinWall(const std::vector<Line*>& run, size_t j);

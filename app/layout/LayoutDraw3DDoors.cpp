@@ -10,8 +10,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-constexpr float kDoorHeight = 2.0f;
-constexpr float kGlassDoorFrame = 2.4f;
+constexpr float kDoorHeight = LayoutDraw3D::kDoorTop;
+constexpr float kGlassDoorFrame = LayoutDraw3D::kGlassSingleDoorTop;
 constexpr float kGlassDoorLeaf = 0.9f;  // leaf width of a wide glass single door
 constexpr float kWideGlassDoor = 1.5f;  // from this width on, a leaf and a side panel
 }  // namespace

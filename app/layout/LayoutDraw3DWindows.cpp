@@ -18,12 +18,12 @@ int PaneCount(float L) { return static_cast<int>(L / 0.6f + 0.5f); }
 void LayoutDraw3D::Windows(const Line& line) {
   const float L = line.Length(), H = height, T = thickness;
   const float h1 = ((H - 0.9f) - 0.4f) - 0.9f;  // wall above the opening
-  const float top = 0.9f + 0.4f + 0.9f;         // top of the opening
+  const float top = kWindowTop;                 // top of the opening
   const Vector3 bar{L, T / 3.0f, T / 3.0f};
   const Vector3 side{T / 3.0f, 1.3f, T / 3.0f};
   GameObject* g = BeginGroup(line);
   AddBox(g, nullptr, {L, h1, T}, {0.0f, h1 * 0.5f + top, 0.0f}, wallMaterial);
-  AddBox(g, nullptr, {L, 0.9f, T}, {0.0f, 0.45f, 0.0f}, wallMaterial);
+  AddBox(g, nullptr, {L, kWindowSill, T}, {0.0f, kWindowSill * 0.5f, 0.0f}, wallMaterial);
   AddBox(g, "BoundT", bar, {0.0f, 0.9f + T / 6.0f, 0.0f});
   AddBox(g, "BoundM", {L, T * 0.25f, T * 0.25f}, {0.0f, 1.3f - T * 0.125f, 0.0f});
   AddBox(g, "BoundB", bar, {0.0f, (H - h1) - T / 6.0f, 0.0f});
@@ -54,7 +54,7 @@ void LayoutDraw3D::FrenchWindow(const Line& line) {
   const Vector3 bar{L, T / 3.0f, T / 3.0f};
   const Vector3 side{T / 3.0f, 2.0f, T / 3.0f};
   GameObject* g = BeginGroup(line);
-  AddBox(g, nullptr, {L, h1, T}, {0.0f, h1 * 0.5f + 2.0f, 0.0f}, wallMaterial);
+  AddBox(g, nullptr, {L, h1, T}, {0.0f, h1 * 0.5f + kFrenchWindowTop, 0.0f}, wallMaterial);
   AddBox(g, "BoundT", bar, {0.0f, (H - h1) - T / 6.0f, 0.0f});
   AddBox(g, "BoundM", bar, {0.0f, 0.6f, 0.0f});
   AddBox(g, "BoundB", bar, {0.0f, T / 6.0f, 0.0f});

@@ -16,6 +16,33 @@ float Cross(engine::Vector2 a, engine::Vector2 b) { return a.x * b.y - a.y * b.x
 
 }  // namespace
 
+bool Triangulator::SamePoint(engine::Vector2 a, engine::Vector2 b) {
+  const float dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy <= kSamePoint * kSamePoint;
+}
+
+void Triangulator::RemoveSpikes(std::vector<int>& V) const {
+  auto at = [&](size_t i) { return m_points[static_cast<size_t>(V[i % V.size()])]; };
+  bool changed = true;
+  while (changed && V.size() >= 3) {
+    changed = false;
+    for (size_t i = 0; i < V.size() && V.size() >= 3; ++i) {
+      const size_t next = (i + 1) % V.size();
+      if (SamePoint(at(i), at(next))) {  // a corner given twice in a row
+        V.erase(V.begin() + static_cast<std::ptrdiff_t>(next));
+        changed = true;
+      } else if (SamePoint(at(i + V.size() - 1), at(next))) {
+        // Out to this corner and straight back: drop the tip and the return.
+        const size_t first = std::min(i, next), second = std::max(i, next);
+        V.erase(V.begin() + static_cast<std::ptrdiff_t>(second));
+        V.erase(V.begin() + static_cast<std::ptrdiff_t>(first));
+        changed = true;
+      }
+    }
+  }
+  if (V.size() < 3) V.clear();
+}
+
 Triangulator::Triangulator(std::vector<engine::Vector2> points) : m_points(std::move(points)) {}
 
 float Triangulator::Area() const {
@@ -38,26 +65,54 @@ bool Triangulator::Snip(int u, int v, int w, int m, const std::vector<int>& V) c
   if ((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x) < kMinTurn) return false;
   for (int p = 0; p < m; ++p) {
     if (p == u || p == v || p == w) continue;
-    if (InsideTriangle(A, B, C, m_points[static_cast<size_t>(V[static_cast<size_t>(p)])])) return false;
+    const engine::Vector2 P = m_points[static_cast<size_t>(V[static_cast<size_t>(p)])];
+    // A second visit of one of the ear's own corners (where the ring touches
+    // itself) does not block it.
+    if (SamePoint(P, A) || SamePoint(P, B) || SamePoint(P, C)) continue;
+    if (InsideTriangle(A, B, C, P)) return false;
   }
   return true;
 }
 
-std::vector<int> Triangulator::Triangulate() const {
-  std::vector<int> indices;
-  const int n = static_cast<int>(m_points.size());
-  if (n < 3) return indices;
-  indices.reserve(static_cast<size_t>(n - 2) * 3);
+float Triangulator::RingArea(const std::vector<int>& V) const {
+  float sum = 0.0f;
+  for (size_t p = V.size() - 1, q = 0; q < V.size(); p = q++) {
+    const engine::Vector2 a = m_points[static_cast<size_t>(V[p])], b = m_points[static_cast<size_t>(V[q])];
+    sum += a.x * b.y - b.x * a.y;
+  }
+  return sum * 0.5f;
+}
 
-  // The ring runs counter-clockwise whichever way the corners were given.
-  std::vector<int> V(static_cast<size_t>(n));
-  const bool counterClockwise = Area() > 0.0f;
-  for (int i = 0; i < n; ++i) V[static_cast<size_t>(i)] = counterClockwise ? i : n - 1 - i;
+void Triangulator::CutRing(std::vector<int> V, std::vector<int>& indices) const {
+  RemoveSpikes(V);
+  if (V.size() < 3) return;
+  // Where the ring comes back to a corner it visited before, it splits into
+  // two loops. Loops turning the same way lie beside each other (rooms
+  // sharing a corner) and are cut one by one; a loop turning the other way
+  // is a hole or a crossing, left to the ear clipping of the whole ring.
+  const size_t n = V.size();
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = i + 2; j < n; ++j) {
+      if (!SamePoint(m_points[static_cast<size_t>(V[i])], m_points[static_cast<size_t>(V[j])])) continue;
+      std::vector<int> inner(V.begin() + static_cast<std::ptrdiff_t>(i), V.begin() + static_cast<std::ptrdiff_t>(j));
+      std::vector<int> outer(V.begin() + static_cast<std::ptrdiff_t>(j), V.end());
+      outer.insert(outer.end(), V.begin(), V.begin() + static_cast<std::ptrdiff_t>(i));
+      const float a = RingArea(inner), b = RingArea(outer);
+      if ((a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f)) {
+        CutRing(std::move(inner), indices);
+        CutRing(std::move(outer), indices);
+        return;
+      }
+    }
+  }
+  ClipEars(std::move(V), indices);
+}
 
-  int m = n;
+void Triangulator::ClipEars(std::vector<int> V, std::vector<int>& indices) const {
+  int m = static_cast<int>(V.size());
   int attempts = 2 * m;  // reset after every ear; running out means no ear is left
   for (int v = m - 1; m > 2;) {
-    if (attempts <= 0) return indices;  // partial and unreversed: see the header
+    if (attempts <= 0) return;  // no ear left: what was cut is kept
     --attempts;
     int u = v;
     if (u >= m) u = 0;
@@ -74,6 +129,20 @@ std::vector<int> Triangulator::Triangulate() const {
       attempts = 2 * m;
     }
   }
+}
+
+std::vector<int> Triangulator::Triangulate() const {
+  std::vector<int> indices;
+  const int n = static_cast<int>(m_points.size());
+  if (n < 3) return indices;
+  indices.reserve(static_cast<size_t>(n - 2) * 3);
+
+  // The ring runs counter-clockwise whichever way the corners were given.
+  std::vector<int> V(static_cast<size_t>(n));
+  const bool counterClockwise = Area() > 0.0f;
+  for (int i = 0; i < n; ++i) V[static_cast<size_t>(i)] = counterClockwise ? i : n - 1 - i;
+  CutRing(std::move(V), indices);
+
   // Ears were cut counter-clockwise; reversing the list turns each triangle
   // clockwise (the engine's front face) and puts the last ear first.
   std::reverse(indices.begin(), indices.end());

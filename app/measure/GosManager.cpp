@@ -77,9 +77,17 @@ void GosManager::Update() {
     bMeasuring = true;
     if (!MakeSegment()) return;
     if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
+    runStart_ = p;
+    runCollected_ = false;
+  } else if (TooShort(line->GetStart(), p)) {
+    return;  // a tap on the open segment's own start fixes nothing
+  } else if (runCollected_ && TooShort(runStart_, p)) {
+    OnOk();  // back at the run's first corner: the run is closed
+    return;
   }
   if (line->Set(p)) {
     Global::linesManager.Add(line);
+    runCollected_ = true;
     if (!MakeSegment()) {
       // No segment to go on with: the OK button goes too, so that the next
       // tap's run shows it again.
@@ -196,8 +204,20 @@ Dialog* GosManager::ShowDialog(const char* content, const char* title, int type)
   return dialog;
 }
 
+bool GosManager::TooShort(Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < kMinSegmentLength; }
+
 void GosManager::OnOk() {
   if (!line) return;
+  if (TooShort(line->GetStart(), line->GetEnd())) {
+    // OK where the open segment started: nothing to collect; the run ends
+    // with what it has.
+    runtime().Destroy(line->gameObject());
+    line = nullptr;
+    if (runCollected_) Global::linesManager.UpdateGroupID();
+    runCollected_ = false;
+    if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
+    return;
+  }
   line->Ok();
   LinesManager& lines = Global::linesManager;
   Line none;  // "no parent": stays in place when the collection is empty
@@ -229,6 +249,7 @@ void GosManager::OnOk() {
     lines.UpdateGroupID();
   }
   line = nullptr;
+  runCollected_ = false;
   if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
 }
 
@@ -270,6 +291,7 @@ void GosManager::DeleteAll() {
   Global::linesManager.Clear();
   if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->HideOkButton();
   line = nullptr;
+  runCollected_ = false;
   selectedGo = nullptr;
 }
 

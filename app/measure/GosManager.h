@@ -18,6 +18,11 @@
 // choice mode only the finished segments under this object are picked: a
 // ray that meets the open segment or any other collider is a miss.
 //
+// Segments shorter than kMinSegmentLength are never collected: a tap on the
+// open segment's own start fixes nothing, OK there discards the open
+// segment, and a tap back on the run's first corner closes the run as OK
+// does (so a room is closed without a zero-length wall after it).
+//
 // Ownership: every segment object the controller makes is a child of its
 // own object and is destroyed by the controller (split, delete, delete-all);
 // the collection only refers to them. Dialogs open under `_canvas` and
@@ -57,6 +62,7 @@ class GosManager : public engine::Component {
   // Diagnostics overlay: screen pixels from the top left.
   static constexpr float kLogX = 0.0f, kLogY = 1400.0f, kLogWidth = 500.0f, kLogHeight = 300.0f;
   static constexpr int kLogFontSize = 50;
+  static constexpr float kMinSegmentLength = 0.01f;  // metres
 
   engine::GameObject* _canvas = nullptr;  // scene-set: measuring canvas, carries the CanvasManager
   engine::Template _dialog;               // scene-set: the dialog template
@@ -102,6 +108,11 @@ class GosManager : public engine::Component {
   // segment of this controller; null otherwise.
   engine::GameObject* SegmentOf(engine::GameObject* hitObject) const;
   void Select(engine::GameObject* g);
+  // Closer than kMinSegmentLength.
+  static bool TooShort(engine::Vector3 a, engine::Vector3 b);
+
+  engine::Vector3 runStart_;    // first corner of the current run
+  bool runCollected_ = false;   // the current run has put a segment into the collection
 
   // Expires with the controller, so a dialog outliving it calls nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

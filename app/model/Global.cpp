@@ -11,15 +11,7 @@ engine::Vector3 Global::GetScale(const engine::Matrix4x4& m) {
   return {row(0), row(1), row(2)};
 }
 
-engine::Quaternion Global::GetRotation(const engine::Matrix4x4& m) {
-  const float trace1 = 1.0f + m(0, 0) + m(1, 1) + m(2, 2);
-  if (trace1 > 0.0f) {
-    float w = std::sqrt(trace1) / 2.0f;
-    return {(m(2, 1) - m(1, 2)) / (4.0f * w), (m(0, 2) - m(2, 0)) / (4.0f * w),
-            (m(1, 0) - m(0, 1)) / (4.0f * w), w};
-  }
-  return m.rotation();
-}
+engine::Quaternion Global::GetRotation(const engine::Matrix4x4& m) { return m.rotation(); }
 
 engine::Routine Global::DelayFunc(std::function<void()> action, float delay) {
   co_await engine::WaitSeconds{delay};

@@ -49,9 +49,10 @@ class Global {
   static engine::Vector3 GetPostion(const engine::Matrix4x4& matrix4X4);
   // Lengths of the first three rows of the upper-left 3x3 block.
   static engine::Vector3 GetScale(const engine::Matrix4x4& m);
-  // Rotation of the upper-left 3x3 block. Uses w = sqrt(1 + trace) / 2 while
-  // 1 + trace > 0, and the branch on the largest diagonal element otherwise,
-  // where the single formula would divide by zero (half turns).
+  // Rotation of the upper-left 3x3 block, normalised. Branches on the
+  // largest of the trace and the diagonal terms (as Matrix4x4::rotation), so
+  // directions at or near a half turn (a segment along -Z) stay exact; the
+  // single w-first formula loses its precision as 1 + trace nears 0.
   static engine::Quaternion GetRotation(const engine::Matrix4x4& matrix4X4);
 
   // A routine that waits `delay` seconds of scaled time, runs `action` once

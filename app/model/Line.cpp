@@ -25,6 +25,7 @@ void Line::SetStart(Vector3 pos) {
   } else {
     startPos = pos;
   }
+  if (!bEnd) SetEnd(pos);
   bStart = true;
 }
 

@@ -41,6 +41,8 @@ class Line : public engine::Component {
 
   engine::Vector3 GetStart() const;
   engine::Vector3 GetEnd() const;
+  // Also moves an end that is not fixed yet to pos, so a new segment starts
+  // with zero length at its start instead of reaching to the world origin.
   void SetStart(engine::Vector3 pos);
   void SetEnd(engine::Vector3 pos);
   // One tap: fixes the start, then the end. True once both are fixed.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/ToolKind.h"
+
 int LinesManager::Count() const { return static_cast<int>(m_list.size()); }
 
 Line* LinesManager::Get(int index) const {
@@ -71,10 +73,29 @@ Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vec
   return Line::eNone;
 }
 
+bool LinesManager::IsOpening(const std::string& toolName) {
+  switch (engine::KindOfTool(toolName)) {
+    case engine::ToolKind::DoorOpening:
+    case engine::ToolKind::SingleDoor:
+    case engine::ToolKind::GlassSingleDoor:
+    case engine::ToolKind::DoubleDoor:
+    case engine::ToolKind::GlassDoubleDoor:
+    case engine::ToolKind::SlidingDoor:
+    case engine::ToolKind::GlassSlidingDoor:
+    case engine::ToolKind::RollingDoor:
+    case engine::ToolKind::Window:
+    case engine::ToolKind::FrenchWindow:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::vector<Point3D> LinesManager::Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const {
+  std::vector<Point3D> result;
+  if (!IsOpening(line.toolName)) return result;
   const engine::Vector3 S = line.GetStart();
   const engine::Vector3 E = line.GetEnd();
-  std::vector<Point3D> result;
   for (size_t i = 0; i < m_list.size(); ++i) {
     Line* item = m_list[i];
     parentLine = item;

@@ -40,8 +40,14 @@ class LinesManager {
   // The crossing split of a just-finished segment that is not in the
   // collection. Returns the pieces' end points in pairs (empty: no split);
   // parentLine / parentLineIndex name the last segment examined and are left
-  // untouched for an empty collection.
+  // untouched for an empty collection. Only an opening splits (IsOpening):
+  // a wall, glass wall, railing or floor drawn along a collected segment is
+  // no split, so it stays a segment of its own run.
   std::vector<Point3D> Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const;
+  // Door opening, doors and windows (French window included), by
+  // engine::KindOfTool: the tools whose segment takes over a stretch of the
+  // wall it is drawn on.
+  static bool IsOpening(const std::string& toolName);
 
   int groupCounter() const { return groupID; }
 

@@ -6,7 +6,9 @@
 // and reads each one's header. A file that cannot be read (not XML, no
 // Layout/Attribute, a number missing or malformed, larger than
 // kMaxFileBytes) is skipped with one warning line and the walk goes on, so
-// `headers` and `fileInfos` always describe the same files, index by index.
+// `headers`, `fileInfos` and `segmentCounts` always describe the same files,
+// index by index. Each file is read and parsed once: the header and the
+// segment count come from the same parse.
 //
 // Numbers are read with engine::ParseFloat / ParseInt: '.' is the only
 // decimal separator, surrounding white space, a sign and an exponent are
@@ -33,6 +35,11 @@ class FileManager {
 
   std::vector<Header> headers;      // the last listing, in listing order
   std::vector<FileInfo> fileInfos;  // the same files, same order
+  // The same files' numbers of segments, same order; nullopt where the Data
+  // element is missing or a segment lacks its integer id, its Start or End,
+  // or one of their x, y, z. The coordinates are not converted here: a value
+  // that is not a number shows when the file is opened (ParserXML2).
+  std::vector<std::optional<size_t>> segmentCounts;
 
   // Replaces headers and fileInfos with the readable layout files found;
   // returns how many. 0 when the data folder does not exist.

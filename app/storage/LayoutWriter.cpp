@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
-#include "storage/NewFile.h"
+#include "files/AtomicFile.h"
 
 namespace {
 
@@ -99,19 +99,19 @@ LayoutWriter::Result LayoutWriter::SaveDataToLocal(const std::filesystem::path& 
     engine::Log::Info("LayoutWriter: " + path.string() + " already exists; kept unchanged");
     return Result::kExists;
   };
-  // Checked before the document is built; NewFile checks again when it moves
-  // the finished file into place.
+  // Checked before the document is built; the writer checks again when it
+  // gives the finished file its name.
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return kept();
   std::string error;
-  const NewFile::Result result =
-      NewFile::Write(path, Document(name, address, TimeText(now), northAngle, longitude, latitude, lines), error);
+  const files::AtomicFile::Result result = files::AtomicFile::WriteNew(
+      path, Document(name, address, TimeText(now), northAngle, longitude, latitude, lines), error);
   switch (result) {
-    case NewFile::Result::kWritten:
+    case files::AtomicFile::Result::kWritten:
       engine::Log::Info("LayoutWriter: layout saved to " + path.string());
       return Result::kWritten;
-    case NewFile::Result::kExists:
+    case files::AtomicFile::Result::kExists:
       return kept();
-    case NewFile::Result::kFailed:
+    case files::AtomicFile::Result::kFailed:
       break;
   }
   engine::Log::Error("LayoutWriter: " + error + "; layout not saved");

@@ -4,7 +4,7 @@
 //
 // The file is written once: if its name is taken, nothing is written and the
 // existing file stays as it is (a layout saved again keeps its first file).
-// It appears whole or not at all (see NewFile). Numbers are written with
+// It appears whole or not at all (see files::AtomicFile). Numbers are written with
 // engine::FormatFloat, so the decimal separator is always '.'.
 // Main thread; blocks while writing. Failures are logged, one line each.
 

@@ -52,6 +52,11 @@ void ReadFile(const std::filesystem::path& file, Settings& out) {
     engine::Log::Error("Settings: " + file.string() + " is not valid JSON (stopped at byte " +
                        std::to_string(e.byte) + "); no configuration values read from it");
     return;
+  } catch (const nlohmann::json::exception&) {
+    // Any other reading failure, such as a number too large for a double.
+    engine::Log::Error("Settings: " + file.string() +
+                       " is not valid JSON (a value out of range); no configuration values read from it");
+    return;
   }
   if (!doc.is_object()) {
     engine::Log::Error("Settings: " + file.string() +

@@ -13,8 +13,8 @@
 // settings.json is one JSON object of strings, e.g.
 //   {"geocoderUrl": "https://geo.example.com", "geocoderKey": "0123...", ...}
 // A missing file is normal (nothing logged). A file that is not a JSON object
-// logs one error line naming the file and the byte where reading stopped, and
-// gives no values; an entry that is not a string logs a line naming the entry
+// (or holds a number out of a double's range) logs one error line naming the
+// file and, where known, the byte where reading stopped, and gives no values; an entry that is not a string logs a line naming the entry
 // and is skipped; unknown entries log a warning naming them. Values are never
 // logged: the key and the ids are secrets.
 

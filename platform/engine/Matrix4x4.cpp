@@ -111,28 +111,32 @@ Matrix4x4 Matrix4x4::inverse() const {
 }
 
 Quaternion Matrix4x4::rotation() const {
-  float trace = m[0][0] + m[1][1] + m[2][2];
+  // Branch on the largest of the trace and the three diagonal terms: the
+  // component it yields is at least 1/2, so the divisions stay well
+  // conditioned for every rotation, half turns and near half turns included.
+  const float m00 = m[0][0], m11 = m[1][1], m22 = m[2][2];
+  const float trace = m00 + m11 + m22;
   Quaternion q;
-  if (trace > 0.0f) {
-    float s = std::sqrt(trace + 1.0f) * 2.0f;  // 4w
+  if (trace >= m00 && trace >= m11 && trace >= m22) {
+    float s = std::sqrt(1.0f + trace) * 2.0f;  // 4w
     q.w = 0.25f * s;
     q.x = (m[2][1] - m[1][2]) / s;
     q.y = (m[0][2] - m[2][0]) / s;
     q.z = (m[1][0] - m[0][1]) / s;
-  } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
-    float s = std::sqrt(1.0f + m[0][0] - m[1][1] - m[2][2]) * 2.0f;  // 4x
+  } else if (m00 >= m11 && m00 >= m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;  // 4x
     q.w = (m[2][1] - m[1][2]) / s;
     q.x = 0.25f * s;
     q.y = (m[0][1] + m[1][0]) / s;
     q.z = (m[0][2] + m[2][0]) / s;
-  } else if (m[1][1] > m[2][2]) {
-    float s = std::sqrt(1.0f + m[1][1] - m[0][0] - m[2][2]) * 2.0f;  // 4y
+  } else if (m11 >= m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;  // 4y
     q.w = (m[0][2] - m[2][0]) / s;
     q.x = (m[0][1] + m[1][0]) / s;
     q.y = 0.25f * s;
     q.z = (m[1][2] + m[2][1]) / s;
   } else {
-    float s = std::sqrt(1.0f + m[2][2] - m[0][0] - m[1][1]) * 2.0f;  // 4z
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;  // 4z
     q.w = (m[1][0] - m[0][1]) / s;
     q.x = (m[0][2] + m[2][0]) / s;
     q.y = (m[1][2] + m[2][1]) / s;

@@ -2,7 +2,7 @@
 // Draws the object's MeshFilter mesh with a material. material() gives this
 // renderer its own copy on first use (so recolouring one object leaves the
 // others sharing the template's material alone); sharedMaterial is the
-// material as assigned.
+// material as assigned, at first the shared Material::Default().
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace engine {
 
 class MeshRenderer : public Component {
  public:
-  std::shared_ptr<Material> sharedMaterial = std::make_shared<Material>();
+  std::shared_ptr<Material> sharedMaterial = Material::Default();
   bool castShadows = true;
   bool receiveShadows = true;
 

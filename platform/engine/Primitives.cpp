@@ -100,11 +100,17 @@ std::shared_ptr<Mesh> Primitives::CreateMesh(PrimitiveType type) {
   return type == PrimitiveType::Cube ? CubeMesh() : CylinderMesh();
 }
 
+const std::shared_ptr<Mesh>& Primitives::SharedMesh(PrimitiveType type) {
+  static const std::shared_ptr<Mesh> cube = CubeMesh();
+  static const std::shared_ptr<Mesh> cylinder = CylinderMesh();
+  return type == PrimitiveType::Cube ? cube : cylinder;
+}
+
 GameObject* Primitives::CreatePrimitive(PrimitiveType type) {
   const bool cube = type == PrimitiveType::Cube;
   GameObject* g = Runtime::Current().CreateObject(cube ? "Cube" : "Cylinder");
-  g->AddComponent<MeshFilter>()->mesh = CreateMesh(type);
-  g->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
+  g->AddComponent<MeshFilter>()->mesh = SharedMesh(type);
+  g->AddComponent<MeshRenderer>();  // the shared default material until material() is written
   if (cube) {
     g->AddComponent<BoxCollider>();
   } else {

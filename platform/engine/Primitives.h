@@ -10,8 +10,11 @@
 //    CylinderCollider. Scaled (d, h / 2, d) it is a post of diameter d and
 //    height h.
 //
-// Every primitive gets its own mesh and its own new default material, so
-// editing one leaves the others alone.
+// All primitives of one type share one mesh (SharedMesh), never edited: to
+// change one primitive's shape, give its MeshFilter a copy (CreateMesh)
+// first. They also share the default material, until a renderer's
+// material() gives that renderer its own copy; so recolouring one leaves the
+// others alone. A model of thousands of pieces thus holds two meshes.
 
 #include <memory>
 
@@ -27,6 +30,8 @@ class Primitives {
   static GameObject* CreatePrimitive(PrimitiveType type);
   // A new copy of the primitive's mesh, with normals, texture coordinates and bounds.
   static std::shared_ptr<Mesh> CreateMesh(PrimitiveType type);
+  // The one mesh of that type that every primitive shows; not to be edited.
+  static const std::shared_ptr<Mesh>& SharedMesh(PrimitiveType type);
   // Sides of the cylinder mesh.
   static constexpr int kCylinderSides = 24;
 };

@@ -2,11 +2,10 @@
 
 #include <tiny_gltf.h>
 
-
-
-
+#include <sstream>
 
 #include "GltfModelBuilder.h"
+#include "files/AtomicFile.h"
 
 namespace exporter {
 
@@ -19,12 +18,13 @@ bool WriteGltf(const std::vector<const engine::GameObject*>& roots, const std::f
 
   const bool binary = path.extension() == ".glb";
   tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToFile(&model, path.string(), /*embedImages=*/true, /*embedBuffers=*/true,
-                                   /*prettyPrint=*/!binary, binary)) {
-    error = "cannot write " + path.string();
+  std::ostringstream bytes;
+  // Buffers and images are embedded, as a single file needs them.
+  if (!writer.WriteGltfSceneToStream(&model, bytes, /*prettyPrint=*/!binary, binary) || !bytes) {
+    error = "cannot encode the model for " + path.string();
     return false;
   }
-  return true;
+  return files::AtomicFile::WriteReplacing(path, bytes.view(), error);
 }
 
 }  // namespace exporter

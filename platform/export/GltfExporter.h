@@ -15,7 +15,9 @@
 // the triangles' winding is reversed, so the model looks the same.
 //
 // ".glb" writes the binary form, anything else the text form with the buffer
-// embedded. Failure (an unwritable path) returns false with `error` set.
+// embedded. The file is written whole or not at all (files::AtomicFile);
+// failure (an unwritable path, a folder, a full disk) returns false with
+// `error` set and leaves what was at the path unchanged.
 
 #include <filesystem>
 #include <string>

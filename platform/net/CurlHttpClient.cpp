@@ -12,19 +12,32 @@
 namespace net {
 namespace {
 
+// The body received so far and how much of it is allowed.
+struct Received {
+  std::string bytes;
+  std::size_t limit = 0;
+  bool tooLong = false;
+};
+
 size_t Append(char* data, size_t size, size_t count, void* user) {
-  auto* received = static_cast<std::string*>(user);
-  try {
-    received->append(data, size * count);
-  } catch (const std::bad_alloc&) {
+  auto* received = static_cast<Received*>(user);
+  const size_t n = size * count;
+  if (n > received->limit - received->bytes.size()) {
+    received->tooLong = true;
     return 0;  // libcurl ends the transfer with a write error
   }
-  return size * count;
+  try {
+    received->bytes.append(data, n);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return n;
 }
 
 class CurlTransfer : public HttpTransfer {
  public:
   explicit CurlTransfer(const HttpRequest& request) {
+    received_.limit = request.maxBodyBytes;
     multi_ = curl_multi_init();
     easy_ = curl_easy_init();
     if (!multi_ || !easy_) {
@@ -49,7 +62,8 @@ class CurlTransfer : public HttpTransfer {
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 0L) == CURLE_OK &&
         curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Append) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &received_) == CURLE_OK;
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &received_) == CURLE_OK &&
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(received_.limit)) == CURLE_OK;
     if (!set) {
       Fail("cannot set up the request");
       return;
@@ -100,6 +114,10 @@ class CurlTransfer : public HttpTransfer {
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     reply_.status = status;
+    if (received_.tooLong || result == CURLE_FILESIZE_EXCEEDED) {
+      Fail("reply longer than " + std::to_string(received_.limit) + " bytes");
+      return;
+    }
     if (result != CURLE_OK) {
       Fail(curl_easy_strerror(result));
       return;
@@ -108,16 +126,18 @@ class CurlTransfer : public HttpTransfer {
       Fail("HTTP status " + std::to_string(status));
       return;
     }
-    reply_.body = ToValidUtf8(received_);
-    received_.clear();
+    reply_.body = ToValidUtf8(received_.bytes);
+    received_.bytes.clear();
     done_ = true;
+    MarkFinished();
   }
 
   void Fail(const std::string& why) {
     reply_.body.clear();
     reply_.error = why;
-    received_.clear();
+    received_.bytes = std::string();
     done_ = true;
+    MarkFinished();
     engine::Log::Warning("net: GET failed: " + why);
   }
 
@@ -126,7 +146,7 @@ class CurlTransfer : public HttpTransfer {
   curl_slist* headers_ = nullptr;
   bool added_ = false;
   bool done_ = false;
-  std::string received_;
+  Received received_;
   HttpReply reply_;
 };
 

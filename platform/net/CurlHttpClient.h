@@ -1,9 +1,10 @@
 #pragma once
 // HttpClient over libcurl. Each transfer has its own curl handles, freed
 // when the transfer is destroyed. Only http and https are followed, and
-// redirects are not (a 3xx status is a failure). A failed request writes one
-// warning line to the engine's log with the reason (never the URL, which may
-// carry an access key).
+// redirects are not (a 3xx status is a failure). A body longer than the
+// request's maxBodyBytes fails the request as soon as the limit is passed.
+// A failed request writes one warning line to the engine's log with the
+// reason (never the URL, which may carry an access key).
 //
 // libcurl's global set-up runs once per process, on the first client made.
 // Main thread only.

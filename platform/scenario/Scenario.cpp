@@ -10,6 +10,9 @@ namespace {
 
 using nlohmann::json;
 
+// Larger numbers are no position or pixel on a phone (and would not fit a float).
+constexpr double kMaxMagnitude = 1e9;
+
 struct ParseError {
   std::string where;
   std::string problem;
@@ -20,6 +23,20 @@ float Number(const json& j, const std::string& where, bool nonNegative) {
   const double v = j.get<double>();
   if (!std::isfinite(v)) throw ParseError{where, "not a finite number"};
   if (nonNegative && v < 0) throw ParseError{where, "must not be negative"};
+  if (std::fabs(v) > kMaxMagnitude) throw ParseError{where, "is too large"};
+  return static_cast<float>(v);
+}
+
+// A step's duration: at most an hour, so that the frame count it makes stays
+// small and within an int.
+float Seconds(const json& j, const std::string& where) {
+  if (!j.is_number()) throw ParseError{where, "expected a number"};
+  const double v = j.get<double>();
+  if (!std::isfinite(v)) throw ParseError{where, "not a finite number"};
+  if (v < 0) throw ParseError{where, "must not be negative"};
+  if (v > Scenario::kMaxStepSeconds)
+    throw ParseError{where, "must be between 0 and " + std::to_string(static_cast<int>(Scenario::kMaxStepSeconds)) +
+                                " seconds"};
   return static_cast<float>(v);
 }
 
@@ -55,7 +72,7 @@ Step ParseStep(const json& j, const std::string& where) {
   if (j.contains("wait")) {
     OnlyKeys(j, {"wait", "note"}, where);
     step.kind = StepKind::Wait;
-    step.seconds = Number(j["wait"], where + ".wait", true);
+    step.seconds = Seconds(j["wait"], where + ".wait");
   } else if (j.contains("move")) {
     OnlyKeys(j, {"move", "note"}, where);
     const json& m = j["move"];
@@ -66,7 +83,7 @@ Step ParseStep(const json& j, const std::string& where) {
     step.kind = StepKind::Move;
     step.position = Vec3(m["position"], w + ".position");
     if (m.contains("rotation")) step.rotation = Vec3(m["rotation"], w + ".rotation");
-    if (m.contains("seconds")) step.seconds = Number(m["seconds"], w + ".seconds", true);
+    if (m.contains("seconds")) step.seconds = Seconds(m["seconds"], w + ".seconds");
   } else if (j.contains("look")) {
     OnlyKeys(j, {"look", "note"}, where);
     const json& m = j["look"];
@@ -79,7 +96,7 @@ Step ParseStep(const json& j, const std::string& where) {
     step.position = Vec3(m["from"], w + ".from");
     step.target = Vec3(m["at"], w + ".at");
     if ((step.target - step.position).sqrMagnitude() < 1e-8f) throw ParseError{w + ".at", "must differ from \"from\""};
-    if (m.contains("seconds")) step.seconds = Number(m["seconds"], w + ".seconds", true);
+    if (m.contains("seconds")) step.seconds = Seconds(m["seconds"], w + ".seconds");
   } else if (j.contains("tap")) {
     OnlyKeys(j, {"tap", "note"}, where);
     const json& t = j["tap"];
@@ -101,7 +118,7 @@ Step ParseStep(const json& j, const std::string& where) {
     step.kind = StepKind::Drag;
     step.pixel = pixel("from");
     step.pixelTo = pixel("to");
-    if (d.contains("seconds")) step.seconds = Number(d["seconds"], w + ".seconds", true);
+    if (d.contains("seconds")) step.seconds = Seconds(d["seconds"], w + ".seconds");
   } else if (j.contains("press")) {
     OnlyKeys(j, {"press", "note"}, where);
     step.kind = StepKind::Press;
@@ -120,11 +137,11 @@ Step ParseStep(const json& j, const std::string& where) {
   } else if (j.contains("back")) {
     OnlyKeys(j, {"back", "note"}, where);
     step.kind = StepKind::Back;
-    step.seconds = Number(j["back"], where + ".back", true);
+    step.seconds = Seconds(j["back"], where + ".back");
   } else if (j.contains("pause")) {
     OnlyKeys(j, {"pause", "note"}, where);
     step.kind = StepKind::Pause;
-    step.seconds = Number(j["pause"], where + ".pause", true);
+    step.seconds = Seconds(j["pause"], where + ".pause");
   } else if (j.contains("restart")) {
     OnlyKeys(j, {"restart", "note"}, where);
     step.kind = StepKind::Restart;
@@ -133,12 +150,12 @@ Step ParseStep(const json& j, const std::string& where) {
     OnlyKeys(j, {"waitGone", "within", "note"}, where);
     step.kind = StepKind::WaitGone;
     step.text = Text(j["waitGone"], where + ".waitGone", true);
-    if (j.contains("within")) step.seconds = Number(j["within"], where + ".within", true);
+    if (j.contains("within")) step.seconds = Seconds(j["within"], where + ".within");
   } else {
     OnlyKeys(j, {"expectText", "within", "note"}, where);
     step.kind = StepKind::ExpectText;
     step.text = Text(j["expectText"], where + ".expectText", true);
-    if (j.contains("within")) step.seconds = Number(j["within"], where + ".within", true);
+    if (j.contains("within")) step.seconds = Seconds(j["within"], where + ".within");
   }
   return step;
 }

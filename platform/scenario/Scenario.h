@@ -22,12 +22,13 @@
 //       { "restart": "Start" },                                app closed and opened again on
 //                                                              the named scene (shared state kept)
 //       { "expectText": "提示信息", "within": 1.0 }            a visible UI text, within seconds
-//       { "waitGone": "正在获取位置信息…", "within": 12 }     until the text is no longer shown,
-//                                                              frames paced in real time (for work
-//                                                              outside the app: a network reply)
+//       { "waitGone": "正在获取位置信息…", "within": 12 }     until the text is no longer shown;
+//                                                              frames paced in real time while an
+//                                                              HTTP transfer is in flight
 //     ] }
 //
-// Every step may carry a "note" for readers. Unknown keys are refused.
+// Every step may carry a "note" for readers. Unknown keys are refused, and so
+// are durations outside 0 to kMaxStepSeconds.
 
 #include <optional>
 #include <string>
@@ -57,6 +58,8 @@ struct Step {
 struct ScenarioLoadResult;
 
 struct Scenario {
+  static constexpr float kMaxStepSeconds = 3600.0f;
+
   std::string name;  // file name for messages
   std::string description;
   std::vector<Step> steps;

@@ -8,6 +8,7 @@
 #include "device/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "net/HttpTransfer.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "ui/InputField.h"
 #include "ui/RectMask2D.h"
@@ -188,11 +189,13 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
       Frame();
       return true;
     case StepKind::WaitGone: {
-      // Real time per frame: what is awaited (a reply over the network)
-      // does not run on the app's virtual clock.
+      // A reply over the network does not come on the app's virtual clock:
+      // while a transfer is in flight each frame waits a frame of real time.
+      // Otherwise what is awaited runs on the virtual clock, without sleeping.
       for (int i = FramesFor(step.seconds); i > 0 && !runtime_.quitRequested(); --i) {
         if (!VisibleTexts().count(step.text)) return true;
-        std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds));
+        if (net::HttpTransfer::InFlight() > 0)
+          std::this_thread::sleep_for(std::chrono::duration<float>(kFrameSeconds));
         Frame();
       }
       if (!VisibleTexts().count(step.text)) return true;

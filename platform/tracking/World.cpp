@@ -284,6 +284,8 @@ WorldLoadResult World::Parse(std::string_view text, std::string_view nameForMess
     if (auto p = reason.find("syntax error"); p != std::string::npos) reason = reason.substr(p);
     const size_t at = e.byte > 0 ? e.byte - 1 : 0;
     return {std::nullopt, name + ": " + Where(text, at) + ": not valid JSON (" + reason + ")"};
+  } catch (const json::exception&) {  // such as a number too large for a double
+    return {std::nullopt, name + ": (document): not valid JSON (a number out of range)"};
   }
   try {
     return {ReadWorld(root, name), {}};

@@ -7,7 +7,7 @@
 
 #include "device/LocalClock.h"
 #include "engine/Log.h"
-#include "layout2d/AtomicFile.h"
+#include "files/AtomicFile.h"
 
 namespace layout2d {
 
@@ -54,25 +54,16 @@ std::optional<std::filesystem::path> AlbumWriter::Save(std::span<const std::uint
     engine::Log::Error("layout2d: cannot create the photo album folder " + folder_.string() + ": " + ec.message());
     return std::nullopt;
   }
-  const std::optional<std::filesystem::path> temporary = AtomicFile::WriteTemporary(folder_, png);
-  if (!temporary) return std::nullopt;
-
   const std::tm time = clock_();
-  for (int suffix = 0; suffix <= kMaxSuffix; ++suffix) {
-    const std::filesystem::path target = folder_ / FileName(time, suffix);
-    switch (AtomicFile::PlaceNew(*temporary, target)) {
-      case AtomicFile::Placed::Done:
-        engine::Log::Info("layout2d: plan image saved to " + target.string());
-        return target;
-      case AtomicFile::Placed::Failed:
-        return std::nullopt;
-      case AtomicFile::Placed::Exists:
-        break;
-    }
+  std::string error;
+  const std::optional<std::filesystem::path> stored = files::AtomicFile::WriteUnderFreeName(
+      folder_, png, [&time](int suffix) { return FileName(time, suffix); }, kMaxSuffix, error);
+  if (!stored) {
+    engine::Log::Error("layout2d: " + error + "; plan image not saved");
+    return std::nullopt;
   }
-  std::filesystem::remove(*temporary, ec);
-  engine::Log::Error("layout2d: no free file name left in " + folder_.string() + "; plan image not saved");
-  return std::nullopt;
+  engine::Log::Info("layout2d: plan image saved to " + stored->string());
+  return stored;
 }
 
 }  // namespace layout2d

@@ -9,7 +9,7 @@
 #include <cairo.h>
 
 #include "engine/Log.h"
-#include "layout2d/AtomicFile.h"
+#include "files/AtomicFile.h"
 #include "layout2d/PlanLabels.h"
 #include "layout2d/PlanMarks.h"
 #include "layout2d/PlanRun.h"
@@ -79,6 +79,10 @@ void PlanDrawing::Paint(cairo_t* cr) const {
   const PlanStyle style(width_, height_);
   const PageFit fit = Fit();
   const std::vector<PlanRun> runs = PlanRun::Split(points_);
+  for (const PlanRun& run : runs)
+    for (const PlanSegment& s : run.segments())
+      if (s.kind == engine::ToolKind::Unknown)
+        engine::Log::Warning("layout2d: tool '" + s.name + "' is not in the tools catalog; its segment is not drawn");
 
   cairo_save(cr);
   cairo_set_source_rgb(cr, PlanStyle::kPaper.r, PlanStyle::kPaper.g, PlanStyle::kPaper.b);
@@ -144,7 +148,10 @@ std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
 bool PlanDrawing::WriteFile(const std::filesystem::path& path, PlanFormat format) const {
   const std::vector<std::uint8_t> bytes = Render(format);
   if (bytes.empty()) return false;
-  return AtomicFile::Write(path, bytes);
+  std::string error;
+  if (files::AtomicFile::WriteReplacing(path, bytes, error)) return true;
+  engine::Log::Error("layout2d: " + error);
+  return false;
 }
 
 std::optional<PlanFormat> PlanDrawing::FormatOf(const std::filesystem::path& path) {

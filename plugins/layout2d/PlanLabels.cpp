@@ -47,6 +47,7 @@ void PlanLabels::Dimensions(const PlanRun& run) {
   text_.SetMaxWidth(0);
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
   for (size_t i = 0; i < run.segments().size(); ++i) {
+    if (run.segments()[i].kind == engine::ToolKind::Unknown) continue;
     const double metres = run.segments()[i].Length();
     if (metres < kMinLabelledLength) continue;
     const SegmentFrame f(run, i, fit_, PlanStyle::kWallThickness);

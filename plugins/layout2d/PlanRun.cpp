@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/RunClosure.h"
+
 namespace layout2d {
 
 namespace {
@@ -38,13 +40,16 @@ PlanRun::PlanRun(const std::vector<PlanPoint>& points) {
   points_.reserve(points.size());
   for (const PlanPoint& p : points) points_.push_back({p.x, p.y});
   for (size_t k = 0; k + 1 < points.size(); ++k)
-    segments_.push_back({points[k].name, KindOfTool(points[k].name), points_[k], points_[k + 1]});
+    segments_.push_back({points[k].name, engine::KindOfTool(points[k].name), points_[k], points_[k + 1]});
 
   Vec2 sum;
   for (Vec2 p : points_) sum = sum + p;
   mean_ = sum * (1.0 / static_cast<double>(points_.size()));
 
-  closed_ = segments_.size() >= 3 && (points_.back() - points_.front()).Length() <= kCloseTolerance;
+  // The coordinates came in as floats, so narrowing them back is exact.
+  closed_ = engine::RunClosure::Closes(segments_.size(), static_cast<float>(points_.front().x),
+                                       static_cast<float>(points_.front().y), static_cast<float>(points_.back().x),
+                                       static_cast<float>(points_.back().y));
   if (closed_) {
     double twice = 0.0;
     for (size_t i = 0; i < points_.size(); ++i) {

@@ -4,22 +4,22 @@
 // point k's tool name (the points of a run arrive last end first, each point
 // carrying the name of the segment that ends there).
 //
-// A run is closed when it has at least three segments and its first and last
-// points lie within kCloseTolerance of each other; its area is then the
-// shoelace area of all its points. Values only; no failure cases.
+// A run is closed by the rule the 3D model lays its floor by (RunClosure);
+// its area is then the shoelace area of all its points. Values only; no
+// failure cases.
 
 #include <string>
 #include <vector>
 
+#include "engine/ToolKind.h"
 #include "layout2d/PlanPoint.h"
-#include "layout2d/ToolKind.h"
 #include "layout2d/Vec2.h"
 
 namespace layout2d {
 
 struct PlanSegment {
   std::string name;
-  ToolKind kind = ToolKind::Wall;
+  engine::ToolKind kind = engine::ToolKind::Wall;
   Vec2 a;  // plan metres
   Vec2 b;
   double Length() const { return (b - a).Length(); }
@@ -27,9 +27,6 @@ struct PlanSegment {
 
 class PlanRun {
  public:
-  // metres; the 3D model closes a run (and lays its floor) by the same rule
-  static constexpr double kCloseTolerance = 0.1;
-
   // Cuts the point list wherever the group number changes.
   static std::vector<PlanRun> Split(const std::vector<PlanPoint>& points);
 

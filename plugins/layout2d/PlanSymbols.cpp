@@ -10,6 +10,8 @@
 
 namespace layout2d {
 
+using engine::ToolKind;
+
 namespace {
 
 void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
@@ -105,7 +107,7 @@ void PlanSymbols::Openings(const PlanRun& run) {
   const double thin = style_.thinLine;
   for (size_t i = 0; i < run.segments().size(); ++i) {
     const ToolKind kind = run.segments()[i].kind;
-    if (kind == ToolKind::Wall) continue;
+    if (kind == ToolKind::Wall || kind == ToolKind::Unknown) continue;
     const SegmentFrame f(run, i, fit_, PlanStyle::kWallThickness);
     if (f.length <= 0.0) continue;
     const double t = f.thickness;
@@ -113,6 +115,7 @@ void PlanSymbols::Openings(const PlanRun& run) {
     const bool glass = IsGlass(kind);
     switch (kind) {
       case ToolKind::Wall:
+      case ToolKind::Unknown:
         break;
       case ToolKind::GlassWall:
         Band(f, -t / 4, t / 4, PlanStyle::kGlass);

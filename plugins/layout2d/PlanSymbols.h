@@ -1,6 +1,6 @@
 #pragma once
 // Draws the runs' floors, walls and openings with the usual plan symbols:
-//   walls (and unknown tools)  filled bands of wall thickness, mitred at corners
+//   walls                      filled bands of wall thickness, mitred at corners
 //   玻璃隔断墙                 thin double line with glass between
 //   门洞                       a gap between two jambs
 //   单开门 / 玻璃单开门         one leaf opened a quarter turn to the inside, swing arc
@@ -11,7 +11,8 @@
 //   落地窗                     thin outer lines with a glass pane between
 //   栏杆                       thin line with posts about every metre
 //   地板                       thin floor edge
-// Glass leaves and panes are tinted blue. The cairo context is borrowed.
+// A tool the catalog does not know draws nothing (engine::ToolKind). Glass
+// leaves and panes are tinted blue. The cairo context is borrowed.
 
 #include <array>
 #include <cairo.h>

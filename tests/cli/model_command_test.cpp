@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "ModelCommand.h"
 #include "engine/Log.h"
+#include "support/SmallFileSystem.h"
 
 namespace {
 
@@ -80,6 +85,42 @@ TEST(ModelCommand, BadInputEndsWithAMessageAndItsCode) {
     EXPECT_EQ(cli::RunModel(c.options, text, err), c.code) << c.message;
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
+  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+}
+
+// Both forms are written whole or not at all: an unwritable target is a
+// clear failure with exit code 1, never "Wrote".
+TEST(ModelCommand, UnwritableTargetsFailInBothFormsAndWriteNothing) {
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("model-unwritable-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // A folder without write rights; root ignores rights, so for root it is a
+  // read-only file system.
+  std::optional<fstest::SmallFileSystem> readOnly;
+  std::filesystem::path locked = dir / "locked";
+  if (::geteuid() == 0) {
+    readOnly.emplace(1 << 20);
+    if (!readOnly->mounted()) GTEST_SKIP() << readOnly->reason();
+    ASSERT_TRUE(readOnly->MakeReadOnly());
+    locked = readOnly->path();
+  } else {
+    std::filesystem::create_directories(locked);
+    ::chmod(locked.c_str(), 0500);
+  }
+  for (const std::string ext : {".gltf", ".glb"}) {
+    std::filesystem::create_directories(dir / ("a-folder" + ext));
+    const std::filesystem::path targets[] = {locked / ("m" + ext), dir / ("a-folder" + ext), "/proc/m" + ext};
+    for (const std::filesystem::path& target : targets) {
+      std::ostringstream text, err;
+      EXPECT_EQ(cli::RunModel({kEveryTool, target.string(), "", "", ""}, text, err), 1) << target;
+      EXPECT_NE(err.str().find("halvorn model: cannot write " + target.string()), std::string::npos) << err.str();
+      EXPECT_EQ(text.str().find("Wrote"), std::string::npos) << text.str();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ("a-folder" + ext)));
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+  }
+  if (!readOnly) ::chmod(locked.c_str(), 0700);
+  std::filesystem::remove_all(dir);
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
 }
 

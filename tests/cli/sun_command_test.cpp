@@ -159,22 +159,29 @@ TEST_F(SunCommand, TheTableNamesPlaceDateAndZoneAndAlignsItsColumns) {
   const Outcome run = Sun(options);
   ASSERT_EQ(run.code, 0) << run.err;
   const std::vector<std::string> lines = Split(run.out, '\n');
-  ASSERT_EQ(lines.size(), 62u);
+  ASSERT_EQ(lines.size(), 64u);
   EXPECT_EQ(lines[0], "Sun path at latitude 30.460993, longitude 114.40957 on 2019-12-22, zone Asia/Shanghai");
+  // What the numbers are: the angles' senses, the frame and unit of x, y, z.
+  EXPECT_EQ(lines[1], "altitude: degrees above the horizon; azimuth: degrees from north through east");
+  EXPECT_EQ(lines[2],
+            "x, y, z: the sun's position in the 3D view's scene frame, in astronomical units (AU): y up, north along "
+            "-z, east along -x");
   const std::vector<std::string> csv = Split(Sun(Csv(30.460993, 114.40957, "2019-12-22", "Asia/Shanghai")).out, '\n');
-  for (std::size_t i = 1; i < lines.size(); ++i) {
+  constexpr std::size_t kHeader = 3;
+  for (std::size_t i = kHeader; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);
-    EXPECT_EQ(lines[i].size(), lines[1].size());  // aligned columns
+    EXPECT_EQ(lines[i].size(), lines[kHeader].size());  // aligned columns
     std::istringstream fields(lines[i]);
     std::vector<std::string> cells;
     for (std::string cell; fields >> cell;) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 7u);
-    if (i == 1) {
-      EXPECT_EQ(cells, (std::vector<std::string>{"local", "utc", "altitude", "azimuth", "x", "y", "z"}));
+    if (i == kHeader) {
+      EXPECT_EQ(cells, (std::vector<std::string>{"local", "utc", "altitude", "azimuth", "x", "(AU)", "y", "(AU)", "z",
+                                                 "(AU)"}));
       continue;
     }
+    ASSERT_EQ(cells.size(), 7u);
     // The same rows as the CSV, in fixed decimals.
-    const std::vector<std::string> row = Split(csv[i - 1], ',');
+    const std::vector<std::string> row = Split(csv[i - kHeader], ',');
     EXPECT_EQ(cells[0], row[0]);
     EXPECT_EQ(cells[1], row[1]);
     EXPECT_NEAR(engine::ParseDouble(cells[2]).value(), engine::ParseDouble(row[2]).value(), 0.005);

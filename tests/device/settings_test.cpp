@@ -110,6 +110,7 @@ TEST(Settings, BadFileIsLoggedOnceByNameWithoutItsValues) {
       {"an array, not an object", R"([")" + key + R"("])", "one JSON object"},
       {"a string, not an object", R"(")" + key + R"(")", "one JSON object"},
       {"bytes that are not UTF-8", std::string(R"({"geocoderKey": ")") + key + "\xff\xfe\"}", "not valid JSON"},
+      {"a number too large for a double", R"({"geocoderKey": ")" + key + R"(", "adAppId": 1e400})", "not valid JSON"},
   };
   for (const Case& c : cases) {
     DataFolder data;

@@ -202,6 +202,7 @@ TEST(MeasureRoom, ChoiceModeSelectsASegmentAndDeleteRemovesIt) {
     m.AimAt(c);
     m.TapCameraView();
   }
+  m.AimAt({-1.9f, 0, 1.5f});  // OK ends the run with a third wall here
   auto toChoice = scenario::Scenario::Parse(R"({"steps": [{"press": "OkButton"}, {"wait": 0.7},
       {"press": "ModeButton"}, {"press": "ModeButton"}, {"wait": 0.2}]})", "mode.json");
   ASSERT_TRUE(m.driver->Run(*toChoice.scenario).ok);

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Demo.h"
 #include "device/LocalClock.h"
 #include "engine/Log.h"
@@ -27,9 +29,11 @@ std::vector<uint8_t> Bytes(const fs::path& path) {
 // The whole app as `halvorn demo` runs it, with a fixed clock and zone.
 class WholeApp : public ::testing::Test {
  protected:
-  // One folder per test: ctest runs them side by side.
+  // One folder per test and process: ctest runs them side by side, and
+  // other builds on the machine may run them too.
   fs::path root = fs::path(testing::TempDir()) /
-                  (std::string("whole-app-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+                  (std::string("whole-app-") + testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                   std::to_string(::getpid()));
   fs::path data = root / "data";
   fs::path album = root / "album";
 
@@ -84,9 +88,13 @@ TEST_F(WholeApp, MeasuresSavesShowsIn3DAndReopensAfterARestart) {
                                   file.string(), images[0].string()};
   for (const std::string& seen : seenTexts)
     EXPECT_NE(text.find(seen), std::string::npos) << seen;
-  const size_t restart = text.find("+ 开始测量", text.find("+ 文件成功保存至系统相簿！"));
-  EXPECT_NE(restart, std::string::npos) << "the start screen came back";
-  EXPECT_NE(text.find("+ 3D", restart), std::string::npos) << "the reopened layout screen";
+  // The start screen came back, and so did the reopened layout screen: each showed twice.
+  for (const std::string again : {"开始测量", "3D"}) {
+    const size_t at = text.find("\n  " + again + " ");
+    ASSERT_NE(at, std::string::npos) << again;
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find(", "), std::string::npos) << line;
+  }
 }
 
 TEST_F(WholeApp, ASecondRunInTheSameProcessStartsAfresh) {

@@ -595,8 +595,16 @@ TEST(Primitives, CubeAndCylinderCarryMeshRendererAndMatchingCollider) {
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(renderer->sharedMaterial, nullptr);
     EXPECT_EQ(renderer->sharedMaterial->color, engine::Color::white());
-    EXPECT_NE(renderer->sharedMaterial, other->GetComponent<engine::MeshRenderer>()->sharedMaterial);
-    EXPECT_NE(filter->mesh, other->GetComponent<engine::MeshFilter>()->mesh);
+    // One mesh and one default material for all; writing one primitive's
+    // material gives it its own copy and leaves the others' alone.
+    auto* otherRenderer = other->GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(filter->mesh, other->GetComponent<engine::MeshFilter>()->mesh);
+    EXPECT_EQ(renderer->sharedMaterial, otherRenderer->sharedMaterial);
+    renderer->material().color = engine::Color::red();
+    EXPECT_NE(renderer->sharedMaterial, otherRenderer->sharedMaterial);
+    EXPECT_EQ(renderer->sharedMaterial->color, engine::Color::red());
+    EXPECT_EQ(otherRenderer->sharedMaterial->color, engine::Color::white());
+    EXPECT_EQ(engine::Material::Default()->color, engine::Color::white());
     if (c.type == PrimitiveType::Cube) {
       EXPECT_NE(g->GetComponent<BoxCollider>(), nullptr);
     } else {

@@ -234,6 +234,39 @@ TEST_F(InputsTest, FailedLookupsEndNormallyWithTheAddressAsTyped) {
   }
 }
 
+// A reply past the network limit is a failed lookup; a long reply within it
+// is logged only by its start and its size.
+TEST_F(InputsTest, LongRepliesAreCutInTheLogAndTooLongOnesFail) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"100 kB: logged by its start", "/big/100000", "[i] Result = <r>xxx"},
+      {"2 MiB: past the limit, nothing to log", "/big/2097152", "[i] Result = "},
+      {"an endless stream", "/endless", "[i] Result = "},
+  };
+  for (const Case& c : cases) {
+    engine::Log::ClearLines();
+    UseService(server->Url(c.path));
+    Inputs* inputs = OpenInputs();
+    rt.RunFrames(1);
+    inputs->_address->SetText(kTyped);
+    ASSERT_TRUE(RunUntilLookupEnds(inputs)) << c.name;
+    EXPECT_EQ(inputs->_address->text(), kTyped) << c.name;
+    bool found = false;
+    for (const engine::LogLine& line : engine::Log::Lines()) {
+      if (line.text.rfind("[i] Result = ", 0) != 0) continue;
+      found = true;
+      EXPECT_EQ(line.text.rfind(c.logged, 0), 0u) << c.name;
+      EXPECT_LT(line.text.size(), 1100u) << c.name;
+    }
+    EXPECT_TRUE(found) << c.name;
+    Confirm(inputs);
+  }
+}
+
 // The request does not hold up the frames: they go on while the server
 // keeps it waiting, until the 10 s time-out gives up on it.
 TEST_F(InputsTest, ASlowServiceHitsTheTenSecondTimeOutWhileFramesGoOn) {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "device/Settings.h"
 #include "engine/Log.h"
 #include "geo/Inputs.h"
 
@@ -98,6 +99,45 @@ TEST(ParserAddress, ReadsFirstNodesLastChildrenAndWholeTextContent) {
       {"no reply paths at all", Fixture("no-address.xml"), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Inputs::ParserAddress(c.reply), c.address) << c.name;
+}
+
+// Each element level used to cost a stack frame; 200,000 levels overflowed
+// the stack and took the measured room with it.
+TEST(ParserAddress, ADeeplyNestedReplyEndsTheLookupNormally) {
+  constexpr int kLevels = 200000;
+  std::string deep;
+  for (int i = 0; i < kLevels; ++i) deep += "<b>";
+  deep += "大道";
+  for (int i = 0; i < kLevels; ++i) deep += "</b>";
+  const std::string reply = "<r><addressComponent><city>武汉市</city><district>洪山区</district></addressComponent>"
+                            "<streetNumber><street>" + deep + "</street></streetNumber>"
+                            "<formatted_address>" + deep + "</formatted_address></r>";
+  EXPECT_EQ(Inputs::ParserAddress(reply), "武汉市洪山区大道");
+}
+
+// A hostile service that echoes the request could otherwise plant the key
+// in the address, and so in a saved layout file.
+TEST(ParserAddress, AnAddressHoldingTheKeyIsRefused) {
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  device::Settings settings;
+  settings.geocoderUrl = "http://127.0.0.1:1";
+  settings.geocoderKey = key;
+  Inputs::UseSettings(settings);
+  const std::string cases[] = {
+      Reply("", "", "", key, "", ""),
+      Reply("湖北省", "武汉市", "洪山区", "关山大道", "光谷", "光谷key=" + key),
+      Reply("湖北省", "武汉市", "洪山区", "路" + key, "", ""),
+  };
+  for (const std::string& reply : cases) {
+    engine::Log::ClearLines();
+    const std::string address = Inputs::ParserAddress(reply);
+    EXPECT_EQ(address.find(key), std::string::npos) << address;
+    EXPECT_EQ(address, "") << "a reply that echoes the key yields no address";
+    EXPECT_TRUE(engine::Log::Contains("[i] the reply's address holds the service key; no address"));
+  }
+  EXPECT_EQ(Inputs::ParserAddress(Reply("湖北省", "武汉市", "洪山区", "关山大道", "", "")), "武汉市洪山区关山大道")
+      << "other replies are composed as before";
+  Inputs::UseSettings(device::Settings{});
 }
 
 TEST(ParserAddress, AReplyThatIsNotXmlGivesNoAddressAndOneLogLine) {

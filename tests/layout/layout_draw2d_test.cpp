@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SmallFileSystem.h"
 #include "LayoutScreenFixture.h"
 #include "bridge/JavaObject.h"
 #include "bridge/Registry.h"
@@ -295,6 +296,61 @@ TEST_F(PlanView, AFailedImageSaveIsReportedKeepsTheButtonAndStillWritesTheLayout
   EXPECT_EQ(FilesIn(blocker / "album", ".png").size(), 1u);
   EXPECT_EQ(FilesIn(data, ".yxml"), std::vector<std::string>{"20190514093012.yxml"});
   EXPECT_EQ(ReadBytes(LayoutFile()), firstFile);
+  ExpectDialogAndClose("文件成功保存至系统相簿！");
+}
+
+// The image stored but the layout file not: that is a failed save, and the
+// button stays so that the layout is not lost.
+TEST_F(PlanView, AFailedLayoutFileIsReportedAndKeepsTheButton) {
+  const fs::path blocker = scratch / "blocker";
+  std::ofstream(blocker) << "x";
+  phone->SetPersistentDataPath(blocker / "data");  // cannot be made, even by root
+  AddRun("墙", kRoom);
+  OpenWith("A", "B", "");
+  rt.RunFrames(1);
+
+  Tap(SaveButton());
+  EXPECT_FALSE(view->bSaved);
+  EXPECT_TRUE(SaveButton()->activeSelf());
+  ExpectDialogAndClose("文件保存失败！");
+
+  fs::remove(blocker);
+  Tap(SaveButton());
+  EXPECT_TRUE(view->bSaved);
+  EXPECT_FALSE(SaveButton()->activeSelf());
+  EXPECT_EQ(FilesIn(blocker / "data", ".yxml"), std::vector<std::string>{"20190514093012.yxml"});
+  ExpectDialogAndClose("文件成功保存至系统相簿！");
+}
+
+// The case as a user met it: the album has room, the data folder's disk is
+// full. The failure shows, the earlier layout keeps its bytes, nothing
+// partial is left, and the save works once there is room again.
+TEST_F(PlanView, AFullDataFolderIsAFailedSaveAndKeepsEarlierLayouts) {
+  fstest::SmallFileSystem disk(256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  const fs::path earlier = disk.path() / "20180101000000.yxml";
+  std::ofstream(earlier, std::ios::binary) << "<Layout>an earlier layout</Layout>";
+  const std::vector<std::uint8_t> earlierBytes = ReadBytes(earlier);
+  disk.Fill();
+  phone->SetPersistentDataPath(disk.path());
+  AddRun("墙", kRoom);
+  OpenWith("A", "B", "");
+  rt.RunFrames(1);
+
+  Tap(SaveButton());
+  EXPECT_FALSE(view->bSaved);
+  EXPECT_TRUE(SaveButton()->activeSelf());
+  ExpectDialogAndClose("文件保存失败！");
+  EXPECT_EQ(ReadBytes(earlier), earlierBytes);
+  std::vector<std::string> names;  // every name, hidden ones included
+  for (const auto& entry : fs::directory_iterator(disk.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"20180101000000.yxml", "filler"}));
+
+  fs::remove(disk.path() / "filler");
+  Tap(SaveButton());
+  EXPECT_TRUE(view->bSaved);
+  EXPECT_EQ(FilesIn(disk.path(), ".yxml"), (std::vector<std::string>{"20180101000000.yxml", "20190514093012.yxml"}));
   ExpectDialogAndClose("文件成功保存至系统相簿！");
 }
 

@@ -107,10 +107,10 @@ TEST(Triangulator, ExactIndicesOfSmallShapes) {
       {"two points", {{0, 0}, {1, 0}}, {}},
       {"one point", {{0, 0}}, {}},
       {"no points", {}, {}},
-      // The repeated corner sits on every ear that touches (1, 0); one ear
-      // is cut, then the attempts run out and it comes back unreversed.
-      {"square with a repeated corner", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, {3, 4, 0}},
-      {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {3, 2, 1}},
+      // The corner given twice counts once.
+      {"square with a repeated corner", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, {4, 3, 1, 1, 0, 4}},
+      // Self-crossing: one ear is cut, then the attempts run out; it faces up.
+      {"bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {1, 2, 3}},
   };
   for (const Case& c : cases) EXPECT_EQ(Triangulator(c.points).Triangulate(), c.expected) << c.what;
 }
@@ -146,8 +146,8 @@ TEST(Triangulator, NonConvexOutlinesAreCutCompletely) {
 }
 
 TEST(Triangulator, BrokenRingsReturnValidPartialLists) {
-  // Self-crossing (bow tie) and a ring that doubles back on itself: whatever
-  // is found must index real corners and wind counter-clockwise (unreversed).
+  // Self-crossing (bow tie) and rings that double back on themselves:
+  // whatever is found must index real corners and face up (clockwise).
   const std::vector<std::vector<Vector2>> rings = {
       {{0, 0}, {2, 2}, {2, 0}, {0, 2}},
       {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {4, 0}},
@@ -160,9 +160,71 @@ TEST(Triangulator, BrokenRingsReturnValidPartialLists) {
       ASSERT_GE(i, 0);
       ASSERT_LT(i, static_cast<int>(ring.size()));
     }
-    if (tris.size() < 3 * (ring.size() - 2)) {
-      for (size_t t = 0; t < tris.size(); t += 3)
-        EXPECT_GT(Turn(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]]), 0.0);
+    for (size_t t = 0; t < tris.size(); t += 3)
+      EXPECT_LT(Turn(ring[tris[t]], ring[tris[t + 1]], ring[tris[t + 2]]), 0.0);
+  }
+}
+
+// Winding number of the ring around q (q never on an edge).
+int Winding(const std::vector<Vector2>& p, Vector2 q) {
+  int w = 0;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    const Vector2 a = p[j], b = p[i];
+    if (a.y <= q.y) {
+      if (b.y > q.y && Turn(a, b, q) > 0) ++w;
+    } else if (b.y <= q.y && Turn(a, b, q) < 0) {
+      --w;
+    }
+  }
+  return w;
+}
+
+TEST(Triangulator, RingsThatRevisitACornerCoverTheirShoelaceArea) {
+  // A 4 x 3 room (counter-clockwise) with stubs measured out and back,
+  // rooms touching at a corner, a keyhole and collinear corners; each in
+  // both windings and from every starting corner. The floor must cover the
+  // shoelace area exactly, face up, and lie where the ring winds.
+  struct Case {
+    const char* what;
+    std::vector<Vector2> ring;
+  };
+  const std::vector<Case> cases = {
+      {"plain room", {{0, 0}, {4, 0}, {4, 3}, {0, 3}}},
+      {"collinear corners", {{0, 0}, {2, 0}, {4, 0}, {4, 1.5f}, {4, 3}, {2, 3}, {1, 3}, {0, 3}}},
+      {"stub into the room", {{0, 0}, {4, 0}, {4, 1.5f}, {2, 1.5f}, {4, 1.5f}, {4, 3}, {0, 3}}},
+      {"stub out of the room", {{0, 0}, {4, 0}, {4, 1.5f}, {6, 1.5f}, {4, 1.5f}, {4, 3}, {0, 3}}},
+      {"bent stub", {{0, 0}, {4, 0}, {4, 1.5f}, {2, 1.5f}, {2, 2.5f}, {2, 1.5f}, {4, 1.5f}, {4, 3}, {0, 3}}},
+      {"stub from a corner", {{0, 0}, {4, 0}, {4, 3}, {3, 2}, {4, 3}, {0, 3}}},
+      {"stub on the closing corner", {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}, {1, 1}}},
+      {"rooms touching at a corner", {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}}},
+      {"keyhole", {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}}},
+  };
+  for (const Case& c : cases) {
+    for (const bool reversed : {false, true}) {
+      const std::vector<Vector2> base = reversed ? Reversed(c.ring) : c.ring;
+      double shoelace = 0.0;
+      for (size_t i = 0, j = base.size() - 1; i < base.size(); j = i++)
+        shoelace += double(base[j].x) * base[i].y - double(base[i].x) * base[j].y;
+      shoelace = std::fabs(shoelace) * 0.5;
+      for (size_t start = 0; start < base.size(); ++start) {
+        std::vector<Vector2> ring(base.begin() + static_cast<std::ptrdiff_t>(start), base.end());
+        ring.insert(ring.end(), base.begin(), base.begin() + static_cast<std::ptrdiff_t>(start));
+        const std::string what = std::string(c.what) + (reversed ? ", clockwise" : "") + ", from corner " +
+                                 std::to_string(start);
+        const std::vector<int> tris = Triangulator(ring).Triangulate();
+        double area = 0.0;
+        for (size_t t = 0; t < tris.size(); t += 3) {
+          const Vector2 a = ring[tris[t]], b = ring[tris[t + 1]], d = ring[tris[t + 2]];
+          const double turn = Turn(a, b, d);
+          EXPECT_LE(turn, 0.0) << what << ": triangle " << t / 3 << " faces down";
+          area -= turn * 0.5;
+          if (turn < 0.0) {
+            const Vector2 centroid{(a.x + b.x + d.x) / 3.0f, (a.y + b.y + d.y) / 3.0f};
+            EXPECT_NE(Winding(ring, centroid), 0) << what << ": triangle " << t / 3 << " lies outside";
+          }
+        }
+        EXPECT_NEAR(area, shoelace, 1e-4 * shoelace) << what;
+      }
     }
   }
 }

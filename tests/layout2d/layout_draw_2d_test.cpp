@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SmallFileSystem.h"
 #include "PlanFixture.h"
 #include "bridge/JavaObject.h"
 #include "bridge/Registry.h"
@@ -333,16 +336,27 @@ TEST(LayoutDraw2DPlugin, SaveReportsFalseWhenTheFileCannotBeWrittenWhole) {
   fs::remove_all(album);
 }
 
+// Root ignores folder permissions, so as root (in CI) the album is a
+// read-only file system instead.
 TEST(LayoutDraw2DPlugin, SaveReportsFalseForAFolderWithoutWritePermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-  const fs::path album = Scratch("readonly");
-  fs::create_directories(album);
-  ::chmod(album.c_str(), 0500);
+  std::optional<fstest::SmallFileSystem> readOnly;
+  fs::path album = Scratch("readonly");
+  if (::geteuid() == 0) {
+    readOnly.emplace(1 << 20);
+    if (!readOnly->mounted()) GTEST_SKIP() << readOnly->reason();
+    ASSERT_TRUE(readOnly->MakeReadOnly());
+    album = readOnly->path();
+  } else {
+    fs::create_directories(album);
+    ::chmod(album.c_str(), 0500);
+  }
   Renderer r(album);
   r.plan.Call("init", 100, 100, 0.0f);
   r.plan.Call("draw");
   EXPECT_FALSE(r.plan.CallBool("save"));
   EXPECT_TRUE(FilesIn(album).empty());
-  ::chmod(album.c_str(), 0700);
-  fs::remove_all(album);
+  if (!readOnly) {
+    ::chmod(album.c_str(), 0700);
+    fs::remove_all(album);
+  }
 }

@@ -52,7 +52,7 @@ TEST(PlanDrawing, EachToolDrawsItsOwnSymbol) {
     bool inkInMiddle;   // anything drawn on the middle of the segment (double doors: where the arcs meet)
   };
   const std::vector<Case> cases{
-      {"墙", true, true},         {"承重墙", true, true},     {"柜子", true, true},
+      {"墙", true, true},         {"承重墙", true, true},     {"柜子", false, false},  // not in the catalog: nothing
       {"玻璃隔断墙", false, true}, {"门洞", false, false},     {"单开门", false, false},
       {"玻璃单开门", false, false}, {"双开门", false, true},    {"玻璃双开门", false, true},
       {"推拉门", false, true},     {"玻璃推拉门", false, true}, {"卷帘门", false, true},

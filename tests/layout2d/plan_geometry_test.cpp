@@ -1,4 +1,4 @@
-// Runs, closed-run areas, fitting onto the page, tool dispatch, and the
+// Runs, closed-run areas, fitting onto the page, and the
 // small numbers the marks and labels print.
 
 #include <gtest/gtest.h>
@@ -12,14 +12,14 @@
 #include "layout2d/PlanLabels.h"
 #include "layout2d/PlanMarks.h"
 #include "layout2d/PlanRun.h"
-#include "layout2d/ToolKind.h"
+#include "engine/ToolKind.h"
 
 using layout2d::PageFit;
 using layout2d::PageRect;
 using layout2d::PlanBounds;
 using layout2d::PlanPoint;
 using layout2d::PlanRun;
-using layout2d::ToolKind;
+using engine::ToolKind;
 using layout2d::Vec2;
 
 namespace {
@@ -155,31 +155,6 @@ TEST(PageFit, FitsTheBoundsIntoTheTargetWithYUp) {
     EXPECT_NEAR(p.x, c.pagePoint.x, 1e-9) << c.planPoint.x << ", " << c.planPoint.y;
     EXPECT_NEAR(p.y, c.pagePoint.y, 1e-9) << c.planPoint.x << ", " << c.planPoint.y;
   }
-}
-
-TEST(ToolKind, NamesMatchLikeTheModelBuilder) {
-  const std::vector<std::pair<std::string, ToolKind>> cases{
-      {"墙", ToolKind::Wall},
-      {"承重墙", ToolKind::Wall},
-      {"玻璃隔断墙", ToolKind::GlassWall},
-      {"门洞", ToolKind::DoorOpening},
-      {"单开门", ToolKind::SingleDoor},
-      {"玻璃单开门", ToolKind::GlassSingleDoor},
-      {"双开门", ToolKind::DoubleDoor},
-      {"玻璃双开门", ToolKind::GlassDoubleDoor},
-      {"推拉门", ToolKind::SlidingDoor},
-      {"玻璃推拉门", ToolKind::GlassSlidingDoor},
-      {"卷帘门", ToolKind::RollingDoor},
-      {"窗", ToolKind::Window},
-      {"飘窗", ToolKind::Window},
-      {"落地窗", ToolKind::FrenchWindow},
-      {"栏杆", ToolKind::Railing},
-      {"地板", ToolKind::Floor},
-      {"单开门 ", ToolKind::Wall},
-      {"柜子", ToolKind::Wall},
-      {"", ToolKind::Wall},
-  };
-  for (const auto& [name, kind] : cases) EXPECT_EQ(layout2d::KindOfTool(name), kind) << name;
 }
 
 TEST(PlanMarks, NorthArrowTurnsCounterClockwiseByTheInitAngle) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -197,8 +198,78 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ThreeTapsThenOk", {{0, 0}, {2, 0}, {2, 3}}, {0, 3},
                 {{{0, 0}, {2, 0}}, {{2, 0}, {2, 3}}, {{2, 3}, {0, 3}}}},
         RunCase{"TwoTapsThenOk", {{-1, -1}, {1, -1}}, {1, 2}, {{{-1, -1}, {1, -1}}, {{1, -1}, {1, 2}}}},
-        RunCase{"OneTapThenOkInPlaceIsZeroLength", {{1, 1}}, {1, 1}, {{{1, 1}, {1, 1}}}}),
+        RunCase{"OkTwoCentimetresOnIsCollected", {{1, 1}}, {1.02f, 1}, {{{1, 1}, {1.02f, 1}}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- segments shorter than a centimetre ---------------------------------------
+
+struct ShortCase {
+  const char* name;
+  std::vector<Vector2> taps;
+  std::optional<Vector2> okAt;  // OK pressed with the reticle here
+  std::vector<std::pair<Vector2, Vector2>> segments;
+  int counter;  // group counter afterwards
+};
+
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortTest : public GosManagerTest, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ShortTest, NoSegmentUnderOneCentimetreIsCollected) {
+  const ShortCase& c = GetParam();
+  for (const Vector2& t : c.taps) Tap(t.x, t.y);
+  if (c.okAt) {
+    AimAt(c.okAt->x, c.okAt->y);
+    gos->OnOk();
+  }
+  Frames(1);
+  EXPECT_EQ(gos->line, nullptr) << "the run has ended";
+  std::vector<Seg> expected;
+  for (const auto& [a, b] : c.segments) expected.push_back({"墙", 0, {a.x, 0, a.y}, {b.x, 0, b.y}});
+  ExpectCollection(expected);
+  for (int i = 0; i < Global::linesManager.Count(); ++i)
+    EXPECT_GE(Global::linesManager.Get(i)->Length(), GosManager::kMinSegmentLength) << i;
+  EXPECT_EQ(SegmentObjects().size(), c.segments.size()) << "a discarded segment leaves no object";
+  EXPECT_EQ(Global::linesManager.groupCounter(), c.counter);
+  rt.RunFor(0.7f);
+  EXPECT_FALSE(menuPanel->okButton->activeSelf()) << "OK hides when the run ends";
+  // A later OK finds no open segment and changes nothing.
+  gos->OnOk();
+  EXPECT_EQ(Global::linesManager.Count(), static_cast<int>(c.segments.size()));
+  EXPECT_EQ(Global::linesManager.groupCounter(), c.counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Short, ShortTest,
+    ::testing::Values(
+        ShortCase{"TapOnTheFirstCornerClosesTheRun", {{0, 0}, {2, 0}, {2, 3}, {0, 3}, {0, 0}}, std::nullopt,
+                  {{{0, 0}, {2, 0}}, {{2, 0}, {2, 3}}, {{2, 3}, {0, 3}}, {{0, 3}, {0, 0}}}, 1},
+        ShortCase{"TapOnTheFirstCornerThenOk", {{0, 0}, {2, 0}, {2, 3}, {0.02f, 0.01f}}, Vector2{0, 0},
+                  {{{0, 0}, {2, 0}}, {{2, 0}, {2, 3}}, {{2, 3}, {0, 0}}}, 1},
+        ShortCase{"LastCornerTappedAgainThenOk", {{0, 0}, {2, 0}, {2, 0.004f}}, Vector2{2, 0},
+                  {{{0, 0}, {2, 0}}}, 1},
+        ShortCase{"OneTapThenOkInPlace", {{1, 1}}, Vector2{1.005f, 1}, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GosManagerTest, AWallClosedAlongAnotherWallIsItsOwnRun) {
+  // A room's wall, then a closet against it whose last side runs along it.
+  Tap(0, 0);
+  Tap(4, 0);
+  AimAt(4, 3);
+  gos->OnOk();
+  Frames(1);
+  for (const Vector2& t : std::vector<Vector2>{{1, 0}, {1, 1}, {2, 1}, {2, 0}}) Tap(t.x, t.y);
+  AimAt(1, 0);
+  gos->OnOk();
+  Frames(1);
+  ExpectCollection({{"墙", 0, {0, 0, 0}, {4, 0, 0}},
+                    {"墙", 0, {4, 0, 0}, {4, 0, 3}},
+                    {"墙", 1, {1, 0, 0}, {1, 0, 1}},
+                    {"墙", 1, {1, 0, 1}, {2, 0, 1}},
+                    {"墙", 1, {2, 0, 1}, {2, 0, 0}},
+                    {"墙", 1, {2, 0, 0}, {1, 0, 0}}});
+  EXPECT_EQ(Global::linesManager.groupCounter(), 2) << "the closet's run moved the counter on";
+}
 
 TEST_F(GosManagerTest, OkWithoutAnOpenSegmentDoesNothing) {
   gos->OnOk();
@@ -570,7 +641,7 @@ struct HintCase {
   Vector2 at;  // where the reticle aims; (50, 50) is off every plane
   int dialogs;
   bool started;
-  int collected;  // after both taps
+  int collected;  // after both taps (a second tap on the same point fixes nothing)
 };
 
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
@@ -612,7 +683,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, HintTest,
                          ::testing::Values(HintCase{"NoToolOnTheFloor", false, {1, 1}, 1, false, 0},
                                            HintCase{"NoToolOffAnyPlane", false, {50, 50}, 0, false, 0},
                                            HintCase{"ToolOffAnyPlane", true, {50, 50}, 0, false, 0},
-                                           HintCase{"ToolOnTheFloor", true, {1, 1}, 0, true, 1}),
+                                           HintCase{"ToolOnTheFloor", true, {1, 1}, 0, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GosManagerTest, TapsOverTheMenuPlaceNoPoint) {

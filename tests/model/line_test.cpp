@@ -2,6 +2,7 @@
 
 #include "support/VectorAsserts.h"
 
+#include <cmath>
 #include <functional>
 
 #include "engine/MeshCollider.h"
@@ -89,6 +90,17 @@ TEST_F(SegmentFixture, SetTapsFixStartThenEndThenNothing) {
   ExpectNear(l->text3D->transform()->position(), {1, 0, 0});  // label at the midpoint
 }
 
+TEST_F(SegmentFixture, ANewSegmentsEndStartsAtItsStart) {
+  // Until the end is moved (the reticle may lose the plane right after the
+  // tap), the open tube and label span nothing rather than reach the origin.
+  Line* l = Make();
+  l->Set({3, 0.5f, 2});
+  rt.Step(0.02f);
+  ExpectNear(l->GetEnd(), {3, 0.5f, 2});
+  EXPECT_EQ(LabelOf(l), "墙-0.00cm");
+  EXPECT_NEAR(l->cylinder->GetComponent<engine::MeshFilter>()->mesh->bounds().max().z, 0.0f, 1e-6);
+}
+
 TEST_F(SegmentFixture, OkFinishesOnlyAnOpenSegment) {
   Line* fresh = Make();
   fresh->Ok();
@@ -140,6 +152,29 @@ TEST_F(SegmentFixture, TubeAlongMinusZIsPlacedCorrectly) {
   EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
   ExpectNear(tube->forward(), {0, 0, -1});
   ExpectNear(tube->localScale(), {1, 1, 1});
+}
+
+TEST_F(SegmentFixture, TubeFarEndLandsOnTheEndForEveryDirectionNearMinusZ) {
+  // Just off -Z the trace of the rotation is close to -1, where the plain
+  // w-first conversion loses its precision; every direction must still put
+  // the tube's far end on the segment's end.
+  const Vector3 a{0.5f, 0.0f, 0.25f};
+  for (float yaw = -3.0f; yaw <= 3.0f; yaw += 0.05f) {
+    for (float pitch : {0.0f, -0.4f, 0.7f}) {
+      const float y = yaw * 3.1415927f / 180.0f, p = pitch * 3.1415927f / 180.0f;
+      const Vector3 b = a + Vector3{std::sin(y) * std::cos(p), std::sin(p), -std::cos(y) * std::cos(p)} * 4.0f;
+      Line* l = Make();
+      l->Set(a);
+      l->Set(b);
+      engine::Transform* tube = l->cylinder->transform();
+      const engine::Quaternion q = tube->rotation();
+      const float norm = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+      EXPECT_NEAR(norm, 1.0f, 1e-5f) << "yaw " << yaw << " pitch " << pitch;
+      const Vector3 farEnd = tube->position() + q * Vector3{0, 0, l->Length()};
+      EXPECT_LT(Vector3::Distance(farEnd, b), 0.001f) << "yaw " << yaw << " pitch " << pitch;
+      rt.DestroyImmediate(l->gameObject());
+    }
+  }
 }
 
 TEST_F(SegmentFixture, FinishedTubeCanBePickedAndRecoloured) {

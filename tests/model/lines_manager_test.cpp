@@ -111,25 +111,25 @@ TEST_F(Collection, CrossingSplitTable) {
   };
   const Case cases[] = {
       {"door in the middle, same direction", {1.5f, 0, 0}, {2.5f, 0, 0},
-       {{"墙", W0}, {"墙", {1.5f, 0, 0}}, {"门", {1.5f, 0, 0}}, {"门", {2.5f, 0, 0}}, {"墙", {2.5f, 0, 0}}, {"墙", W1}}},
+       {{"墙", W0}, {"墙", {1.5f, 0, 0}}, {"单开门", {1.5f, 0, 0}}, {"单开门", {2.5f, 0, 0}}, {"墙", {2.5f, 0, 0}}, {"墙", W1}}},
       {"door in the middle, drawn backwards", {2.5f, 0, 0}, {1.5f, 0, 0},
-       {{"墙", W0}, {"墙", {1.5f, 0, 0}}, {"门", {1.5f, 0, 0}}, {"门", {2.5f, 0, 0}}, {"墙", {2.5f, 0, 0}}, {"墙", W1}}},
-      {"window over the whole wall", W0, W1, {{"门", W0}, {"门", W1}}},
-      {"window over the whole wall, backwards", W1, W0, {{"门", W0}, {"门", W1}}},
-      {"from the middle to the end", {3, 0, 0}, W1, {{"墙", W0}, {"墙", {3, 0, 0}}, {"门", {3, 0, 0}}, {"门", W1}}},
-      {"from the start to the middle", W0, {1, 0, 0}, {{"门", W0}, {"门", {1, 0, 0}}, {"墙", {1, 0, 0}}, {"墙", W1}}},
-      {"drawn from the middle back to the start", {1, 0, 0}, W0, {{"门", W0}, {"门", {1, 0, 0}}, {"墙", {1, 0, 0}}, {"墙", W1}}},
+       {{"墙", W0}, {"墙", {1.5f, 0, 0}}, {"单开门", {1.5f, 0, 0}}, {"单开门", {2.5f, 0, 0}}, {"墙", {2.5f, 0, 0}}, {"墙", W1}}},
+      {"window over the whole wall", W0, W1, {{"单开门", W0}, {"单开门", W1}}},
+      {"window over the whole wall, backwards", W1, W0, {{"单开门", W0}, {"单开门", W1}}},
+      {"from the middle to the end", {3, 0, 0}, W1, {{"墙", W0}, {"墙", {3, 0, 0}}, {"单开门", {3, 0, 0}}, {"单开门", W1}}},
+      {"from the start to the middle", W0, {1, 0, 0}, {{"单开门", W0}, {"单开门", {1, 0, 0}}, {"墙", {1, 0, 0}}, {"墙", W1}}},
+      {"drawn from the middle back to the start", {1, 0, 0}, W0, {{"单开门", W0}, {"单开门", {1, 0, 0}}, {"墙", {1, 0, 0}}, {"墙", W1}}},
       {"corner touch", W1, {4, 0, 3}, {}},
       {"both ends at the start", {0.01f, 0, 0}, {0.02f, 0, 0}, {}},
       {"one end beyond", {3, 0, 0}, {5, 0, 0}, {}},
-      {"end to start (start class comes second)", W1, {3, 0, 0}, {{"墙", W0}, {"墙", {3, 0, 0}}, {"门", {3, 0, 0}}, {"门", W1}}},
+      {"end to start (start class comes second)", W1, {3, 0, 0}, {{"墙", W0}, {"墙", {3, 0, 0}}, {"单开门", {3, 0, 0}}, {"单开门", W1}}},
   };
   for (const Case& c : cases) {
     lm.Clear();
     Line* wall = Seg("墙", W0, W1, 0);
     lm.Add(Seg("墙", {10, 0, 10}, {12, 0, 10}, 0));
     lm.Add(wall);
-    Line* door = Seg("门", c.a, c.b);
+    Line* door = Seg("单开门", c.a, c.b);
     Line* parent = nullptr;
     int index = -1;
     const auto pts = lm.Insert(*door, parent, index);
@@ -139,8 +139,32 @@ TEST_F(Collection, CrossingSplitTable) {
   }
 }
 
+TEST_F(Collection, OnlyOpeningsSplitAWall) {
+  // Every catalog tool drawn over the middle of a wall: the openings take
+  // over their stretch, anything of the wall family stays a segment of its own.
+  struct Case {
+    const char* tool;
+    bool splits;
+  };
+  const Case cases[] = {
+      {"门洞", true},    {"单开门", true},   {"玻璃单开门", true}, {"双开门", true},   {"玻璃双开门", true},
+      {"推拉门", true},  {"玻璃推拉门", true}, {"卷帘门", true},   {"窗", true},       {"落地窗", true},
+      {"墙", false},     {"玻璃隔断墙", false}, {"栏杆", false},   {"地板", false},    {"", false},
+      {"大门", false},  // not in the catalog: builds nothing, splits nothing
+  };
+  for (const Case& c : cases) {
+    lm.Clear();
+    lm.Add(Seg("墙", {0, 0, 0}, {4, 0, 0}, 0));
+    Line* parent = nullptr;
+    int index = -1;
+    const auto pts = lm.Insert(*Seg(c.tool, {1, 0, 0}, {2, 0, 0}), parent, index);
+    EXPECT_EQ(pts.size(), c.splits ? 6u : 0u) << c.tool;
+    EXPECT_EQ(LinesManager::IsOpening(c.tool), c.splits) << c.tool;
+  }
+}
+
 TEST_F(Collection, SplitOnAnEmptyCollectionLeavesTheOutputsAlone) {
-  Line* door = Seg("门", {0, 0, 0}, {1, 0, 0});
+  Line* door = Seg("单开门", {0, 0, 0}, {1, 0, 0});
   Line* parent = door;
   int index = 42;
   EXPECT_TRUE(lm.Insert(*door, parent, index).empty());

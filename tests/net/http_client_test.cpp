@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -117,11 +118,14 @@ TEST_F(HttpClientTest, ASlowAnswerWithinTheTimeOutSucceeds) {
 }
 
 TEST_F(HttpClientTest, StartedTransfersMoveOnOnlyWhenPolledAndCanBeAbandoned) {
+  ASSERT_EQ(net::HttpTransfer::InFlight(), 0);
   std::unique_ptr<net::HttpTransfer> slow = client.Start(Request("/slow/400"));
   EXPECT_FALSE(slow->Poll()) << "a poll does not wait for the server";
   std::unique_ptr<net::HttpTransfer> abandoned = client.Start(Request("/slow/400"));
   EXPECT_FALSE(abandoned->Poll());
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 2);
   abandoned.reset();  // mid-request: closes the connection, nothing left behind
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 1);
 
   int polls = 0;
   while (!slow->Poll()) {
@@ -129,12 +133,50 @@ TEST_F(HttpClientTest, StartedTransfersMoveOnOnlyWhenPolledAndCanBeAbandoned) {
     usleep(5000);
   }
   EXPECT_GT(polls, 0);
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 0) << "a finished transfer is no longer in flight";
   EXPECT_TRUE(slow->reply().ok()) << slow->reply().error;
   EXPECT_EQ(slow->reply().body, "<slow/>");
   EXPECT_TRUE(slow->Poll()) << "finished stays finished";
   EXPECT_EQ(slow->reply().body, "<slow/>");
 
   EXPECT_TRUE(client.Get(Request("/hex/6f6b")).ok()) << "the server still answers";
+  EXPECT_FALSE(client.Get(Request("/no-such-reply")).ok());
+  EXPECT_TRUE(client.Start(net::HttpRequest{"ftp://127.0.0.1/"})->Poll()) << "refused at once";
+  EXPECT_EQ(net::HttpTransfer::InFlight(), 0) << "failed transfers are not in flight either";
+}
+
+// An endless stream must end at the limit, not at the time-out with the
+// whole stream in memory; a reply of exactly the limit still arrives.
+TEST_F(HttpClientTest, RepliesLongerThanTheLimitFailAtTheLimit) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t limit;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"exactly the limit", "/big/4096", 4096, true},
+      {"one byte over, length announced", "/big/4097", 4096, false},
+      {"2 MiB against the default 1 MiB limit", "/big/2097152", net::HttpRequest::kDefaultMaxBodyBytes, false},
+      {"an endless stream without a length", "/endless", net::HttpRequest::kDefaultMaxBodyBytes, false},
+  };
+  for (const Case& c : cases) {
+    engine::Log::ClearLines();
+    net::HttpRequest request = Request(c.path, 20000);
+    request.maxBodyBytes = c.limit;
+    const auto started = std::chrono::steady_clock::now();
+    const net::HttpReply reply = client.Get(request);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(reply.ok(), c.ok) << c.name << ": " << reply.error;
+    if (c.ok) {
+      EXPECT_EQ(reply.body.size(), c.limit) << c.name;
+    } else {
+      EXPECT_EQ(reply.body, "") << c.name;
+      EXPECT_NE(reply.error.find("longer than " + std::to_string(c.limit) + " bytes"), std::string::npos)
+          << c.name << ": " << reply.error;
+      EXPECT_LT(seconds, 10.0) << c.name << ": stopped at the limit, well before the time-out";
+    }
+  }
 }
 
 TEST(Utf8Text, IllFormedPartsAreReplacedOneMaximalSubpartAtATime) {

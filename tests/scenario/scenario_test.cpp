@@ -36,15 +36,23 @@ TEST(Scenario, BadFilesAreRefusedNamingTheStep) {
       {R"({"steps": [{"wait": 1, "notes": "typo"}]})", "t.json: steps[0].notes: unknown field"},
       {R"({"steps": [{"look": {"from": [0, 1, 0]}}]})", "t.json: steps[0].look.at: missing"},
       {R"({"steps": [{"look": {"from": [0, 1, 0], "at": [0, 1, 0]}}]})", "t.json: steps[0].look.at: must differ from \"from\""},
+      {R"({"steps": [{"wait": 1e30}]})", "t.json: steps[0].wait: must be between 0 and 3600 seconds"},
+      {R"({"steps": [{"wait": 1}, {"pause": 3600.5}]})", "t.json: steps[1].pause: must be between 0 and 3600 seconds"},
+      {R"({"steps": [{"move": {"position": [0, 1, 0], "seconds": 1e7}}]})", "t.json: steps[0].move.seconds: must be between 0 and 3600 seconds"},
+      {R"({"steps": [{"drag": {"from": [1, 1], "to": [2, 2], "seconds": 4000}}]})", "t.json: steps[0].drag.seconds: must be between 0 and 3600 seconds"},
+      {R"({"steps": [{"back": 1e9}]})", "t.json: steps[0].back: must be between 0 and 3600 seconds"},
+      {R"({"steps": [{"waitGone": "x", "within": 7200}]})", "t.json: steps[0].within: must be between 0 and 3600 seconds"},
+      {R"({"steps": [{"tap": [1e300, 5]}]})", "t.json: steps[0].tap[0]: is too large"},
+      {R"({"steps": [{"wait": 1e400}]})", "t.json: (file): not well-formed JSON"},
   };
   for (const Case& c : cases) {
     auto r = Scenario::Parse(c.text, "t.json");
     EXPECT_FALSE(r) << c.text;
     EXPECT_EQ(r.error, c.error) << c.text;
   }
-  auto ok = Scenario::Parse(R"({"steps": [{"wait": 0.5, "note": "n"}, {"press": "Ok"}, {"expectText": "done"}]})", "t");
+  auto ok = Scenario::Parse(R"({"steps": [{"wait": 0.5, "note": "n"}, {"press": "Ok"}, {"expectText": "done"}, {"wait": 3600}]})", "t");
   ASSERT_TRUE(ok) << ok.error;
-  EXPECT_EQ(ok.scenario->steps.size(), 3u);
+  EXPECT_EQ(ok.scenario->steps.size(), 4u);
   EXPECT_FALSE(Scenario::Load("/nonexistent/x.json"));
 }
 

@@ -217,6 +217,7 @@ TEST(FileManagerSegments, AFileWithABrokenSegmentGivesNoSegmentsAndOneLine) {
     const char* what;
     std::string data;
     const char* reason;
+    std::optional<size_t> listedCount = std::nullopt;  // what the listing counts
   };
   const Case cases[] = {
       {"no Data", "", "no Data element under Layout"},
@@ -230,7 +231,7 @@ TEST(FileManagerSegments, AFileWithABrokenSegmentGivesNoSegmentsAndOneLine) {
       {"z missing", "<Data><Line id=\"0\"><Start x=\"1\" y=\"0\" /><End x=\"1\" y=\"0\" z=\"0\" /></Line></Data>",
        "child 1 of Data: Start has no attribute z"},
       {"x a word", "<Data><Line id=\"0\"><Start x=\"1\" y=\"0\" z=\"0\" /><End x=\"far\" y=\"0\" z=\"0\" /></Line></Data>",
-       "child 1 of Data: End/x \"far\" is not a number"},
+       "child 1 of Data: End/x \"far\" is not a number", 1},  // the listing does not convert coordinates
       {"text in Data", "<Data>" + first + "stray text</Data>", "child 2 of Data is not an element"},
       {"CDATA in Data", "<Data><![CDATA[x]]>" + first + "</Data>", "child 1 of Data is not an element"},
   };
@@ -242,5 +243,8 @@ TEST(FileManagerSegments, AFileWithABrokenSegmentGivesNoSegmentsAndOneLine) {
     EXPECT_EQ(WarningsAbout(path), 1u);
     EXPECT_TRUE(engine::Log::Contains(path + ": " + c.reason)) << "expected: " << c.reason;
     EXPECT_TRUE(FileManager::ParserXML(path));  // the header alone still reads
+    FileManager listing(folder.path());
+    ASSERT_EQ(listing.GetFiles(), 1);
+    EXPECT_EQ(listing.segmentCounts, std::vector<std::optional<size_t>>{c.listedCount});
   }
 }

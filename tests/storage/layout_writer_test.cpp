@@ -11,6 +11,7 @@
 #include "LayoutFixture.h"
 #include "engine/Log.h"
 #include "storage/FileManager.h"
+#include "support/SmallFileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -175,4 +176,32 @@ TEST_F(LayoutWriterTest, AWriteThatFailsHalfWayLeavesNoFileBehind) {
   auto lines = FileManager::ParserXML2((folder.path() / "20190514093012.yxml").string());
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->size(), 50u);
+}
+
+// On a full disk or a read-only file system the save fails, the layout saved
+// before keeps its bytes, and no partial or temporary file is left.
+TEST_F(LayoutWriterTest, AFullOrReadOnlyDataFolderFailsAndKeepsEarlierLayouts) {
+  for (int i = 0; i < 200; ++i) AddSegment("墙", 0, {float(i), 0, 0}, {float(i + 1), 0, 0});
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "full");
+    fstest::SmallFileSystem disk(128 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    ASSERT_EQ(LayoutWriter::SaveDataToLocal(disk.path(), "n", "a", kMay14, 0, 0, 0, Halvorn::Global::linesManager),
+              LayoutWriter::Result::kWritten);
+    const fs::path earlier = disk.path() / "20190514093012.yxml";
+    const std::string bytes = TempFolder::Read(earlier);
+    if (readOnly) {
+      ASSERT_TRUE(disk.MakeReadOnly());
+    } else {
+      disk.Fill();
+    }
+    const std::vector<std::string> before = Entries(disk.path());
+    engine::Log::ClearLines();
+    EXPECT_EQ(LayoutWriter::SaveDataToLocal(disk.path(), "n", "a", {2019, 5, 14, 9, 31, 0}, 0, 0, 0,
+                                            Halvorn::Global::linesManager),
+              LayoutWriter::Result::kFailed);
+    EXPECT_TRUE(engine::Log::Contains("layout not saved"));
+    EXPECT_EQ(TempFolder::Read(earlier), bytes);
+    EXPECT_EQ(Entries(disk.path()), before);
+  }
 }

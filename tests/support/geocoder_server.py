@@ -17,6 +17,8 @@ service's own path ("http://127.0.0.1:PORT/file/good.xml" + "/v3/...").
   /echo/...         200 with the request line and the headers as received
   /drop/...         closes the connection without answering
   /short/...        announces 100 bytes, sends 10, closes the connection
+  /big/N/...        200 with N bytes of XML text (its length announced)
+  /endless/...      200 with no length, sending text fast until the client hangs up
 """
 
 import http.server
@@ -77,6 +79,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             self.close_connection = True
             self.connection.shutdown(2)
+        elif kind == "big":
+            n = int(arg)
+            body = b"<r>" + b"x" * max(0, n - 7) + b"</r>"
+            self.send_body(200, body[:n])
+        elif kind == "endless":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/xml; charset=utf-8")
+            self.end_headers()
+            self.close_connection = True
+            chunk = b"<a>" * 21845
+            try:
+                while True:
+                    self.wfile.write(chunk)
+            except OSError:
+                pass  # the client stopped reading
         else:
             self.send_body(404, b"unknown behaviour")
 

@@ -106,6 +106,8 @@ std::vector<BadWorld> BadWorlds() {
       {"session failure unknown", WorldText(R"("ar": {"session": {"resume": "crash"}}, )"),
        "ar.session.resume: unknown value 'crash'"},
       {"section not an object", WorldText(R"("ar": {"session": []}, )"), "ar.session: expected an object, got array"},
+      {"a number too large for a double", WorldText(R"("location": {"altitude": 1e400}, )"),
+       "(document): not valid JSON (a number out of range)"},
   };
 }
 
@@ -230,8 +232,9 @@ TEST(WorldLoad, TheDefaultRoomIsTheFurnishedRoom) {
   ASSERT_TRUE(floor && table);
   EXPECT_GE(walls, 4);
   EXPECT_FLOAT_EQ(floor->plane.centerPose.position.y, 0.0f);
-  EXPECT_FLOAT_EQ(floor->plane.extentX, 4.0f);
-  EXPECT_FLOAT_EQ(floor->plane.extentZ, 3.2f);
+  // The 4.0 x 3.2 m room's tracked floor runs 5 cm under each wall.
+  EXPECT_FLOAT_EQ(floor->plane.extentX, 4.1f);
+  EXPECT_FLOAT_EQ(floor->plane.extentZ, 3.3f);
   EXPECT_FLOAT_EQ(table->plane.centerPose.position.y, 0.75f);
   EXPECT_DOUBLE_EQ(floor->discoveredAt, 1.5);
   for (const tracking::WorldPlane& wp : w.planes)

@@ -1,9 +1,9 @@
-#include "layout2d/ToolKind.h"
+#include "engine/ToolKind.h"
 
 #include <array>
 #include <utility>
 
-namespace layout2d {
+namespace engine {
 
 ToolKind KindOfTool(std::string_view name) {
   if (name == "玻璃隔断墙") return ToolKind::GlassWall;
@@ -24,7 +24,7 @@ ToolKind KindOfTool(std::string_view name) {
   }};
   for (const auto& [text, kind] : kExact)
     if (name == text) return kind;
-  return ToolKind::Wall;
+  return ToolKind::Unknown;
 }
 
-}  // namespace layout2d
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "quantities/SunlightAnalysis.h"
+
+#include <cmath>
+
+#include "quantities/ModelOccluders.h"
+
+namespace quantities {
+namespace {
+
+constexpr double kSampleFractions[SunlightAnalysis::kSamples] = {0.1, 0.5, 0.9};
+constexpr double kOutside = 1e-3;  // metres off the outer face and above the sill
+constexpr double kSideProbe = 0.05;  // metres beside a segment when asking which side is inside
+
+// Even-odd test of a plan point against the room's ring of start points.
+bool Inside(const std::vector<RunSegment>& ring, double x, double z) {
+  bool inside = false;
+  for (const RunSegment& s : ring) {
+    const PlanXZ& p = s.a;
+    const PlanXZ& q = (&s == &ring.back()) ? ring.front().a : (&s + 1)->a;
+    if ((p.z > z) != (q.z > z) && x < p.x + (z - p.z) * (q.x - p.x) / (q.z - p.z)) inside = !inside;
+  }
+  return inside;
+}
+
+struct Probe {
+  double x, y, z;
+};
+
+// The window's sample points and the boxes that could shade them.
+struct WindowGeometry {
+  PlanXZ normal;
+  std::vector<Probe> probes;
+  std::vector<const OccluderBox*> candidates;
+};
+
+WindowGeometry Place(const RunSegment& s, PlanXZ n, const ModelOccluders& occluders, WallDimensions walls) {
+  WindowGeometry g;
+  g.normal = n;
+  const double out = walls.thickness * 0.5 + kOutside;
+  const double y = s.cls.sill + kOutside;
+  for (double f : kSampleFractions)
+    g.probes.push_back({s.a.x + (s.b.x - s.a.x) * f + n.x * out, y, s.a.z + (s.b.z - s.a.z) * f + n.z * out});
+  // A box can shade only if it rises above the sill and reaches in front of the face.
+  const double faceX = s.a.x + n.x * out, faceZ = s.a.z + n.z * out;
+  for (const OccluderBox& box : occluders.boxes()) {
+    if (box.top <= y) continue;
+    bool inFront = false;
+    for (int cu : {-1, 1})
+      for (int cv : {-1, 1}) {
+        const double x = box.cx + cu * box.halfLength * box.ux - cv * box.halfThickness * box.uz;
+        const double z = box.cz + cu * box.halfLength * box.uz + cv * box.halfThickness * box.ux;
+        if ((x - faceX) * n.x + (z - faceZ) * n.z > 0.0) inFront = true;
+      }
+    if (inFront) g.candidates.push_back(&box);
+  }
+  return g;
+}
+
+DaySun Shine(const WindowGeometry& g, const SunPath& path, const SunlightDay& day) {
+  DaySun result;
+  const auto& samples = path.samples();
+  result.sunny.assign(samples.size(), false);
+  result.inFront.assign(samples.size(), false);
+  const OccluderBox* lastBlocker = nullptr;  // shade comes in spells: try it first
+  for (size_t m = 0; m < samples.size(); ++m) {
+    const SunSample& sun = samples[m];
+    if (sun.y <= 0.0) continue;
+    const double horizontal = std::hypot(sun.x, sun.z);
+    if (horizontal <= 0.0) continue;
+    const double dx = sun.x / horizontal, dz = sun.z / horizontal, slope = sun.y / horizontal;
+    if (dx * g.normal.x + dz * g.normal.z <= 0.0) continue;
+    result.inFront[m] = true;
+    bool blocked = false;
+    for (const Probe& p : g.probes) {
+      if (lastBlocker && ModelOccluders::Hits(*lastBlocker, p.x, p.y, p.z, dx, dz, slope)) {
+        blocked = true;
+        break;
+      }
+      for (const OccluderBox* box : g.candidates) {
+        if (box != lastBlocker && ModelOccluders::Hits(*box, p.x, p.y, p.z, dx, dz, slope)) {
+          lastBlocker = box;
+          blocked = true;
+          break;
+        }
+      }
+      if (blocked) break;
+    }
+    if (blocked) continue;
+    result.sunny[m] = true;
+    const int minute = path.firstMinute() + static_cast<int>(m);
+    if (result.firstMinute < 0) result.firstMinute = minute;
+    result.lastMinute = minute + 1;
+    ++result.minutes;
+  }
+  if (day.hasVerdict()) result.pass = result.hours() + 1e-9 >= day.threshold;
+  return result;
+}
+
+DaySun Union(const std::vector<const DaySun*>& parts, const SunPath& path, const SunlightDay& day) {
+  DaySun total;
+  const size_t n = path.samples().size();
+  total.sunny.assign(n, false);
+  total.inFront.assign(n, false);
+  for (size_t m = 0; m < n; ++m) {
+    for (const DaySun* p : parts) {
+      if (p->sunny[m]) total.sunny[m] = true;
+      if (p->inFront[m]) total.inFront[m] = true;
+    }
+    if (!total.sunny[m]) continue;
+    const int minute = path.firstMinute() + static_cast<int>(m);
+    if (total.firstMinute < 0) total.firstMinute = minute;
+    total.lastMinute = minute + 1;
+    ++total.minutes;
+  }
+  if (day.hasVerdict()) total.pass = total.hours() + 1e-9 >= day.threshold;
+  return total;
+}
+
+}  // namespace
+
+PlanXZ SunlightAnalysis::OutwardNormal(const RoomQuantities& room, size_t i) {
+  const RunSegment& s = room.segments[i];
+  const double dx = s.b.x - s.a.x, dz = s.b.z - s.a.z;
+  const double length = std::hypot(dx, dz);
+  if (!(length > 0.0)) return {};
+  const PlanXZ left{-dz / length, dx / length};  // x right, z up
+  const double mx = (s.a.x + s.b.x) * 0.5, mz = (s.a.z + s.b.z) * 0.5;
+  const bool leftInside = Inside(room.segments, mx + left.x * kSideProbe, mz + left.z * kSideProbe);
+  const bool rightInside = Inside(room.segments, mx - left.x * kSideProbe, mz - left.z * kSideProbe);
+  bool outwardLeft;
+  if (leftInside != rightInside) {
+    outwardLeft = rightInside;
+  } else {  // a stub, or a ring too thin to tell: the ring's winding decides
+    std::vector<PlanXZ> ring;
+    for (const RunSegment& seg : room.segments) ring.push_back(seg.a);
+    outwardLeft = LayoutQuantities::SignedArea(ring) < 0.0;
+  }
+  return outwardLeft ? left : PlanXZ{-left.x, -left.z};
+}
+
+SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& rooms, WallDimensions walls,
+                                         const SunPlace& place, const std::vector<SunlightDay>& days) {
+  SunlightResult result;
+  result.place = place;
+  result.days = days;
+  std::vector<SunPath> paths;
+  for (const SunlightDay& day : days) paths.emplace_back(place, day);
+  const ModelOccluders occluders(rooms, walls);
+
+  for (const RoomQuantities& room : rooms) {
+    if (!room.closed) continue;
+    const size_t firstWindow = result.windows.size();
+    for (size_t i = 0; i < room.segments.size(); ++i) {
+      const RunSegment& s = room.segments[i];
+      if (!s.cls.letsSunIn()) continue;
+      const PlanXZ n = OutwardNormal(room, i);
+      if (n.x == 0.0 && n.z == 0.0) continue;  // no plan direction
+      WindowSun w;
+      w.room = room.number;
+      w.window = static_cast<int>(result.windows.size() - firstWindow) + 1;
+      w.tool = s.tool;
+      w.kind = s.cls.kind;
+      w.width = s.length;
+      w.facing = SunPath::BearingOf(n.x, n.z, place.northAngle);
+      w.a = s.a;
+      w.b = s.b;
+      const WindowGeometry g = Place(s, n, occluders, walls);
+      for (size_t d = 0; d < days.size(); ++d) w.days.push_back(Shine(g, paths[d], days[d]));
+      result.windows.push_back(std::move(w));
+    }
+    RoomSun total;
+    total.room = room.number;
+    total.windows = static_cast<int>(result.windows.size() - firstWindow);
+    for (size_t d = 0; d < days.size(); ++d) {
+      std::vector<const DaySun*> parts;
+      for (size_t k = firstWindow; k < result.windows.size(); ++k) parts.push_back(&result.windows[k].days[d]);
+      total.days.push_back(Union(parts, paths[d], days[d]));
+    }
+    result.rooms.push_back(std::move(total));
+  }
+  return result;
+}
+
+}  // namespace quantities

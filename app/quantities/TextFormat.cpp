@@ -1,0 +1,42 @@
+#include "quantities/TextFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace quantities {
+
+std::string TextFormat::Fixed(double value, int decimals) {
+  if (!std::isfinite(value)) return "";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string s(text, result.ptr);
+  if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string TextFormat::Exact(double value) {
+  if (!std::isfinite(value)) return "";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string TextFormat::Clock(int minutes) {
+  if (minutes < 0) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+  return text;
+}
+
+std::string TextFormat::CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace quantities

@@ -1,0 +1,20 @@
+#pragma once
+// Numbers and times as report text, with '.' whatever the locale.
+
+#include <string>
+
+namespace quantities {
+
+class TextFormat {
+ public:
+  // Fixed decimals; "-0.00" shows as "0.00".
+  static std::string Fixed(double value, int decimals);
+  // The shortest text that reads back as the same double (machine output).
+  static std::string Exact(double value);
+  // Minutes after midnight as HH:MM (1440 is "24:00"); empty for a negative value.
+  static std::string Clock(int minutes);
+  // One CSV field, quoted when it holds a comma, quote or line break.
+  static std::string CsvField(const std::string& text);
+};
+
+}  // namespace quantities

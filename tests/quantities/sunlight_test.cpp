@@ -1,0 +1,162 @@
+// Sunlight hours of windows against figures that do not come from the
+// analysis itself: the sun's geometry on the standard days at 30 N, and an
+// L-shaped room whose east wing shades the window in its inner corner.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "LayoutBuilder.h"
+#include "quantities/LayoutQuantities.h"
+#include "quantities/SunlightAnalysis.h"
+#include "quantities/TextFormat.h"
+
+using namespace quantities;
+using quantities_test::LayoutBuilder;
+
+namespace {
+
+constexpr double kLatitude = 30.0;
+constexpr double kLongitude = 114.4;
+
+// A 4 x 3 room measured counter-clockwise (x right, z up), with `tool`
+// across the middle of its wall at z = 0, whose outward side is -z.
+LayoutBuilder RoomWithSouthWall(const char* tool) {
+  LayoutBuilder b;
+  b.Add("墙", {0, 0}, {1.25f, 0}).Add(tool, {1.25f, 0}, {2.75f, 0}).Add("墙", {2.75f, 0}, {4, 0});
+  b.Add("墙", {4, 0}, {4, 3}).Add("墙", {4, 3}, {0, 3}).Add("墙", {0, 3}, {0, 0});
+  return b;
+}
+
+SunlightResult Analyse(const LayoutBuilder& b, double northAngle, int year = 2026) {
+  const WallDimensions walls = WallDimensions::OfModel();
+  const auto rooms = LayoutQuantities::Compute(b.lines(), walls);
+  return SunlightAnalysis::Analyse(rooms, walls, {kLatitude, kLongitude, northAngle},
+                                   {SunlightDay::Dahan(year, 3.0), SunlightDay::Dongzhi(year)});
+}
+
+// Hour angle (degrees, negative before noon) at which the sun, at
+// declination `delta`, stands at `azimuthFromSouth` degrees (east negative),
+// by bisection on the textbook relation.
+double HourAngleAtAzimuth(double azimuthFromSouth, double delta, double phi) {
+  const double d = delta * std::numbers::pi / 180, p = phi * std::numbers::pi / 180;
+  auto azimuth = [&](double h) {
+    const double hr = h * std::numbers::pi / 180;
+    return std::atan2(std::sin(hr), std::cos(hr) * std::sin(p) - std::tan(d) * std::cos(p)) * 180 / std::numbers::pi;
+  };
+  double lo = -90, hi = 0;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2;
+    (azimuth(mid) < azimuthFromSouth ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+}  // namespace
+
+// The same window turned to the four compass points by the north angle: the
+// whole 大寒 band facing south, the morning facing east (until the sun
+// crosses the meridian at apparent noon), the afternoon facing west, no
+// sun facing north. The 冬至 band 09:00-15:00 likewise.
+TEST(Sunlight, FacingDecidesTheHoursAt30North) {
+  struct Case {
+    double northAngle;
+    double facing;
+    const char* dahan[3];    // hours, first, last
+    const char* dongzhi[3];
+    bool dahanPass;
+  };
+  const Case cases[] = {
+      {0, 180, {"8.00", "08:00", "16:00"}, {"6.00", "09:00", "15:00"}, true},
+      {90, 90, {"4.00", "08:00", "12:00"}, {"3.00", "09:00", "12:00"}, true},
+      {-90, 270, {"4.00", "12:00", "16:00"}, {"3.00", "12:00", "15:00"}, true},
+      {180, 0, {"0.00", "", ""}, {"0.00", "", ""}, false},
+  };
+  for (const Case& c : cases) {
+    const SunlightResult r = Analyse(RoomWithSouthWall("窗"), c.northAngle);
+    ASSERT_EQ(r.windows.size(), 1u);
+    const WindowSun& w = r.windows[0];
+    EXPECT_NEAR(std::remainder(w.facing - c.facing, 360.0), 0.0, 1e-3) << c.northAngle;
+    const DaySun& dahan = w.days[0];
+    const DaySun& dongzhi = w.days[1];
+    EXPECT_EQ(TextFormat::Fixed(dahan.hours(), 2), c.dahan[0]) << "facing " << c.facing;
+    EXPECT_EQ(TextFormat::Clock(dahan.firstMinute), c.dahan[1]) << "facing " << c.facing;
+    EXPECT_EQ(TextFormat::Clock(dahan.lastMinute), c.dahan[2]) << "facing " << c.facing;
+    EXPECT_EQ(TextFormat::Fixed(dongzhi.hours(), 2), c.dongzhi[0]) << "facing " << c.facing;
+    EXPECT_EQ(TextFormat::Clock(dongzhi.firstMinute), c.dongzhi[1]) << "facing " << c.facing;
+    EXPECT_EQ(TextFormat::Clock(dongzhi.lastMinute), c.dongzhi[2]) << "facing " << c.facing;
+    EXPECT_EQ(dahan.pass, c.dahanPass) << "facing " << c.facing;
+    EXPECT_EQ(dongzhi.pass, c.dahanPass) << "facing " << c.facing;
+    ASSERT_EQ(r.rooms.size(), 1u);
+    EXPECT_EQ(r.rooms[0].days[0].minutes, dahan.minutes);
+  }
+}
+
+// Windows, French windows and glazed doors get sunlight; opaque doors, door
+// openings and windows of open runs do not.
+TEST(Sunlight, OnlyGlazedOpeningsOfClosedRunsCount) {
+  struct Case {
+    const char* tool;
+    bool counted;
+  };
+  for (const Case c : {Case{"窗", true}, Case{"落地窗", true}, Case{"玻璃推拉门", true}, Case{"玻璃单开门", true},
+                       Case{"单开门", false}, Case{"门洞", false}, Case{"玻璃隔断墙", false}}) {
+    EXPECT_EQ(Analyse(RoomWithSouthWall(c.tool), 0).windows.size(), c.counted ? 1u : 0u) << c.tool;
+  }
+  LayoutBuilder open;
+  open.Run({{0, 0}, {4, 0}, {4, 3}}, false, {"窗", "墙"});
+  const SunlightResult r = Analyse(open, 0);
+  EXPECT_TRUE(r.windows.empty());
+  EXPECT_TRUE(r.rooms.empty());
+}
+
+// An L-shaped room: main part x 0..6, z 0..4, a wing x 4..6 reaching 1 m
+// further south. A 2 m south window ends at the inner corner (4, 0). Its
+// sample nearest the wing (x = 3.8, just outside the face at z = -0.1) sees
+// past the wing's wall (face x = 3.9, to z = -1) once the sun is less than
+// atan(0.1 / 0.9) east of south; from then on to 16:00 all samples have
+// sun. The wall height does not matter here: the rays meet the wing within
+// a metre, rising less than the 1.8 m from sill to wall top.
+TEST(Sunlight, AnLShapedRoomShadesItsInnerCornerWindow) {
+  LayoutBuilder l;
+  l.Add("墙", {0, 0}, {2, 0}).Add("窗", {2, 0}, {4, 0}).Add("墙", {4, 0}, {4, -1}).Add("墙", {4, -1}, {6, -1});
+  l.Add("墙", {6, -1}, {6, 4}).Add("墙", {6, 4}, {0, 4}).Add("墙", {0, 4}, {0, 0});
+  const SunlightResult shaded = Analyse(l, 0);
+  ASSERT_EQ(shaded.windows.size(), 1u);
+  const DaySun& dahan = shaded.windows[0].days[0];
+
+  // Declination on 大寒 from its definition (apparent longitude 300).
+  const double delta = std::asin(std::sin(23.436 * std::numbers::pi / 180) * std::sin(300 * std::numbers::pi / 180)) *
+                       180 / std::numbers::pi;
+  const double clearAzimuth = -std::atan(0.1 / 0.9) * 180 / std::numbers::pi;
+  const double expectedFirst = 720.0 + HourAngleAtAzimuth(clearAzimuth, delta, kLatitude) * 4.0;  // minutes
+  EXPECT_NEAR(dahan.firstMinute, expectedFirst, 2.0);
+  EXPECT_EQ(TextFormat::Clock(dahan.lastMinute), "16:00");
+  EXPECT_NEAR(dahan.minutes, 960.0 - expectedFirst, 2.0);
+
+  // The same window in a plain room keeps the whole band.
+  LayoutBuilder plain;
+  plain.Run({{0, 0}, {2, 0}, {4, 0}, {6, 0}, {6, 4}, {0, 4}}, true, {"墙", "窗", "墙"});
+  EXPECT_EQ(Analyse(plain, 0).windows[0].days[0].minutes, 480);
+}
+
+// A room's total counts a minute when any of its windows has sun: an east
+// and a west window together cover the whole band.
+TEST(Sunlight, RoomTotalIsTheUnionOfItsWindows) {
+  LayoutBuilder b;
+  b.Add("墙", {0, 0}, {4, 0}).Add("墙", {4, 0}, {4, 1}).Add("窗", {4, 1}, {4, 2}).Add("墙", {4, 2}, {4, 3});
+  b.Add("墙", {4, 3}, {0, 3}).Add("墙", {0, 3}, {0, 2}).Add("窗", {0, 2}, {0, 1}).Add("墙", {0, 1}, {0, 0});
+  const SunlightResult r = Analyse(b, 0);
+  ASSERT_EQ(r.windows.size(), 2u);
+  EXPECT_NEAR(r.windows[0].facing, 90.0, 1e-6);
+  EXPECT_NEAR(r.windows[1].facing, 270.0, 1e-6);
+  EXPECT_EQ(r.windows[0].window, 1);
+  EXPECT_EQ(r.windows[1].window, 2);
+  ASSERT_EQ(r.rooms.size(), 1u);
+  EXPECT_EQ(r.rooms[0].windows, 2);
+  EXPECT_EQ(r.rooms[0].days[0].minutes, 480);
+  EXPECT_EQ(r.rooms[0].days[0].pass, true);
+}

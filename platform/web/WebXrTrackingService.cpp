@@ -141,8 +141,12 @@ tracking::InstallResult WebXrTrackingService::RequestInstall(bool) {
 
 // --- permissions: the camera comes with the session the user allowed
 
+// Only a user who refused the session has refused the camera; a session the
+// browser could not give for another reason fails when it is created, with
+// that reason's dialog.
 bool WebXrTrackingService::IsPermissionGranted(std::string_view permission) {
-  return permission == tracking::kCameraPermission && answer_ == SessionAnswer::Granted;
+  return permission == tracking::kCameraPermission && answer_ != SessionAnswer::Refused &&
+         answer_ != SessionAnswer::Pending;
 }
 
 std::shared_ptr<tracking::PermissionRequest> WebXrTrackingService::RequestPermissions(

@@ -18,14 +18,24 @@ const PHONE = {
   userAgent: navigator.userAgent,
 };
 
-// options: room (a synthetic environment), fovyDegrees, features (to leave
-// some out), refuse (the user refuses the session).
+// options: room (a synthetic environment), fovyDegrees, features and modes
+// (to leave some out), refuse (the user refuses the session).
 window.installHalvornPhone = (options) => {
-  const config = { ...PHONE, supportedFeatures: options.features ?? PHONE.supportedFeatures };
+  const config = {
+    ...PHONE,
+    supportedFeatures: options.features ?? PHONE.supportedFeatures,
+    supportedSessionModes: options.modes ?? PHONE.supportedSessionModes,
+  };
   const device = new XRDevice(config, { fovy: (options.fovyDegrees * Math.PI) / 180, stereoEnabled: false });
   device.installRuntime({ forceInstall: true });
   device.installSEM(SyntheticEnvironmentModule);
   device.sem.loadEnvironment(options.room);
+  // A browser refuses a session whose required features it lacks with a
+  // NotSupportedError; the emulator throws a plain Error.
+  const request = navigator.xr.requestSession.bind(navigator.xr);
+  navigator.xr.requestSession = (mode, init) => request(mode, init).catch((e) => {
+    throw e instanceof DOMException ? e : new DOMException(e.message, 'NotSupportedError');
+  });
   if (options.refuse) {
     navigator.xr.requestSession = () => Promise.reject(new DOMException('The user refused.', 'NotAllowedError'));
   }

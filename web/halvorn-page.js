@@ -13,7 +13,9 @@ import { SimulatedPhoneKeys } from './sim-keys.js';
 
 const params = new URLSearchParams(location.search);
 // ?mode=ar asks for AR even where the browser has none (it then says so);
-// ?mode=sim starts the simulated phone. ?geocoder=URL sets the address service.
+// ?mode=sim starts the simulated phone. The address service and its key are
+// settings (settings.json in the data folder: halvorn.saveSettings below),
+// never taken from the address bar, which a link could point elsewhere.
 const mode = params.get('mode');
 
 const canvas = document.getElementById('screen');
@@ -38,9 +40,6 @@ function fitCanvas() {
 const module = await createHalvorn({
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
-  preRun: [(m) => {
-    if (params.get('geocoder')) m.ENV.HALVORN_GEOCODER_URL = params.get('geocoder');
-  }],
 });
 const plugins = new Plugins();
 const device = new Device(module);
@@ -183,6 +182,9 @@ window.halvorn = {
   elementCentre: (path) => JSON.parse(module.ccall('halvorn_element_centre', 'string', ['string'], [path])),
   typeInto: (path, text) => module.ccall('halvorn_type_into', 'string', ['string', 'string'], [path, text]),
   segmentTable: () => module.UTF8ToString(module._halvorn_segment_table()),
+  // Writes the app's settings (e.g. {geocoderUrl, geocoderKey}) into
+  // settings.json of the data folder, replacing it; read when the app starts.
+  saveSettings: (values) => store.replaceFile('settings.json', JSON.stringify(values)),
   ready: true,
 };
 console.log('halvorn: page ready (' + stored + ' stored files, AR: ' + support + ')');

@@ -48,9 +48,11 @@ export async function launch() {
 
 // A phone-sized page whose console is kept in page.log. phone: options of
 // the emulated AR phone (emulated-phone.mjs), or null for a browser without AR.
-export async function openPage(browser, url, phone = {}) {
+// prepare(page): runs before the page is opened (permissions, overrides).
+export async function openPage(browser, url, phone = {}, prepare = async () => {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await prepare(page);
   page.log = [];
   page.on('console', (m) => page.log.push(m.text()));
   page.on('pageerror', (e) => page.log.push('page error: ' + e.message));
@@ -114,8 +116,10 @@ function cssOf([x, y]) {
 }
 
 export class Player {
-  constructor(page) {
+  // onRestart(): opens the app again (the scenario step "restart").
+  constructor(page, onRestart = null) {
     this.page = page;
+    this.onRestart = onRestart;
   }
 
   async look(from, at, seconds) {
@@ -178,6 +182,7 @@ export class Player {
     if ('wait' in step) return sleep(step.wait * 1000);
     if (step.expectText) return this.expectText(step.expectText, step.within ?? 5);
     if (step.waitGone) return this.waitGone(step.waitGone, step.within ?? 10);
+    if (step.restart && this.onRestart) return this.onRestart();
     throw new Error('the browser test cannot play ' + JSON.stringify(step));
   }
 }

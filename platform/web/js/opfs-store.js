@@ -75,6 +75,20 @@ export class OpfsStore {
     };
   }
 
+  // Puts `text` in place as the file `name` of the folder, replacing it: the
+  // old file is deleted first, then the new one moved into place, both in
+  // memory and in the private file system. For the settings, which the
+  // user changes; the app's own files are never replaced.
+  replaceFile(name, text) {
+    const FS = this.module.FS;
+    const path = this.root + '/' + name;
+    const temp = this.root + '/.' + name + '.' + ++this.counter + '.part';
+    FS.writeFile(temp, text);
+    if (FS.analyzePath(path).exists) FS.unlink(path);
+    FS.rename(temp, path);
+    return this.flushed();
+  }
+
   // Resolves when every change so far is stored.
   flushed() {
     return this.queue;

@@ -24,6 +24,8 @@
 #include "engine/Runtime.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
+#include "render/OffscreenRenderer.h"
+#include "render/WorldCameraImage.h"
 #include "scenario/ScenarioDriver.h"
 #include "scenario/SimulatedPhoneSetup.h"
 #include "scenes/MainScene.h"
@@ -162,6 +164,26 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   rt.scenes().Load("Start");
 
   scenario::ScenarioDriver driver(rt, &service, &phone.device());
+  std::unique_ptr<render::OffscreenRenderer> shooter;
+  std::unique_ptr<render::WorldCameraImage> cameraImage;
+  if (!options.shots.empty()) {
+    std::string error;
+    shooter = render::OffscreenRenderer::Create(error);
+    std::error_code ec;
+    if (shooter) std::filesystem::create_directories(options.shots, ec);
+    if (!shooter || ec) {
+      err << "halvorn demo: cannot take shots: " << (shooter ? options.shots + ": " + ec.message() : error) << "\n";
+      return 1;
+    }
+    cameraImage = std::make_unique<render::WorldCameraImage>(service);
+    shooter->renderer().SetCameraImage(cameraImage.get());
+    driver.SetShotHandler([&](const std::string& name, std::string& problem) {
+      const std::string path = (std::filesystem::path(options.shots) / (name + ".png")).string();
+      if (!shooter->Shoot(rt, options.shotScale, path, problem)) return false;
+      out << "  shot " << path << "\n";
+      return true;
+    });
+  }
   out << "World " << worldPath << "\nScenario " << scenarioPath << "\n";
   if (!play.scenario->description.empty()) out << "  " << play.scenario->description << "\n";
   out << "Data folder " << data.string() << "\nPhoto album " << album.string() << "\n\n";

@@ -21,6 +21,10 @@ struct DemoOptions {
   std::optional<std::string> album;
   // Also print the plan points and every raw show and hide event.
   bool verbose = false;
+  // Folder for the pictures of the scenario's shot steps (<name>.png, made
+  // when missing); empty: shot steps take no picture. Needs an EGL device.
+  std::string shots;
+  float shotScale = 1.0f;  // picture size: the phone's screen times this
 };
 
 // Returns the process exit code: 0 when the scenario played to its end.

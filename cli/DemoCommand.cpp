@@ -25,6 +25,10 @@ void AddDemoCommand(CLI::App& app, ChosenCommand& chosen) {
   demo->add_option("--album", *album, "Photo album for plan images (default: a new folder under ./halvorn-demo/)");
   demo->add_flag("--verbose", options->verbose,
                  "Also print the plan points, every show and hide of a text, and the app's info log lines");
+  demo->add_option("--shots", options->shots,
+                   "Folder for a PNG of the phone's screen at each shot step of the scenario (needs EGL)");
+  demo->add_option("--shot-scale", options->shotScale, "Size of the shots: the phone's screen times this (default 1)")
+      ->check(CLI::Range(0.05f, 4.0f));
   demo->callback([&chosen, options, data, album] {
     chosen = [options, data, album] {
       if (!data->empty()) options->data = *data;

@@ -34,7 +34,7 @@ engine::GameObject* MakeSun(const LayoutDraw3D& builder, const device::LocalCloc
   const float r = builder.sunPos[0].magnitude();
   const engine::Vector3 at = CelestialCoordinates::CalcSunPosition(builder.longitude, builder.latitude, r, utc);
   engine::GameObject* sun = engine::CreateObject("Sun");
-  sun->transform()->SetLocalPosition(at);
+  sun->transform()->SetLocalPosition(LayoutDraw3D::SunInStage(at));
   sun->transform()->LookAt(engine::Vector3::zero());
   sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
   if (at.y < 0) out << "The sun is below the horizon at that time; the light shines from below.\n";

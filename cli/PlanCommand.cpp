@@ -8,6 +8,9 @@
 
 #include "Commands.h"
 #include "LayoutFileInput.h"
+#include "LayoutReport.h"
+#include "documents/DxfPlan.h"
+#include "files/AtomicFile.h"
 #include "layout/LayoutDraw2D.h"
 #include "layout2d/PlanDrawing.h"
 #include "model/Global.h"
@@ -37,12 +40,32 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   return std::pair{w, h};
 }
 
+bool IsDxf(const std::string& path) { return std::filesystem::path(path).extension() == ".dxf"; }
+
+// The CAD drawing: walls, openings, dimensions, rooms and north in metres.
+int RunDxfPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
+  const std::optional<quantities::Report> report = BuildLayoutReport("plan", options.input, {}, err);
+  if (!report) return 1;
+  const documents::PlanEntities plan = documents::PlanEntities::Of(*report);
+  std::string error;
+  const std::optional<std::string> dxf = documents::DxfPlan::Write(plan, error);
+  if (!dxf || !files::AtomicFile::WriteReplacing(options.output, std::string_view(*dxf), error)) {
+    err << "halvorn plan: cannot write " << options.output << ": " << error << "\n";
+    return 1;
+  }
+  out << "Wrote " << options.output << ": " << report->rooms.size() << " runs, " << plan.polylines.size()
+      << " polylines, " << plan.lines.size() << " lines, " << plan.arcs.size() << " arcs, " << plan.texts.size()
+      << " texts, in metres\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
+  if (IsDxf(options.output)) return RunDxfPlan(options, out, err);
   const std::optional<layout2d::PlanFormat> format = FormatOf(options.output);
   if (!format) {
-    err << "halvorn plan: the output must end in .png, .svg or .pdf\n";
+    err << "halvorn plan: the output must end in .png, .svg, .pdf or .dxf\n";
     return 2;
   }
   const auto size = ParseSize(options.size);
@@ -77,9 +100,9 @@ int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
 
 void AddPlanCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<PlanOptions>();
-  CLI::App* plan = app.add_subcommand("plan", "Draw the 2D floor plan of a saved layout as PNG, SVG or PDF");
+  CLI::App* plan = app.add_subcommand("plan", "Draw the 2D floor plan of a saved layout as PNG, SVG or PDF, or as a DXF drawing in metres");
   plan->add_option("FILE", options->input, "Layout file (.yxml)")->required();
-  plan->add_option("-o,--output", options->output, "Output file: .png, .svg or .pdf")->required();
+  plan->add_option("-o,--output", options->output, "Output file: .png, .svg, .pdf or .dxf")->required();
   plan->add_option("--size", options->size, "Page size WxH (pixels; points for SVG and PDF)")->capture_default_str();
   plan->callback([&chosen, options] { chosen = [options] { return RunPlan(*options, std::cout, std::cerr); }; });
 }

@@ -2,6 +2,7 @@
 // `halvorn plan FILE.yxml -o OUT.png|OUT.svg|OUT.pdf [--size WxH]`: draws the
 // 2D plan of a saved layout with the 2D plan renderer's own drawing code,
 // as the layout screen's 2D view shows it, into an image or document.
+// `-o OUT.dxf` writes the plan as a CAD drawing in metres instead (--size unused).
 
 #include <ostream>
 #include <string>
@@ -10,7 +11,7 @@ namespace cli {
 
 struct PlanOptions {
   std::string input;           // the layout file
-  std::string output;          // .png, .svg or .pdf
+  std::string output;          // .png, .svg, .pdf or .dxf
   std::string size = "1080x1920";  // page, "WxH" (pixels, or points for SVG and PDF)
 };
 

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "DateArgs.h"
 #include "LayoutReport.h"
+#include "documents/ReportPdf.h"
 #include "files/AtomicFile.h"
 #include "quantities/ReportCsv.h"
 #include "quantities/ReportJson.h"
@@ -16,7 +17,7 @@
 namespace cli {
 namespace {
 
-enum class ReportFormat { Json, Csv, Markdown };
+enum class ReportFormat { Json, Csv, Markdown, Pdf };
 
 std::optional<ReportFormat> FormatOf(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -24,6 +25,7 @@ std::optional<ReportFormat> FormatOf(const std::string& path) {
   if (ext == ".json") return ReportFormat::Json;
   if (ext == ".csv") return ReportFormat::Csv;
   if (ext == ".md") return ReportFormat::Markdown;
+  if (ext == ".pdf") return ReportFormat::Pdf;
   return std::nullopt;
 }
 
@@ -32,7 +34,7 @@ std::optional<ReportFormat> FormatOf(const std::string& path) {
 int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<ReportFormat> format = FormatOf(options.output);
   if (!format) {
-    err << "halvorn report: the output must end in .json, .csv or .md\n";
+    err << "halvorn report: the output must end in .pdf, .json, .csv or .md\n";
     return 2;
   }
   if (options.dahanHours != 2.0 && options.dahanHours != 3.0) {
@@ -57,6 +59,15 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     case ReportFormat::Json: text = quantities::ReportJson::Write(*report); break;
     case ReportFormat::Csv: text = quantities::ReportCsv::Write(*report); break;
     case ReportFormat::Markdown: text = quantities::ReportMarkdown::Write(*report); break;
+    case ReportFormat::Pdf: {
+      const std::vector<std::uint8_t> pdf = documents::ReportPdf::Render(*report);
+      if (pdf.empty()) {
+        err << "halvorn report: cannot draw the PDF report\n";
+        return 1;
+      }
+      text.assign(pdf.begin(), pdf.end());
+      break;
+    }
   }
   std::string error;
   if (!files::AtomicFile::WriteReplacing(options.output, std::string_view(text), error)) {
@@ -73,9 +84,9 @@ void AddReportCommand(CLI::App& app, ChosenCommand& chosen) {
   auto options = std::make_shared<ReportOptions>();
   auto date = std::make_shared<std::string>();
   CLI::App* report = app.add_subcommand(
-      "report", "Room quantities and the windows' sunlight hours of a saved layout as JSON, CSV or Markdown");
+      "report", "Room quantities and the windows' sunlight hours of a saved layout as an A4 PDF, JSON, CSV or Markdown");
   report->add_option("FILE", options->input, "Layout file (.yxml)")->required();
-  report->add_option("-o,--output", options->output, "Output file: .json, .csv or .md")->required();
+  report->add_option("-o,--output", options->output, "Output file: .pdf, .json, .csv or .md")->required();
   report->add_option("--dahan-hours", options->dahanHours,
                      "Hours of sun a window needs on 大寒 to pass: 3, or 2 in cities of 500,000 people or more")
       ->capture_default_str();

@@ -14,8 +14,11 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libpng-dev zlib1g-dev fonts-noto-cjk
   libstb-dev libcli11-dev libtinygltf-dev
   libhowardhinnant-date-dev tzdata
+  libdxflib-dev python3-ezdxf poppler-utils
   librsvg2-bin
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
   python3
+  clang libclang-rt-14-dev  # fuzzing: libFuzzer with ASan and UBSan (make fuzz)
 )
 
 if [ "$SET" = web ]; then

@@ -14,7 +14,9 @@
 // `offset` moves the centre of the plan's bounding rectangle to the root's
 // origin and the first segment's start to height 0. Pieces, groups, joint
 // posts and floors are on the layer "Model"; the camera and the pivot are not.
-// When the model is done the root is turned by -Global::northAngle.
+// When the model is done the root is turned by -Global::northAngle, which
+// brings the plan's north to the stage's +z; the sun (under the stage) is
+// placed accordingly (SunInStage), so noon light comes from the plan's south.
 //
 // Everything built is plain scene data (names, local transforms, meshes,
 // materials), so the same build runs on a headless runtime and can be walked
@@ -142,6 +144,12 @@ class LayoutDraw3D : public engine::Component {
   // environment lights.
   void OnSunShineAnalyze();
 
+  // A sun position of CelestialCoordinates (north along -z) in the frame of
+  // the model root's parent, where the root's turn by -northAngle has put
+  // the plan's north along +z: a half turn about y. The sun object and
+  // whatever else lights the model from beside the root take this.
+  static engine::Vector3 SunInStage(engine::Vector3 sky);
+
   // Restarts the sun step when the view is shown again after the build.
   void OnEnable() override;
   void OnDestroy() override;
@@ -171,5 +179,6 @@ class LayoutDraw3D : public engine::Component {
   // Lintel and the two cylindrical jamb posts above a 2 m opening.
   void LintelWithPosts(engine::GameObject* group, float length);
   void StartSunStep();
-  void PlaceSun(engine::Vector3 localPosition);
+  // The sun at a sky position of sunPos (see SunInStage).
+  void PlaceSun(engine::Vector3 sky);
 };

@@ -59,10 +59,14 @@ void LayoutDraw3D::OnSunShineAnalyze() {
   if (envLights) envLights->SetActive(wasShown);
 }
 
-// The position is local to the sun's parent; the light is also turned to
-// shine at the parent's origin, as a directional light shines along its +Z.
-void LayoutDraw3D::PlaceSun(Vector3 localPosition) {
+Vector3 LayoutDraw3D::SunInStage(Vector3 sky) { return {-sky.x, sky.y, -sky.z}; }
+
+// The sun hangs beside the model root, under the unturned stage. The light
+// is also turned to shine at the parent's origin, as a directional light
+// shines along its +Z.
+void LayoutDraw3D::PlaceSun(Vector3 sky) {
   if (!sun) return;
+  const Vector3 localPosition = SunInStage(sky);
   engine::Transform* t = sun->transform();
   t->SetLocalPosition(localPosition);
   if (localPosition.sqrMagnitude() > 0.0f) t->SetLocalRotation(engine::Quaternion::LookRotation(-localPosition));

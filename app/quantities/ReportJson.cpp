@@ -13,13 +13,7 @@ namespace {
 using nlohmann::ordered_json;
 
 // A float of the layout file as the decimal stored there (30.46099, not 30.4609909...).
-double Stored(float value) {
-  char text[32];
-  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  double d = 0.0;
-  std::from_chars(text, end, d);
-  return d;
-}
+double Stored(float value) { return TextFormat::FloatDecimal(value); }
 
 
 ordered_json Day(const SunlightDay& day, const DaySun& d) {

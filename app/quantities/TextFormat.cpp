@@ -6,6 +6,14 @@
 
 namespace quantities {
 
+double TextFormat::FloatDecimal(float value) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  double d = 0.0;
+  std::from_chars(text, end, d);
+  return d;
+}
+
 std::string TextFormat::Fixed(double value, int decimals) {
   if (!std::isfinite(value)) return "";
   char text[64];

@@ -13,6 +13,9 @@ class TextFormat {
   static std::string Exact(double value);
   // Minutes after midnight as HH:MM (1440 is "24:00"); empty for a negative value.
   static std::string Clock(int minutes);
+  // A float as the decimal that reads back as it (30.46099f as 30.46099,
+  // not 30.4609909...): what a layout file stored.
+  static double FloatDecimal(float value);
   // One CSV field, quoted when it holds a comma, quote or line break.
   static std::string CsvField(const std::string& text);
 };

@@ -5,6 +5,7 @@
 namespace engine {
 
 void Mesh::RecalculateNormals() {
+  MarkChanged();
   normals.assign(vertices.size(), Vector3{});
   if (!IsValid()) return;
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
@@ -19,6 +20,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+  MarkChanged();
   if (vertices.empty()) {
     bounds_ = {};
     return;
@@ -38,6 +40,7 @@ bool Mesh::IsValid() const {
 }
 
 void Mesh::Clear() {
+  MarkChanged();
   vertices.clear();
   triangles.clear();
   normals.clear();

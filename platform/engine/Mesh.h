@@ -2,6 +2,10 @@
 // Triangle mesh: vertices, triangle indices (three per triangle), normals and
 // bounds. Plain data that a renderer or a mesh collider reads; normals and
 // bounds are recomputed only on request.
+//
+// version() counts changes, so a renderer keeping a GPU copy knows when to
+// upload again: RecalculateNormals, RecalculateBounds and Clear count one;
+// code that edits the vectors without calling them calls MarkChanged.
 
 #include <string>
 #include <vector>
@@ -35,9 +39,12 @@ class Mesh {
   // True when every index names a vertex and the index count is a multiple of 3.
   bool IsValid() const;
   void Clear();
+  void MarkChanged() { ++version_; }
+  unsigned version() const { return version_; }
 
  private:
   Bounds bounds_;
+  unsigned version_ = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "Log.h"
@@ -62,13 +65,35 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
-std::optional<std::vector<uint8_t>> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// All bytes from an open file.
+std::optional<std::vector<uint8_t>> ReadAll(int fd) {
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return bytes;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
 }
+
+// Where an open file really is: the kernel's name for it, whatever links the
+// path went through and whatever changed since.
+std::optional<fs::path> OpenedPath(int fd) {
+  std::error_code ec;
+  fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+  if (ec) return std::nullopt;
+  return real;
+}
+
+// Closes a descriptor when leaving the scope.
+struct Closer {
+  int fd;
+  ~Closer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 bool IsFile(const fs::path& p) {
   std::error_code ec;
@@ -77,18 +102,50 @@ bool IsFile(const fs::path& p) {
 
 }  // namespace
 
+fs::path Resources::RealRoot() {
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(root(), ec);
+  return ec ? root().lexically_normal() : base;
+}
+
 // A symbolic link inside the root may still point elsewhere: compare where
 // the path really leads with where the root really is.
 bool Resources::InsideRoot(const fs::path& file, std::string_view asked) {
+  const fs::path base = RealRoot();
   std::error_code ec;
-  fs::path base = fs::weakly_canonical(root(), ec);
-  if (ec) base = root().lexically_normal();
   fs::path real = fs::weakly_canonical(file, ec);
   if (ec) real = file.lexically_normal();
   if (IsWithin(real, base)) return true;
   Log::Error("Resources: refused path " + Quote(asked) + ": it leads to " + real.string() +
              ", outside the resource root " + base.string());
   return false;
+}
+
+// The path is checked again after opening, on the file actually opened: a
+// link changed between a check and the open cannot lead outside the root.
+std::optional<std::vector<uint8_t>> Resources::ReadInside(const fs::path& file, std::string_view asked) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    Log::Error("Resources: cannot read " + file.string());
+    return std::nullopt;
+  }
+  Closer closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Log::Error("Resources: " + file.string() + " is not a file");
+    return std::nullopt;
+  }
+  const std::optional<fs::path> opened = OpenedPath(fd);
+  const fs::path base = RealRoot();
+  if (!opened || !IsWithin(*opened, base)) {
+    Log::Error("Resources: refused path " + Quote(asked) + ": it leads to " +
+               (opened ? opened->string() : std::string("a file of unknown place")) + ", outside the resource root " +
+               base.string());
+    return std::nullopt;
+  }
+  std::optional<std::vector<uint8_t>> bytes = ReadAll(fd);
+  if (!bytes) Log::Error("Resources: cannot read " + file.string());
+  return bytes;
 }
 
 const fs::path& Resources::root() {
@@ -161,12 +218,8 @@ std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
     Log::Error("Resources: no image file " + (base->string() + ".png") + " for " + Quote(path));
     return nullptr;
   }
-  if (!InsideRoot(file, path)) return nullptr;
-  std::optional<std::vector<uint8_t>> bytes = ReadFile(file);
-  if (!bytes) {
-    Log::Error("Resources: cannot read " + file.string());
-    return nullptr;
-  }
+  std::optional<std::vector<uint8_t>> bytes = ReadInside(file, path);
+  if (!bytes) return nullptr;
   std::shared_ptr<Texture2D> texture = Texture2D::Decode(*bytes);
   if (!texture) {
     Log::Error("Resources: " + file.string() + " is not a usable image");
@@ -205,12 +258,8 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
                " with .xml, .txt or .json)");
     return std::nullopt;
   }
-  if (!InsideRoot(file, name)) return std::nullopt;
-  std::optional<std::vector<uint8_t>> bytes = ReadFile(file);
-  if (!bytes) {
-    Log::Error("Resources: cannot read " + file.string());
-    return std::nullopt;
-  }
+  std::optional<std::vector<uint8_t>> bytes = ReadInside(file, name);
+  if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
 
@@ -221,9 +270,7 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) 
     Log::Error("Resources: no file " + file->string());
     return std::nullopt;
   }
-  std::optional<std::vector<uint8_t>> bytes = ReadFile(*file);
-  if (!bytes) Log::Error("Resources: cannot read " + file->string());
-  return bytes;
+  return ReadInside(*file, path);
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 //
 // Failure is a value: a missing file, an undecodable image, or a path that is
 // absolute, has a ".." part or otherwise leads outside the root returns
-// nullptr / std::nullopt and logs one line naming the path.
+// nullptr / std::nullopt and logs one line naming the path. Files are opened
+// first and then checked, so no file outside the root is ever read, even
+// while links under the root change.
 //
 // Loaded sprites and textures are cached by path and shared: loading the same
 // path twice returns the same object. Failures are not cached. Process-wide,
@@ -51,8 +53,15 @@ class Resources {
   static std::optional<std::filesystem::path> Resolve(std::string_view relative);
 
  private:
+  // The root with its links resolved.
+  static std::filesystem::path RealRoot();
   // Whether file, after following links, is inside the root; logs when not.
+  // An early check for a clear message; ReadInside decides.
   static bool InsideRoot(const std::filesystem::path& file, std::string_view asked);
+  // The bytes of `file`, opened first and then checked to be a regular file
+  // inside the root (where the open file really is, so a link flipped after
+  // the early check cannot lead out); nullopt and a log line otherwise.
+  static std::optional<std::vector<uint8_t>> ReadInside(const std::filesystem::path& file, std::string_view asked);
 };
 
 }  // namespace engine

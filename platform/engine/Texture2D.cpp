@@ -24,6 +24,15 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba)
   assert(pixels_.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 }
 
+void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  assert(width >= 0 && height >= 0);
+  assert(rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++version_;
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
   assert(x >= 0 && x < width_ && y >= 0 && y < height_);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];

@@ -31,6 +31,10 @@ class Texture2D {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Pixel at column x, row y counted from the bottom. Precondition: in range.
   Color GetPixel(int x, int y) const;
+  // Replaces the pixels (same size rules as the constructor) and counts a
+  // change in version(), so a renderer's GPU copy is refreshed.
+  void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  unsigned version() const { return version_; }
 
   std::string name;  // resource path or a caller's label; empty by default
 
@@ -38,6 +42,7 @@ class Texture2D {
   int width_;
   int height_;
   std::vector<uint8_t> pixels_;
+  unsigned version_ = 0;
 };
 
 // What an Image shows: the whole of a texture, under a name (its resource

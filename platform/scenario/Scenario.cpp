@@ -1,5 +1,6 @@
 #include "scenario/Scenario.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -64,10 +65,10 @@ Step ParseStep(const json& j, const std::string& where) {
   if (!j.is_object()) throw ParseError{where, "expected an object"};
   Step step;
   if (j.contains("note")) step.note = Text(j["note"], where + ".note", false);
-  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "restart", "expectText", "waitGone"};
+  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "restart", "expectText", "waitGone", "shot"};
   int found = 0;
   for (const char* k : kKinds) found += j.contains(k) ? 1 : 0;
-  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText, waitGone)"
+  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText, waitGone, shot)"
                                                      : "more than one action"};
   if (j.contains("wait")) {
     OnlyKeys(j, {"wait", "note"}, where);
@@ -146,6 +147,14 @@ Step ParseStep(const json& j, const std::string& where) {
     OnlyKeys(j, {"restart", "note"}, where);
     step.kind = StepKind::Restart;
     step.name = Text(j["restart"], where + ".restart", true);
+  } else if (j.contains("shot")) {
+    OnlyKeys(j, {"shot", "note"}, where);
+    step.kind = StepKind::Shot;
+    step.name = Text(j["shot"], where + ".shot", true);
+    // The name becomes a file name: keep it to one plain path component.
+    for (char c : step.name)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+        throw ParseError{where + ".shot", "a picture name is letters, digits, '-' and '_' only"};
   } else if (j.contains("waitGone")) {
     OnlyKeys(j, {"waitGone", "within", "note"}, where);
     step.kind = StepKind::WaitGone;

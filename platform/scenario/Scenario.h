@@ -25,6 +25,9 @@
 //       { "waitGone": "正在获取位置信息…", "within": 12 }     until the text is no longer shown;
 //                                                              frames paced in real time while an
 //                                                              HTTP transfer is in flight
+//       { "shot": "tool-menu" }                                a picture of the screen named so
+//                                                              (letters, digits, '-', '_'), when
+//                                                              the player takes pictures
 //     ] }
 //
 // Every step may carry a "note" for readers. Unknown keys are refused, and so
@@ -40,7 +43,7 @@
 
 namespace scenario {
 
-enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, Restart, ExpectText, WaitGone };
+enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, Restart, ExpectText, WaitGone, Shot };
 
 struct Step {
   StepKind kind = StepKind::Wait;
@@ -50,7 +53,7 @@ struct Step {
   engine::Vector3 target;     // look: the point looked at
   engine::Vector2 pixel;      // tap; drag: where the finger goes down
   engine::Vector2 pixelTo;    // drag: where it is lifted
-  std::string name;           // press, type: the UI object's name; restart: the scene
+  std::string name;           // press, type: the UI object's name; restart: the scene; shot: the picture
   std::string text;           // type, expectText
   std::string note;
 };

@@ -32,6 +32,7 @@ const char* KindName(StepKind kind) {
     case StepKind::Restart: return "restart";
     case StepKind::WaitGone: return "waitGone";
     case StepKind::ExpectText: return "expectText";
+    case StepKind::Shot: return "shot";
   }
   return "?";
 }
@@ -202,6 +203,8 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
       problem = "the text '" + step.text + "' was still shown";
       return false;
     }
+    case StepKind::Shot:
+      return !shot_ || shot_(step.name, problem);
     case StepKind::ExpectText: {
       if (VisibleTexts().count(step.text)) return true;
       for (int i = FramesFor(step.seconds); i > 0 && !runtime_.quitRequested(); --i) {

@@ -8,6 +8,7 @@
 // The phone and device may be null for scenarios that neither move the phone
 // nor use the back key or the background; a step that needs them then fails.
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class ScenarioDriver {
 
   ScenarioDriver(engine::Runtime& runtime, tracking::SimulatedTrackingService* phone, device::Device* device);
 
+  // Takes the picture of a "shot" step: false with `problem` when it could
+  // not be made. Without one, shot steps do nothing.
+  using ShotHandler = std::function<bool(const std::string& name, std::string& problem)>;
+  void SetShotHandler(ShotHandler handler) { shot_ = std::move(handler); }
+
   RunResult Run(const Scenario& scenario);
   // One frame, then the time line is brought up to date.
   void Frame();
@@ -64,6 +70,7 @@ class ScenarioDriver {
   device::Device* device_;
   std::set<std::string> shown_;
   std::vector<TimelineEntry> timeline_;
+  ShotHandler shot_;
 };
 
 }  // namespace scenario

@@ -1,6 +1,7 @@
 #include "scenario/SimulatedPhoneSetup.h"
 
 #include "device/SimulatedPhone.h"
+#include "tracking/TrackingService.h"
 #include "tracking/World.h"
 
 namespace scenario {
@@ -8,6 +9,11 @@ namespace scenario {
 void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
   phone.SetScreenSize(world.screenWidth, world.screenHeight);
   phone.SetCompassHeadings(world.trueHeading, world.trueHeading);
+  // The compass turns with the phone the current tracking service reports.
+  phone.simulatedCompass().SetTurnSource([] {
+    const tracking::TrackingService* service = tracking::TrackingService::Current();
+    return service ? service->CameraPose().rotation : engine::Quaternion::identity();
+  });
   phone.SetLocationEnabledByUser(world.location.enabled);
   device::LocationInfo fix;
   fix.latitude = static_cast<float>(world.location.latitude);

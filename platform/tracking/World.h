@@ -11,7 +11,9 @@
 //     "camera":   { "fieldOfView": 60,                           vertical, degrees
 //                   "position": [0, 1.4, 0],                     start pose, metres
 //                   "rotation": [0, 0, 0] },                     Euler degrees (z, x, y order)
-//     "compass":  { "trueHeading": 0 },                          degrees in [0, 360)
+//     "compass":  { "trueHeading": 0 },                          degrees in [0, 360): heading of the
+//                                                                tracking space's +z (north lies at
+//                                                                -trueHeading from +z, clockwise)
 //     "location": { "enabled": true, "latitude": 30.460993, "longitude": 114.40957,
 //                   "altitude": 0, "horizontalAccuracy": 5 },
 //     "network":  { "reachable": true },

@@ -50,7 +50,7 @@ TEST(PlanCommand, BadInputEndsWithAMessageAndItsCode) {
       {{dir + "/missing.yxml", dir + "/m.png", "1080x1920"}, 1, "no such layout file"},
       {{garbage, dir + "/g.png", "1080x1920"}, 1, "not a readable layout file"},
       {{kEveryTool, dir + "/no-folder/x.png", "1080x1920"}, 1, "cannot write"},
-      {{kEveryTool, dir + "/x.bmp", "1080x1920"}, 2, ".png, .svg or .pdf"},
+      {{kEveryTool, dir + "/x.bmp", "1080x1920"}, 2, ".png, .svg, .pdf or .dxf"},
       {{kEveryTool, dir + "/x.png", "0x100"}, 2, "--size"},
       {{kEveryTool, dir + "/x.png", "100by100"}, 2, "--size"},
       {{kEveryTool, dir + "/x.png", "99999x100"}, 2, "--size"},

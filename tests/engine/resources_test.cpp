@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
@@ -210,6 +213,43 @@ TEST_F(ResourcesTest, RefusesPathsThatLeaveTheRoot) {
   EXPECT_EQ(Resources::LoadBytes("leak.txt"), std::nullopt);
   Write(root() / "a..b.txt", "dots");
   EXPECT_EQ(Resources::LoadText("a..b"), "dots");
+}
+
+// A link flipped between the check of a path and its opening used to let
+// about one read in twenty lead outside the root. Files are now checked after
+// they are opened: however the link flips, nothing outside is ever read.
+TEST_F(ResourcesTest, ALinkFlippedWhileLoadingNeverLeadsOutside) {
+  Resources::SetRoot(root());
+  Write(root() / "inside.txt", "inside");
+  Write(scratch_ / "secret.txt", "outside");
+  fs::create_symlink(root() / "inside.txt", root() / "in.link");
+  fs::create_symlink(scratch_ / "secret.txt", root() / "out.link");
+  fs::copy_symlink(root() / "in.link", root() / "flip.txt");
+
+  std::atomic<bool> stop{false};
+  std::thread flipper([&] {
+    for (bool out = false; !stop; out = !out) {
+      std::error_code ec;
+      fs::copy_symlink(root() / (out ? "out.link" : "in.link"), root() / "flip.next", ec);
+      fs::rename(root() / "flip.next", root() / "flip.txt", ec);  // atomic swap of the link
+    }
+  });
+  int inside = 0, outside = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+  for (int i = 0; i < 20000 && std::chrono::steady_clock::now() < until; ++i) {
+    for (const std::optional<std::string>& text : {Resources::LoadText("flip"), [] {
+           std::optional<std::vector<uint8_t>> b = Resources::LoadBytes("flip.txt");
+           return b ? std::optional<std::string>(std::string(b->begin(), b->end())) : std::nullopt;
+         }()}) {
+      if (text == "inside") ++inside;
+      if (text == "outside") ++outside;
+    }
+    if (i % 256 == 0) Log::ClearLines();
+  }
+  stop = true;
+  flipper.join();
+  EXPECT_EQ(outside, 0) << "reads from outside the root";
+  EXPECT_GT(inside, 0) << "the link pointed inside part of the time";
 }
 
 TEST_F(ResourcesTest, FindsTextResourcesByNameWithoutExtension) {

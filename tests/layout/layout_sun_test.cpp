@@ -56,10 +56,10 @@ TEST_F(SunPath, SixtyPositionsOfTodayEveryQuarterHourFromFive) {
   const Vector3 noon = builder->sunPos[29];
   EXPECT_GT(noon.y / noon.magnitude(), std::sin(75.0f * 3.14159265f / 180.0f));
   EXPECT_GT(noon.z, 0.0f);
-  // The sun starts at the first position, shining at the centre.
-  EXPECT_EQ(builder->sun->transform()->localPosition(), builder->sunPos[0]);
+  // The sun starts at the first position (in the stage's frame), shining at the centre.
+  EXPECT_EQ(builder->sun->transform()->localPosition(), LayoutDraw3D::SunInStage(builder->sunPos[0]));
   const Vector3 forward = builder->sun->transform()->localRotation() * Vector3{0, 0, 1};
-  const Vector3 toCentre = (-builder->sunPos[0]).normalized();
+  const Vector3 toCentre = (-LayoutDraw3D::SunInStage(builder->sunPos[0])).normalized();
   EXPECT_NEAR(Vector3::Dot(forward, toCentre), 1.0f, 1e-5f);
 }
 
@@ -83,7 +83,9 @@ TEST_F(SunPath, ClockLabelCyclesThroughTheDay) {
     char want[8];
     std::snprintf(want, sizeof want, "%02d:%02d", 5 + (i % 60) / 4, 15 * (i % 4));
     ASSERT_EQ(Clock(), want) << i;
-    EXPECT_EQ(builder->sun->transform()->localPosition(), builder->sunPos[static_cast<size_t>(i % 60)]) << i;
+    EXPECT_EQ(builder->sun->transform()->localPosition(),
+              LayoutDraw3D::SunInStage(builder->sunPos[static_cast<size_t>(i % 60)]))
+        << i;
   }
   EXPECT_EQ(Clock(), "05:00");  // after 19:45 the day starts again
   EXPECT_EQ(builder->sunPosIndex, 1);

@@ -27,7 +27,7 @@ TEST(Scenario, BadFilesAreRefusedNamingTheStep) {
       {R"({"steps": [], "extra": 1})", "t.json: (file).extra: unknown field"},
       {R"({"steps": [{"wait": -1}]})", "t.json: steps[0].wait: must not be negative"},
       {R"({"steps": [{"wait": 1}, {"tap": [1]}]})", "t.json: steps[1].tap: expected [x, y]"},
-      {R"({"steps": [{}]})", "t.json: steps[0]: no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText, waitGone)"},
+      {R"({"steps": [{}]})", "t.json: steps[0]: no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText, waitGone, shot)"},
       {R"({"steps": [{"wait": 1, "tap": [1, 2]}]})", "t.json: steps[0]: more than one action"},
       {R"({"steps": [{"move": {"rotation": [0, 0, 0]}}]})", "t.json: steps[0].move.position: missing"},
       {R"({"steps": [{"press": ""}]})", "t.json: steps[0].press: must not be empty"},
@@ -35,6 +35,10 @@ TEST(Scenario, BadFilesAreRefusedNamingTheStep) {
       {R"({"steps": [{"expectText": "x", "within": "soon"}]})", "t.json: steps[0].within: expected a number"},
       {R"({"steps": [{"wait": 1, "notes": "typo"}]})", "t.json: steps[0].notes: unknown field"},
       {R"({"steps": [{"look": {"from": [0, 1, 0]}}]})", "t.json: steps[0].look.at: missing"},
+      // A shot's name becomes a file name: one plain component, nothing that climbs out.
+      {R"({"steps": [{"shot": "../x"}]})", "t.json: steps[0].shot: a picture name is letters, digits, '-' and '_' only"},
+      {R"({"steps": [{"shot": "a/b"}]})", "t.json: steps[0].shot: a picture name is letters, digits, '-' and '_' only"},
+      {R"({"steps": [{"shot": ""}]})", "t.json: steps[0].shot: must not be empty"},
       {R"({"steps": [{"look": {"from": [0, 1, 0], "at": [0, 1, 0]}}]})", "t.json: steps[0].look.at: must differ from \"from\""},
       {R"({"steps": [{"wait": 1e30}]})", "t.json: steps[0].wait: must be between 0 and 3600 seconds"},
       {R"({"steps": [{"wait": 1}, {"pause": 3600.5}]})", "t.json: steps[1].pause: must be between 0 and 3600 seconds"},
@@ -115,6 +119,10 @@ TEST(ScenarioDriver, PressesTypesWaitsAndRecordsWhatWasShown) {
 TEST(ScenarioDriver, FailuresNameTheStep) {
   Stage s;
   ScenarioDriver driver(s.rt, nullptr, nullptr);
+  driver.SetShotHandler([](const std::string& name, std::string& problem) {
+    if (name == "refused") problem = "the disk is full";
+    return name != "refused";
+  });
   struct Case { const char* steps; const char* error; };
   const Case cases[] = {
       {R"([{"press": "Missing"}])", "f.json: steps[0] (press): no visible object named 'Missing'"},
@@ -124,6 +132,7 @@ TEST(ScenarioDriver, FailuresNameTheStep) {
       {R"([{"move": {"position": [0, 1, 0]}}])", "f.json: steps[0] (move): no simulated phone to move"},
       {R"([{"back": 0.1}])", "f.json: steps[0] (back): no device for the back key"},
       {R"([{"restart": "Nowhere"}])", "f.json: steps[0] (restart): no scene named 'Nowhere'"},
+      {R"([{"shot": "refused"}])", "f.json: steps[0] (shot): the disk is full"},
       {R"([{"press": "OkButton"}, {"expectText": "pressed", "within": 1.5}, {"waitGone": "pressed", "within": 0.1}])",
        "f.json: steps[2] (waitGone): the text 'pressed' was still shown"},
   };

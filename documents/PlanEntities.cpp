@@ -1,0 +1,229 @@
+#include "documents/PlanEntities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "layout/LayoutDraw3D.h"
+#include "quantities/SunlightAnalysis.h"
+#include "quantities/TextFormat.h"
+
+namespace documents {
+namespace {
+
+using quantities::PartKind;
+using quantities::RoomQuantities;
+using quantities::RunSegment;
+using Element = LayoutDraw3D::Element;
+
+constexpr double kDeg = 180.0 / std::numbers::pi;
+
+// The layout file's coordinates are floats: 3.4, not 3.4000000953674316.
+PlanXY Of(quantities::PlanXZ p) {
+  using quantities::TextFormat;
+  return {TextFormat::FloatDecimal(static_cast<float>(p.x)), TextFormat::FloatDecimal(static_cast<float>(p.z))};
+}
+PlanXY Add(PlanXY p, PlanXY d, double k) { return {p.x + d.x * k, p.y + d.y * k}; }
+double AngleOf(PlanXY d) { return std::atan2(d.y, d.x) * kDeg; }
+
+// A segment's frame: start, unit direction, unit normal into the room
+// (for an open run: to the left of the direction).
+struct Frame {
+  PlanXY a, b, along, inward;
+  double length = 0.0;
+};
+
+Frame FrameOf(const RoomQuantities& room, size_t i) {
+  const RunSegment& s = room.segments[i];
+  Frame f{Of(s.a), Of(s.b), {}, {}, 0.0};
+  f.length = std::hypot(f.b.x - f.a.x, f.b.y - f.a.y);
+  if (!(f.length > 0.0)) return f;
+  f.along = {(f.b.x - f.a.x) / f.length, (f.b.y - f.a.y) / f.length};
+  f.inward = {-f.along.y, f.along.x};
+  if (room.closed) {
+    const quantities::PlanXZ out = quantities::SunlightAnalysis::OutwardNormal(room, i);
+    if (out.x != 0.0 || out.z != 0.0) f.inward = {-out.x, -out.z};
+  }
+  return f;
+}
+
+const char* LayerOfBand(PartKind kind) {
+  switch (kind) {
+    case PartKind::Wall: return PlanEntities::kWalls;
+    case PartKind::GlassWall: return PlanEntities::kGlassWalls;
+    case PartKind::Railing: return PlanEntities::kRailings;
+    default: return nullptr;
+  }
+}
+
+double WidthOfBand(PartKind kind, double thickness) {
+  if (kind == PartKind::GlassWall) return thickness / 2;
+  if (kind == PartKind::Railing) return thickness / 4;
+  return thickness;
+}
+
+// Consecutive segments of one band kind as polylines; a closed run of one
+// kind only is one closed polyline, and a stretch across the run's end joins up.
+void Bands(const RoomQuantities& room, double thickness, PlanEntities& out) {
+  const size_t n = room.segments.size();
+  if (n == 0) return;
+  auto kind = [&](size_t i) { return room.segments[i % n].cls.kind; };
+  const bool uniform = std::all_of(room.segments.begin(), room.segments.end(),
+                                   [&](const RunSegment& s) { return s.cls.kind == kind(0); });
+  if (uniform && room.closed) {
+    const char* layer = LayerOfBand(kind(0));
+    if (!layer) return;
+    CadPolyline p{layer, {}, true, WidthOfBand(kind(0), thickness)};
+    for (const RunSegment& s : room.segments) p.points.push_back(Of(s.a));
+    out.polylines.push_back(std::move(p));
+    return;
+  }
+  // Start where a stretch begins: after a change of kind (closed runs wrap).
+  size_t start = 0;
+  if (room.closed && !uniform)
+    while (kind(start) == kind(start + n - 1)) ++start;
+  for (size_t k = 0; k < n;) {
+    const size_t i = (start + k) % n;
+    const PartKind stretchKind = kind(i);
+    size_t end = k + 1;
+    while (end < n && kind(start + end) == stretchKind) ++end;
+    if (const char* layer = LayerOfBand(stretchKind)) {
+      CadPolyline p{layer, {Of(room.segments[i].a)}, false, WidthOfBand(stretchKind, thickness)};
+      for (size_t j = k; j < end; ++j) p.points.push_back(Of(room.segments[(start + j) % n].b));
+      out.polylines.push_back(std::move(p));
+    }
+    k = end;
+  }
+}
+
+void Jambs(const Frame& f, double thickness, const char* layer, PlanEntities& out) {
+  for (PlanXY p : {f.a, f.b})
+    out.lines.push_back({layer, Add(p, f.inward, thickness / 2), Add(p, f.inward, -thickness / 2)});
+}
+
+// A leaf hinged at `hinge`, standing into the room, closing towards `closesTo`.
+void SwingingLeaf(PlanXY hinge, PlanXY closesTo, PlanXY inward, double length, PlanEntities& out) {
+  const PlanXY tip = Add(hinge, inward, length);
+  out.lines.push_back({PlanEntities::kDoors, hinge, tip});
+  const double open = AngleOf(inward);
+  const double shut = AngleOf({closesTo.x - hinge.x, closesTo.y - hinge.y});
+  // The quarter turn between the two, counter-clockwise.
+  const double sweep = std::remainder(open - shut, 360.0);
+  CadArc arc{PlanEntities::kDoors, hinge, length, sweep > 0 ? shut : open, sweep > 0 ? open : shut};
+  out.arcs.push_back(arc);
+}
+
+void Door(const std::string& tool, const Frame& f, double thickness, PlanEntities& out) {
+  Jambs(f, thickness, PlanEntities::kDoors, out);
+  switch (LayoutDraw3D::ElementOf(tool)) {
+    case Element::SingleDoor:
+    case Element::GlassSingleDoor: SwingingLeaf(f.a, f.b, f.inward, f.length, out); break;
+    case Element::DoubleDoor:
+    case Element::GlassDoubleDoor:
+      SwingingLeaf(f.a, f.b, f.inward, f.length / 2, out);
+      SwingingLeaf(f.b, f.a, f.inward, f.length / 2, out);
+      break;
+    case Element::SlidingDoor:
+    case Element::GlassSlidingDoor: {
+      const double leaf = f.length * 0.55, d = thickness / 4;
+      out.lines.push_back({PlanEntities::kDoors, Add(f.a, f.inward, d), Add(Add(f.a, f.along, leaf), f.inward, d)});
+      out.lines.push_back({PlanEntities::kDoors, Add(f.b, f.inward, -d), Add(Add(f.b, f.along, -leaf), f.inward, -d)});
+      break;
+    }
+    case Element::RollingDoor: out.lines.push_back({PlanEntities::kDoors, f.a, f.b}); break;
+    default: break;  // a door opening: the jambs only
+  }
+}
+
+void Window(const Frame& f, double thickness, PlanEntities& out) {
+  Jambs(f, thickness, PlanEntities::kWindows, out);
+  for (double d : {-thickness / 2, 0.0, thickness / 2})
+    out.lines.push_back({PlanEntities::kWindows, Add(f.a, f.inward, d), Add(f.b, f.inward, d)});
+}
+
+// Readable from below or the right: angles in (-90, 90].
+double Upright(double degrees) {
+  double a = std::remainder(degrees, 360.0);
+  if (a > 90.0) a -= 180.0;
+  if (a <= -90.0) a += 180.0;
+  return a;
+}
+
+void Dimension(const Frame& f, double thickness, PlanEntities& out) {
+  const PlanXY middle{(f.a.x + f.b.x) / 2, (f.a.y + f.b.y) / 2};
+  const double offset = thickness / 2 + PlanEntities::kDimensionGap;
+  out.texts.push_back({PlanEntities::kDimensions, quantities::TextFormat::Fixed(f.length, 2),
+                       Add(middle, f.inward, -offset), PlanEntities::kDimensionHeight, Upright(AngleOf(f.along))});
+}
+
+// The area-weighted centre of the room's ring; the vertices' mean for a ring without area.
+PlanXY Middle(const RoomQuantities& room) {
+  double cx = 0, cy = 0, twice = 0, mx = 0, my = 0;
+  for (const RunSegment& s : room.segments) {
+    const double cross = s.a.x * s.b.z - s.b.x * s.a.z;
+    twice += cross;
+    cx += (s.a.x + s.b.x) * cross;
+    cy += (s.a.z + s.b.z) * cross;
+    mx += s.a.x;
+    my += s.a.z;
+  }
+  const double count = static_cast<double>(room.segments.size());
+  if (std::abs(twice) < 1e-9) return {mx / count, my / count};
+  return {cx / (3 * twice), cy / (3 * twice)};
+}
+
+void NorthArrow(const PlanEntities& drawn, double northAngle, PlanEntities& out) {
+  double maxX = 0, maxY = 0;
+  bool any = false;
+  auto grow = [&](PlanXY p) {
+    maxX = any ? std::max(maxX, p.x) : p.x;
+    maxY = any ? std::max(maxY, p.y) : p.y;
+    any = true;
+  };
+  for (const CadPolyline& p : drawn.polylines)
+    for (PlanXY q : p.points) grow(q);
+  for (const CadLine& l : drawn.lines) grow(l.a), grow(l.b);
+  const double L = PlanEntities::kNorthLength;
+  const PlanXY centre{maxX + L, maxY + L};
+  const double a = northAngle / kDeg;
+  const PlanXY north{std::sin(a), std::cos(a)}, side{north.y, -north.x};
+  const PlanXY tail = Add(centre, north, -L / 2), tip = Add(centre, north, L / 2);
+  out.lines.push_back({PlanEntities::kNorth, tail, tip});
+  out.lines.push_back({PlanEntities::kNorth, tip, Add(Add(tip, north, -L / 4), side, L / 8)});
+  out.lines.push_back({PlanEntities::kNorth, tip, Add(Add(tip, north, -L / 4), side, -L / 8)});
+  out.texts.push_back({PlanEntities::kNorth, "北", Add(tip, north, L / 4), PlanEntities::kRoomNameHeight, 0.0});
+}
+
+}  // namespace
+
+std::vector<std::string> PlanEntities::Layers() {
+  return {kWalls, kGlassWalls, kRailings, kDoors, kWindows, kDimensions, kRooms, kNorth};
+}
+
+std::string PlanEntities::RoomName(int number) { return "房间" + std::to_string(number); }
+
+PlanEntities PlanEntities::Of(const quantities::Report& report) {
+  PlanEntities out;
+  const double t = report.walls.thickness;
+  for (const RoomQuantities& room : report.rooms) {
+    Bands(room, t, out);
+    for (size_t i = 0; i < room.segments.size(); ++i) {
+      const Frame f = FrameOf(room, i);
+      if (!(f.length > 0.0)) continue;
+      const RunSegment& s = room.segments[i];
+      if (s.cls.kind == PartKind::Door || s.cls.kind == PartKind::DoorOpening) Door(s.tool, f, t, out);
+      if (s.cls.kind == PartKind::Window || s.cls.kind == PartKind::FrenchWindow) Window(f, t, out);
+      Dimension(f, t, out);
+    }
+    if (!room.closed || room.segments.empty()) continue;
+    const PlanXY middle = Middle(room);
+    out.texts.push_back({kRooms, RoomName(room.number), Add(middle, {0, 1}, kRoomNameHeight * 0.7), kRoomNameHeight, 0});
+    out.texts.push_back({kRooms, quantities::TextFormat::Fixed(room.area, 2) + " m²",
+                         Add(middle, {0, 1}, -kRoomAreaHeight * 0.9), kRoomAreaHeight, 0});
+  }
+  NorthArrow(out, report.header.angle, out);
+  return out;
+}
+
+}  // namespace documents

@@ -1,0 +1,86 @@
+#pragma once
+// The floor plan of a report as CAD entities in plan metres (x = world x,
+// y = world z, so north lies where the 2D plan draws it), layer by layer:
+//   WALLS        consecutive walls of a run as one polyline as wide as the
+//                wall; a run of walls only is one closed polyline
+//   GLASS_WALLS  glass walls, likewise, half as wide
+//   RAILINGS     railings, likewise, a quarter as wide
+//   DOORS        the jambs of every door and opening; single doors a leaf
+//                opened a quarter turn into the room with its swing arc,
+//                double doors two half leaves and arcs, sliding doors two
+//                overlapping leaves, rolling doors a line between the jambs
+//   WINDOWS      windows and French windows: jambs and three lines along the wall
+//   DIMENSIONS   every segment's length ("3.20") beside it, outside the room
+//   ROOMS        each closed run's name ("房间1") and area ("48.00 m²") at its middle
+//   NORTH        an arrow pointing north and "北" at its tip, beside the plan
+// Texts are UTF-8 here; the writer escapes them. A value; built from the
+// report, no failure cases (an empty layout gives the north arrow only).
+
+#include <string>
+#include <vector>
+
+#include "quantities/Report.h"
+
+namespace documents {
+
+struct PlanXY {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct CadPolyline {
+  std::string layer;
+  std::vector<PlanXY> points;
+  bool closed = false;
+  double width = 0.0;  // constant width, metres
+};
+
+struct CadLine {
+  std::string layer;
+  PlanXY a, b;
+};
+
+struct CadArc {
+  std::string layer;
+  PlanXY centre;
+  double radius = 0.0;
+  double startAngle = 0.0;  // degrees, counter-clockwise from +x
+  double endAngle = 0.0;    // the arc runs counter-clockwise from start to end
+};
+
+struct CadText {
+  std::string layer;
+  std::string text;  // UTF-8
+  PlanXY centre;     // the text is centred here, horizontally and vertically
+  double height = 0.0;
+  double angle = 0.0;  // degrees, counter-clockwise
+};
+
+struct PlanEntities {
+  static constexpr const char* kWalls = "WALLS";
+  static constexpr const char* kGlassWalls = "GLASS_WALLS";
+  static constexpr const char* kRailings = "RAILINGS";
+  static constexpr const char* kDoors = "DOORS";
+  static constexpr const char* kWindows = "WINDOWS";
+  static constexpr const char* kDimensions = "DIMENSIONS";
+  static constexpr const char* kRooms = "ROOMS";
+  static constexpr const char* kNorth = "NORTH";
+  static std::vector<std::string> Layers();
+
+  static constexpr double kDimensionHeight = 0.12;  // metres
+  static constexpr double kDimensionGap = 0.15;     // from the wall face to the text's middle
+  static constexpr double kRoomNameHeight = 0.25;
+  static constexpr double kRoomAreaHeight = 0.18;
+  static constexpr double kNorthLength = 1.0;
+
+  std::vector<CadPolyline> polylines;
+  std::vector<CadLine> lines;
+  std::vector<CadArc> arcs;
+  std::vector<CadText> texts;
+
+  static PlanEntities Of(const quantities::Report& report);
+  // "房间N", the name a closed run goes by in every report.
+  static std::string RoomName(int number);
+};
+
+}  // namespace documents

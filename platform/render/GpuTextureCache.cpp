@@ -1,0 +1,93 @@
+#include "render/GpuTextureCache.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+
+#include "engine/Texture2D.h"
+
+namespace render {
+
+GpuTextureCache::~GpuTextureCache() { Clear(); }
+
+unsigned GpuTextureCache::Upload(unsigned id, int width, int height, const void* rgba) {
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+unsigned GpuTextureCache::Get(const std::shared_ptr<engine::Texture2D>& texture) {
+  if (!texture || texture->width() == 0 || texture->height() == 0) return 0;
+  auto [it, fresh] = textures_.try_emplace(texture.get());
+  Entry& entry = it->second;
+  const bool stale = !fresh && entry.source.lock() != texture;
+  if (fresh || stale || entry.version != texture->version()) {
+    entry.source = texture;
+    entry.version = texture->version();
+    entry.id = Upload(entry.id, texture->width(), texture->height(), texture->pixels().data());
+    ++uploads_;
+  }
+  entry.used = true;
+  return entry.id;
+}
+
+std::string GpuTextureCache::Key(const TextRequest& r) {
+  char numbers[128];
+  std::snprintf(numbers, sizeof numbers, "%g|%g|%g|%d|%d|%g|", r.fontSize, r.boxWidth, r.boxHeight,
+                static_cast<int>(r.horizontal), static_cast<int>(r.vertical), r.scale);
+  return numbers + r.text;
+}
+
+const GpuText& GpuTextureCache::GetText(const TextRequest& request) {
+  auto [it, fresh] = texts_.try_emplace(Key(request));
+  TextEntry& entry = it->second;
+  if (fresh) {
+    TextBitmap bitmap = text_.Rasterize(request);
+    if (bitmap.width > 0 && bitmap.height > 0) {
+      entry.text.texture = Upload(0, bitmap.width, bitmap.height, bitmap.rgba.data());
+      ++uploads_;
+    }
+    bitmap.rgba.clear();
+    bitmap.rgba.shrink_to_fit();
+    entry.text.layout = std::move(bitmap);
+  }
+  entry.used = true;
+  return entry.text;
+}
+
+void GpuTextureCache::EndFrame() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!it->second.used || it->second.source.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (!it->second.used) {
+      if (it->second.text.texture) glDeleteTextures(1, &it->second.text.texture);
+      it = texts_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+void GpuTextureCache::Clear() {
+  for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
+  for (auto& [key, entry] : texts_)
+    if (entry.text.texture) glDeleteTextures(1, &entry.text.texture);
+  textures_.clear();
+  texts_.clear();
+}
+
+}  // namespace render

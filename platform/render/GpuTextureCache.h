@@ -1,0 +1,65 @@
+#pragma once
+// GPU copies of textures: engine textures (sprites, the plan bitmap,
+// material textures) refreshed when their version() changes, and text
+// bitmaps from the TextRasterizer, made once per distinct request. Like the
+// mesh cache, what a frame did not use is released at its end (EndFrame).
+// Needs the renderer's context current.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "render/TextRasterizer.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace render {
+
+// A text ready to draw: its texture (0 for an empty text) and where the
+// bitmap goes relative to the requested box.
+struct GpuText {
+  unsigned texture = 0;
+  TextBitmap layout;  // pixels dropped after upload; placement and caret kept
+};
+
+class GpuTextureCache {
+ public:
+  explicit GpuTextureCache(TextRasterizer& text) : text_(text) {}
+  ~GpuTextureCache();
+  GpuTextureCache(const GpuTextureCache&) = delete;
+  GpuTextureCache& operator=(const GpuTextureCache&) = delete;
+
+  // 0 for a null or empty texture.
+  unsigned Get(const std::shared_ptr<engine::Texture2D>& texture);
+  const GpuText& GetText(const TextRequest& request);
+  // Releases every texture not asked for since the previous EndFrame.
+  void EndFrame();
+  void Clear();
+
+  size_t liveCount() const { return textures_.size() + texts_.size(); }
+  long uploads() const { return uploads_; }
+
+ private:
+  struct Entry {
+    std::weak_ptr<engine::Texture2D> source;
+    unsigned version = 0;
+    unsigned id = 0;
+    bool used = false;
+  };
+  struct TextEntry {
+    GpuText text;
+    bool used = false;
+  };
+  static unsigned Upload(unsigned id, int width, int height, const void* rgba);
+  static std::string Key(const TextRequest& request);
+
+  TextRasterizer& text_;
+  std::unordered_map<const engine::Texture2D*, Entry> textures_;
+  std::unordered_map<std::string, TextEntry> texts_;
+  long uploads_ = 0;
+};
+
+}  // namespace render

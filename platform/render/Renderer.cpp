@@ -1,0 +1,40 @@
+#include "render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/Runtime.h"
+#include "render/CameraImage.h"
+
+namespace render {
+
+Renderer::Renderer(std::unique_ptr<TextRasterizer> text)
+    : text_(std::move(text)), textures_(*text_), scene_(meshes_, textures_), ui_(textures_) {}
+
+void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewport) {
+  scene_.ResetCounters();
+  ui_.ResetCounters();
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  if (cameraImage_) scene_.DrawCameraImage(*cameraImage_, runtime, viewport);
+  scene_.DrawCameras(runtime, viewport);
+  ui_.Draw(runtime, viewport);
+  meshes_.EndFrame();
+  textures_.EndFrame();
+  stats_.drawCalls = scene_.drawCalls() + ui_.drawCalls();
+  stats_.uploads = meshes_.uploads() + textures_.uploads();
+  stats_.liveGpuObjects = meshes_.liveCount() + textures_.liveCount();
+}
+
+void Renderer::ReleaseAll() {
+  meshes_.Clear();
+  textures_.Clear();
+  stats_.liveGpuObjects = 0;
+}
+
+}  // namespace render

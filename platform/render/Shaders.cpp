@@ -1,0 +1,117 @@
+#include "render/Shaders.h"
+
+namespace render::shaders {
+
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vShadow = uShadowMatrix * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform bool uTextured;
+uniform bool uLit;
+uniform vec3 uCameraPosition;
+uniform float uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];  // towards the light
+uniform vec3 uLightColor[4];      // colour times intensity
+uniform int uShadowLight;         // index of the shadowed light, -1 for none
+uniform bool uReceiveShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+out vec4 fragColor;
+
+float Lit() {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z - 0.0015));
+  return sum / 9.0;
+}
+
+void main() {
+  vec4 base = uColor;
+  if (uTextured) base *= texture(uTexture, vUv);
+  if (!uLit) {
+    fragColor = base;
+    return;
+  }
+  vec3 toCamera = normalize(uCameraPosition - vWorld);
+  vec3 n = length(vNormal) > 1e-5 ? normalize(vNormal) : toCamera;
+  if (dot(n, toCamera) < 0.0) n = -n;  // both faces of a surface are lit as the front
+  vec3 light = vec3(uAmbient);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uLightCount) break;
+    float diffuse = max(dot(n, uLightDirection[i]), 0.0);
+    if (i == uShadowLight && uReceiveShadows && diffuse > 0.0) diffuse *= Lit();
+    light += uLightColor[i] * diffuse;
+  }
+  fragColor = vec4(base.rgb * min(light, vec3(1.25)), base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform bool uTextured;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor;
+  if (uTextured) c *= texture(uTexture, vUv);
+  fragColor = c;
+}
+)";
+
+}  // namespace render::shaders

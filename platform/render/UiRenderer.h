@@ -1,0 +1,70 @@
+#pragma once
+// Draws the UI over the 3D picture: every active root canvas in increasing
+// sortingOrder (scene order among equals), each depth first in sibling
+// order, later siblings on top, then the immediate-mode GUI labels.
+//
+// Image: its sprite (or a plain rectangle) tinted by the drawn colour
+// (CanvasGroup alphas included), fitted inside its rectangle when
+// preserveAspect is set; a Button on the same object darkens it while
+// pressed and greys it out while not interactable. RawImage: the part
+// uvRect picks of its texture. Text: through the text service, laid out in
+// the element's rectangle by its alignment, wrapping at its width. A
+// focused InputField gets a caret after its text. Enabled RectMask2D
+// components clip everything below them (scissor rectangles).
+
+#include <memory>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Vector3.h"
+#include "render/GlProgram.h"
+#include "render/Viewport.h"
+#include "ui/Rect.h"
+
+namespace engine {
+class GameObject;
+class Runtime;
+}  // namespace engine
+
+namespace render {
+
+class GpuTextureCache;
+
+class UiRenderer {
+ public:
+  explicit UiRenderer(GpuTextureCache& textures);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+  bool ok() const { return program_.ok(); }
+
+  void Draw(const engine::Runtime& runtime, const Viewport& viewport);
+  int drawCalls() const { return drawCalls_; }
+  void ResetCounters() { drawCalls_ = 0; }
+
+ private:
+  struct Frame {
+    Viewport viewport;
+    float screenWidth;
+    float screenHeight;
+  };
+  void DrawTree(engine::GameObject& object, ui::Rect clip, const Frame& frame);
+  void DrawGraphics(engine::GameObject& object, const ui::Rect& clip, const Frame& frame);
+  void DrawCaret(engine::GameObject& object, const ui::Rect& clip, const Frame& frame);
+  void DrawGuiLabels(const engine::Runtime& runtime, const Frame& frame);
+  // A textured (texture 0: plain) quad with corners in screen pixels, lower
+  // left, upper left, upper right, lower right; uv from the rectangle.
+  void Quad(const engine::Vector3 corners[4], ui::Rect uv, engine::Color color, unsigned texture,
+            const ui::Rect& clip, const Frame& frame);
+  void QuadRect(ui::Rect rect, ui::Rect uv, engine::Color color, unsigned texture, const ui::Rect& clip,
+                const Frame& frame);
+
+  GpuTextureCache& textures_;
+  GlProgram program_;
+  unsigned vertexArray_ = 0;
+  unsigned vertexBuffer_ = 0;
+  int drawCalls_ = 0;
+  int uScreenSize_, uColor_, uTexture_, uTextured_;
+};
+
+}  // namespace render

@@ -1,0 +1,37 @@
+"""Reads a DXF file with ezdxf and prints what the tests check as JSON:
+the audit's errors, $INSUNITS, the layers and every entity of model space."""
+import json
+import sys
+
+import ezdxf
+
+doc = ezdxf.readfile(sys.argv[1])  # strict: a malformed file raises and exits non-zero
+auditor = doc.audit()
+out = {
+    "dxfversion": doc.dxfversion,
+    "errors": [str(e.message) for e in auditor.errors],
+    "insunits": doc.header.get("$INSUNITS"),
+    "layers": sorted(layer.dxf.name for layer in doc.layers),
+    "entities": [],
+}
+for e in doc.modelspace():
+    item = {"type": e.dxftype(), "layer": e.dxf.layer}
+    if e.dxftype() == "LWPOLYLINE":
+        item["points"] = [[p[0], p[1]] for p in e.get_points("xy")]
+        item["closed"] = bool(e.closed)
+        item["width"] = e.dxf.const_width
+    elif e.dxftype() == "LINE":
+        item["a"] = [e.dxf.start.x, e.dxf.start.y]
+        item["b"] = [e.dxf.end.x, e.dxf.end.y]
+    elif e.dxftype() == "ARC":
+        item["centre"] = [e.dxf.center.x, e.dxf.center.y]
+        item["radius"] = e.dxf.radius
+        item["start"] = e.dxf.start_angle
+        item["end"] = e.dxf.end_angle
+    elif e.dxftype() == "TEXT":
+        item["text"] = ezdxf.decode_dxf_unicode(e.dxf.text)  # \U+XXXX escapes, as DXF 2000 stores them
+        item["at"] = [e.dxf.align_point.x, e.dxf.align_point.y]
+        item["height"] = e.dxf.height
+        item["rotation"] = e.dxf.rotation
+    out["entities"].append(item)
+print(json.dumps(out, ensure_ascii=False))

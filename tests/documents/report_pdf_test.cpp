@@ -1,0 +1,139 @@
+// The A4 PDF report, read back by poppler (pdfinfo, pdftotext): pages,
+// size and the Chinese texts each page must carry; and the sun-path chart's
+// days and facings.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "ReportCommand.h"
+#include "documents/ReportPdf.h"
+#include "documents/SunPathChart.h"
+#include "quantities/LayoutBuilder.h"
+#include "support/ShellCommand.h"
+#include "quantities/SunlightTable.h"
+
+namespace {
+
+using test_support::ShellCommand;
+
+const std::string kEveryTool = std::string(HALVORN_SOURCE_DIR) + "/assets/layouts/every-tool.yxml";
+
+std::string PopplerMissing() {
+  int status = 0;
+  ShellCommand("pdfinfo -v 2>&1 && pdftotext -v 2>&1", status);
+  return status == 0 ? "" : "pdfinfo and pdftotext are missing: run scripts/install-deps.sh (Debian poppler-utils)";
+}
+
+std::string PageText(const std::string& pdf, int page) {
+  int status = 0;
+  const std::string p = std::to_string(page);
+  std::string text = ShellCommand("pdftotext -layout -f " + p + " -l " + p + " '" + pdf + "' - 2>&1", status);
+  EXPECT_EQ(status, 0) << text;
+  return text;
+}
+
+std::string WriteReport(const std::string& input, const std::string& name) {
+  const std::string out = testing::TempDir() + "/" + name;
+  std::ostringstream text, err;
+  EXPECT_EQ(cli::RunReport({input, out, 3.0, std::nullopt}, text, err), 0) << err.str();
+  return out;
+}
+
+}  // namespace
+
+TEST(ReportPdf, ThreeA4PagesPlanQuantitiesAndSunlight) {
+  const std::string missing = PopplerMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const std::string pdf = WriteReport(kEveryTool, "every-tool-report.pdf");
+  int status = 0;
+  const std::string info = ShellCommand("pdfinfo '" + pdf + "' 2>&1", status);
+  ASSERT_EQ(status, 0) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +3\n"))) << info;
+  EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
+
+  const std::string plan = PageText(pdf, 1);
+  for (const char* t : {"户型平面图", "样板间", "湖北省武汉市洪山区关山大道", "48.00"})
+    EXPECT_NE(plan.find(t), std::string::npos) << t << "\n" << plan;
+
+  const std::string quantities = PageText(pdf, 2);
+  // 48 m2, 28 m, 23.5 x 2.7 - 27.15 = 36.30 m2 of wall, 129.60 m3; ten openings.
+  EXPECT_TRUE(std::regex_search(quantities, std::regex("房间1 +是 +48\\.00 +28\\.00 +36\\.30 +129\\.60"))) << quantities;
+  for (const char* t : {"门窗表", "单开门", "玻璃单开门", "10 处", "27.15"})
+    EXPECT_NE(quantities.find(t), std::string::npos) << t << "\n" << quantities;
+
+  const std::string sun = PageText(pdf, 3);
+  for (const char* t : {"窗户日照", "大寒 2026-01-20", "冬至 2026-12-22", "合格", "不合格", "太阳高度角", "夏至",
+                        "春分", "未计周边建筑遮挡", "判定说明"})
+    EXPECT_NE(sun.find(t), std::string::npos) << t << "\n" << sun;
+  // The east-facing glazed door: sun from the band's start to noon on 大寒.
+  EXPECT_TRUE(std::regex_search(sun, std::regex("玻璃单开门 +东 90° +4\\.00 +08:00–12:00 +合格"))) << sun;
+}
+
+// Forty rooms of one window each: the sunlight table no longer fits one
+// page and continues, its header repeated, before the chart.
+TEST(ReportPdf, LongTablesContinueOnTheNextPage) {
+  const std::string missing = PopplerMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  quantities_test::LayoutBuilder l;
+  for (int i = 0; i < 40; ++i) {
+    const float x = i * 5.0f;
+    l.Run({{x, 0}, {x + 4, 0}, {x + 4, 3}, {x, 3}}, true, {"窗", "墙", "墙", "墙"});
+  }
+  Header header;
+  header.name = "长楼";
+  header.dateTime = "2026-03-01 10:00:00";
+  header.latitude = 30.0f;
+  header.longitude = 120.0f;
+  const quantities::Report report = quantities::Report::Build(header, l.lines(), {});
+  const std::vector<std::uint8_t> bytes = documents::ReportPdf::Render(report);
+  ASSERT_FALSE(bytes.empty());
+  const std::string pdf = testing::TempDir() + "/long-report.pdf";
+  std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+
+  int status = 0;
+  const std::string info = ShellCommand("pdfinfo '" + pdf + "' 2>&1", status);
+  std::smatch pages;
+  ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +(\\d+)"))) << info;
+  const int count = std::stoi(pages[1]);
+  ASSERT_GE(count, 5);
+  std::string all;
+  for (int p = 1; p <= count; ++p) all += PageText(pdf, p) + "\f";
+  // Every room's window row and every room's total, in order, each once.
+  size_t at = 0;
+  for (int room = 1; room <= 40; ++room) {
+    const size_t row = all.find("房间" + std::to_string(room) + " ", at);
+    ASSERT_NE(row, std::string::npos) << room;
+    at = row;
+  }
+  EXPECT_NE(all.find("（续）"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(all, std::regex("房间40 +合计")));
+  EXPECT_NE(all.rfind("太阳高度角"), std::string::npos);
+  EXPECT_GT(all.rfind("太阳高度角"), all.rfind("房间40"));
+}
+
+// The chart's four days are the solar terms' dates; windows that face the
+// same way share one strip.
+TEST(SunPathChart, DaysAreTheSolarTermsAndFacingsAreGrouped) {
+  quantities_test::LayoutBuilder l;
+  l.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"窗", "窗", "墙", "落地窗"});  // facing south, east and west
+  Header header;
+  header.dateTime = "2026-05-01 10:00:00";
+  header.latitude = 30.0f;
+  header.longitude = 114.0f;
+  const quantities::Report report = quantities::Report::Build(header, l.lines(), {});
+  const documents::SunPathChart chart(report);
+  const struct {
+    const char* label;
+    const char* date;
+  } expected[] = {{"夏至", "2026-06-21"}, {"春分", "2026-03-20"}, {"大寒", "2026-01-20"}, {"冬至", "2026-12-22"}};
+  ASSERT_EQ(chart.days().size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(chart.days()[i].label, expected[i].label);
+    EXPECT_EQ(quantities::SunlightTable::DateText(chart.days()[i].date), expected[i].date);
+  }
+  EXPECT_EQ(chart.facings().size(), 3u);
+}

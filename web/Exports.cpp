@@ -11,6 +11,7 @@
 #include "WebApp.h"
 #include "device/Device.h"
 #include "engine/Quaternion.h"
+#include "render/Viewport.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "web/FetchTransfer.h"
 #include "web/WebPhone.h"
@@ -41,8 +42,12 @@ EMSCRIPTEN_KEEPALIVE int halvorn_boot(int simulated, int width, int height, floa
   return WebApp::Boot(simulated != 0, width, height, fieldOfView) ? 1 : 0;
 }
 
-// Runs one frame of dt seconds; 0 once the app has ended.
-EMSCRIPTEN_KEEPALIVE int halvorn_frame(float dt) { return WebApp::Current() && WebApp::Current()->Frame(dt) ? 1 : 0; }
+// Runs one frame of dt seconds, drawn into the framebuffer (0: the canvas)
+// at the viewport (its pixels, origin lower left); 0 once the app has ended.
+EMSCRIPTEN_KEEPALIVE int halvorn_frame(float dt, int framebuffer, int x, int y, int width, int height) {
+  if (!WebApp::Current()) return 0;
+  return WebApp::Current()->Frame(dt, static_cast<unsigned>(framebuffer), render::Viewport{x, y, width, height}) ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE void halvorn_resize(int width, int height) {
   if (WebApp::Current()) WebApp::Current()->Resize(width, height);

@@ -1,5 +1,7 @@
 #include "WebApp.h"
 
+#include <GLES3/gl3.h>
+
 #include "Plugins.h"
 #include "device/BannerAds.h"
 #include "device/Environment.h"
@@ -15,7 +17,12 @@
 #include "start/StartPanel.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "tracking/World.h"
+#include "render/Renderer.h"
+#include "render/Viewport.h"
+#include "render/WorldCameraImage.h"
+#include "web/CanvasTextRasterizer.h"
 #include "web/PageCalls.h"
+#include "web/WebGlContext.h"
 #include "web/WebPhone.h"
 #include "web/WebXrTrackingService.h"
 
@@ -30,6 +37,12 @@ std::unique_ptr<WebApp>& TheApp() {
 }  // namespace
 
 WebApp* WebApp::Current() { return TheApp().get(); }
+
+WebApp::WebApp() = default;
+
+WebApp::~WebApp() {
+  if (renderer_ && gl_ && gl_->MakeCurrent()) renderer_->ReleaseAll();
+}
 
 WebXrTrackingService& WebApp::PendingXr() {
   static WebXrTrackingService service;
@@ -73,6 +86,7 @@ bool WebApp::Boot(bool simulated, int width, int height, float fieldOfView) {
   Inputs::UseSettings(settings);
 
   app->RegisterScenes(fieldOfView);
+  app->StartRenderer();
   TheApp() = std::move(app);
   TheApp()->runtime_.scenes().Load("Start");
   return true;
@@ -87,9 +101,32 @@ void WebApp::RegisterScenes(float fieldOfView) {
   runtime_.scenes().Register("Main", [fieldOfView] { scenes::BuildMainScene(fieldOfView); });
 }
 
-bool WebApp::Frame(float dt) {
+void WebApp::StartRenderer() {
+  auto gl = std::make_unique<WebGlContext>();
+  if (!gl->Create()) return;
+  auto renderer = std::make_unique<render::Renderer>(std::make_unique<CanvasTextRasterizer>());
+  if (!renderer->ok()) {
+    engine::Log::Error("render: the renderer's shaders did not compile; the app runs undrawn");
+    return;
+  }
+  engine::Log::Info("render: " + gl->description());
+  if (simulated_) {
+    cameraImage_ = std::make_unique<render::WorldCameraImage>(*simulated_);
+    renderer->SetCameraImage(cameraImage_.get());
+  } else {
+    renderer->SetBackgroundAlpha(0.0f);
+  }
+  gl_ = std::move(gl);
+  renderer_ = std::move(renderer);
+}
+
+bool WebApp::Frame(float dt, unsigned framebuffer, const render::Viewport& viewport) {
   if (ended_) return false;
   runtime_.Step(dt);
+  if (renderer_ && gl_->MakeCurrent()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    renderer_->DrawFrame(runtime_, viewport);
+  }
   if (phone().device().quitRequested()) {
     ended_ = true;
     halvorn_page_quit(phone().device().exitCode());

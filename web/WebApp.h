@@ -6,6 +6,9 @@
 //     browser's sensors, storage and network (web::WebPhone);
 //   - simulated: a browser without WebXR gets the simulated phone of the
 //     Linux build in the default world, moved with the keyboard.
+// Each frame is drawn by the Linux build's renderer (platform/render) on the
+// canvas's WebGL 2 context, its text by the browser's Canvas 2D; in an AR
+// session the camera feed shows through the cleared background.
 // The data folder is /data, which the page keeps in its private file
 // system (platform/web/js/opfs-store.js). Main thread only.
 
@@ -15,6 +18,11 @@
 
 #include "engine/Runtime.h"
 
+namespace render {
+class Renderer;
+class WorldCameraImage;
+struct Viewport;
+}
 namespace device {
 class Phone;
 class SimulatedPhone;
@@ -26,6 +34,7 @@ class TrackingService;
 
 namespace web {
 
+class WebGlContext;
 class WebPhone;
 class WebXrTrackingService;
 
@@ -48,8 +57,9 @@ class WebApp {
   WebXrTrackingService* xr() { return xr_; }
   tracking::SimulatedTrackingService* simulated() { return simulated_.get(); }
 
-  // One frame of dt seconds; false once the app has ended.
-  bool Frame(float dt);
+  // One frame of dt seconds, drawn into `framebuffer` (the AR session's
+  // layer, or 0: the canvas) at `viewport`; false once the app has ended.
+  bool Frame(float dt, unsigned framebuffer, const render::Viewport& viewport);
   void Resize(int width, int height);
 
   // The XR service, which the page feeds from before the boot (its answer
@@ -57,15 +67,24 @@ class WebApp {
   static WebXrTrackingService& PendingXr();
 
  private:
-  WebApp() = default;
+  WebApp();
   void RegisterScenes(float fieldOfView);
+  // The renderer on the canvas's WebGL 2 context; without one (logged) the
+  // app runs undrawn.
+  void StartRenderer();
 
   engine::Runtime runtime_;
   std::unique_ptr<WebPhone> webPhone_;
   std::unique_ptr<device::SimulatedPhone> simulatedPhone_;
   WebXrTrackingService* xr_ = nullptr;  // PendingXr()
   std::unique_ptr<tracking::SimulatedTrackingService> simulated_;
+  std::unique_ptr<WebGlContext> gl_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::WorldCameraImage> cameraImage_;  // the simulated phone's
   bool ended_ = false;
+
+ public:
+  ~WebApp();
 };
 
 }  // namespace web

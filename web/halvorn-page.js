@@ -71,10 +71,24 @@ function boot(simulated, fieldOfView) {
   listenToTouches();
 }
 
-function frame(dt) {
+// One app frame, drawn into `framebuffer` (a WebGLFramebuffer; null: the
+// canvas) at `viewport` ([x, y, width, height] in its pixels).
+function frame(dt, framebuffer = null, viewport = [0, 0, canvas.width, canvas.height]) {
   if (state.ended) return;
   state.frames++;
-  module._halvorn_frame(dt);
+  module._halvorn_frame(dt, framebufferId(framebuffer), ...viewport);
+}
+
+// The module's OpenGL name of a framebuffer the page got from WebXR, made
+// known to the module's GL layer on first use.
+function framebufferId(framebuffer) {
+  if (!framebuffer) return 0;
+  const GL = module.GL;
+  if (!framebuffer.name) {
+    framebuffer.name = GL.getNewId(GL.framebuffers);
+    GL.framebuffers[framebuffer.name] = framebuffer;
+  }
+  return framebuffer.name;
 }
 
 // The window's frames, whenever no XR session drives them.
@@ -135,9 +149,9 @@ async function startArSession() {
   }
   const gl = canvas.getContext('webgl2', { xrCompatible: true, alpha: true });
   const resuming = state.booted;
-  state.xr = new XrDriver(module, result.session, gl, (dt) => {
+  state.xr = new XrDriver(module, result.session, gl, (dt, framebuffer, viewport) => {
     if (!state.booted) boot(false, 0);  // 0: the session's own field of view
-    frame(dt);
+    frame(dt, framebuffer, viewport);
   }, () => {
     state.xr = null;
     module._halvorn_xr_session_ended();

@@ -54,6 +54,10 @@ class Renderer {
 
   // The picture drawn under the app's scene; not owned, may be null (none).
   void SetCameraImage(CameraImage* image) { cameraImage_ = image; }
+  // A frame starts cleared to black with this alpha: 1 (opaque) unless the
+  // picture is laid over a camera feed, as in a browser's AR session, where
+  // 0 lets the feed show through.
+  void SetBackgroundAlpha(float alpha) { backgroundAlpha_ = alpha; }
   void DrawFrame(const engine::Runtime& runtime, const Viewport& viewport);
   const FrameStats& lastFrame() const { return stats_; }
   // Drops every GPU copy (before the context goes away, or in a test).
@@ -66,6 +70,7 @@ class Renderer {
   SceneRenderer scene_;
   UiRenderer ui_;
   CameraImage* cameraImage_ = nullptr;
+  float backgroundAlpha_ = 1.0f;
   FrameStats stats_;
 };
 

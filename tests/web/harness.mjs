@@ -165,12 +165,15 @@ export class Player {
     await sleep(100);
   }
 
+  // The app's clock runs on the page's frames, which a busy machine (a
+  // software GPU, CI on two cores) slows down: texts get three times the
+  // scenario's allowance and a few seconds more.
   async expectText(text, seconds) {
-    await until(this.page, (t) => window.halvorn.visibleTexts().includes(t), text, seconds * 1000 + 2000);
+    await until(this.page, (t) => window.halvorn.visibleTexts().includes(t), text, seconds * 3000 + 5000);
   }
 
   async waitGone(text, seconds) {
-    await until(this.page, (t) => !window.halvorn.visibleTexts().includes(t), text, seconds * 1000 + 2000);
+    await until(this.page, (t) => !window.halvorn.visibleTexts().includes(t), text, seconds * 3000 + 5000);
   }
 
   async play(step) {

@@ -55,7 +55,8 @@ function linuxTable() {
   const folder = mkdtempSync(join(tmpdir(), 'halvorn-web-test-'));
   const out = execFileSync(LINUX, ['demo', '--scenario', SCENARIO, '--data', join(folder, 'data'), '--album', join(folder, 'album')],
     { encoding: 'utf8', cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
-  return out.slice(out.indexOf('Segments ('));
+  const table = out.slice(out.indexOf('Segments ('));
+  return table.slice(0, table.indexOf('\n\n'));
 }
 
 async function startAr(page) {
@@ -88,18 +89,15 @@ test('the whole app on the emulated AR phone: measured as on Linux, named, locat
     });
     let table = null;
     for (const step of JSON.parse(readFileSync(SCENARIO, 'utf8')).steps) {
-      if (step.press === 'LayoutButton') {
-        // The measuring screen with the whole room: its picture and its table.
-        writeFileSync(join(SHOTS, 'measuring.png'), await page.screenshot());
-        table = await page.evaluate(() => window.halvorn.segmentTable());
-      }
+      // The measuring screen with the whole room: its table, as the Linux demo prints it.
+      if (step.press === 'LayoutButton') table = await page.evaluate(() => window.halvorn.segmentTable());
       try {
-        await player.play(step);
+        if (step.shot) writeFileSync(join(SHOTS, step.shot + '.png'), await page.screenshot());
+        else await player.play(step);
       } catch (e) {
         writeFileSync(join(SHOTS, 'failed.png'), await page.screenshot());
         throw new Error(`step ${JSON.stringify(step)}: ${e.message}\n${page.log.slice(-15).join('\n')}`);
       }
-      if (step.expectText === '06:00') writeFileSync(join(SHOTS, 'model.png'), await page.screenshot());
     }
     console.log(`screenshots in ${SHOTS}`);
 

@@ -46,7 +46,7 @@ export class XrDriver {
     this.module = module;
     this.session = session;
     this.gl = gl;
-    this.onFrame = onFrame;  // (dtSeconds) => runs one app frame
+    this.onFrame = onFrame;  // (dtSeconds, framebuffer, [x, y, width, height]) => runs one app frame
     this.planeIds = new WeakMap();
     this.nextPlane = 1;
     this.lastTime = null;
@@ -80,9 +80,10 @@ export class XrDriver {
       this.sendPlanes(frame);
       this.sendHits(frame);
     }
+    // The app draws into the session's layer, at the view's viewport.
     const layer = this.session.renderState.baseLayer;
-    this.gl.bindFramebuffer(this.gl.FRAMEBUFFER, layer.framebuffer);
-    this.onFrame(dt, layer);
+    const v = pose ? layer.getViewport(pose.views[0]) : null;
+    this.onFrame(dt, layer.framebuffer, v ? [v.x, v.y, v.width, v.height] : [0, 0, layer.framebufferWidth, layer.framebufferHeight]);
   }
 
   sendPlanes(frame) {

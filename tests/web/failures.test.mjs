@@ -3,7 +3,9 @@
 // offered the simulated phone, which measures with the keys of halvorn sim.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, missingPieces, openPage, Player, startServer, until } from './harness.mjs';
+import { launch, missingPieces, openPage, Player, SMALL_PHONE_VIEWPORT, startServer, until } from './harness.mjs';
+
+const none = async () => {};
 
 const missing = missingPieces();
 let browser, served;
@@ -29,7 +31,7 @@ const FAILURES = [
 for (const { why, phone, dialog } of FAILURES) {
   test(`the AR start on ${why} ends in its dialog, whose OK ends the app`, { skip: missing ?? false }, async () => {
     // ?mode=ar: offer the AR button even where the page knows there is no AR.
-    const page = await openPage(browser, served.origin + '/?mode=ar', phone);
+    const page = await openPage(browser, served.origin + '/?mode=ar', phone, none, SMALL_PHONE_VIEWPORT);
     await page.click('#start-ar');
     await until(page, (t) => window.halvorn.visibleTexts().includes(t), dialog);
     const texts = await page.evaluate(() => window.halvorn.visibleTexts());
@@ -41,10 +43,10 @@ for (const { why, phone, dialog } of FAILURES) {
 }
 
 test('a browser without WebXR offers the simulated phone, which shows the tool menu', { skip: missing ?? false }, async () => {
-  const page = await openPage(browser, served.origin + '/', null);
+  const page = await openPage(browser, served.origin + '/', null, none, SMALL_PHONE_VIEWPORT);
   assert.equal(await page.$eval('#start-ar', (b) => b.hidden), true);
   assert.match(await page.$eval('#start-note', (p) => p.textContent), /no AR/);
   await page.click('#start-sim');
-  await until(page, () => window.halvorn.visibleTexts().includes('工具'), undefined, 15000);
+  await until(page, () => window.halvorn.visibleTexts().includes('工具'), undefined, 30000);
   await page.browserContext().close();
 });

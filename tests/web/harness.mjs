@@ -15,6 +15,9 @@ export const BUILD = process.env.HALVORN_WEB_BUILD ?? join(REPO, 'build-web');
 export const CHROMIUM = process.env.HALVORN_CHROMIUM ?? '/usr/bin/chromium';
 // The phone of the Linux demo: 1080 x 2340 pixels.
 export const PHONE_VIEWPORT = { width: 360, height: 780, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A phone of 720 x 1560 pixels, for tests that do not compare with the
+// Linux screen: the software GPU draws its frames twice as fast.
+export const SMALL_PHONE_VIEWPORT = { ...PHONE_VIEWPORT, deviceScaleFactor: 2 };
 
 export const world = JSON.parse(readFileSync(join(REPO, 'assets/worlds/room.json'), 'utf8'));
 
@@ -49,14 +52,15 @@ export async function launch() {
 // A phone-sized page whose console is kept in page.log. phone: options of
 // the emulated AR phone (emulated-phone.mjs), or null for a browser without AR.
 // prepare(page): runs before the page is opened (permissions, overrides).
-export async function openPage(browser, url, phone = {}, prepare = async () => {}) {
+// viewport: the page's size (PHONE_VIEWPORT, whose screen is the Linux demo's).
+export async function openPage(browser, url, phone = {}, prepare = async () => {}, viewport = PHONE_VIEWPORT) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await prepare(page);
   page.log = [];
   page.on('console', (m) => page.log.push(m.text()));
   page.on('pageerror', (e) => page.log.push('page error: ' + e.message));
-  await page.setViewport(PHONE_VIEWPORT);
+  await page.setViewport(viewport);
   if (phone) {
     const options = { room: semRoomFrom(world), fovyDegrees: world.camera.fieldOfView, ...phone };
     await page.evaluateOnNewDocument(`${await emulatedPhoneScript()}\ninstallHalvornPhone(${JSON.stringify(options)});`);
@@ -109,12 +113,6 @@ export function lookRotation(from, at) {
 
 const toXr = ([x, y, z]) => [x, y, -z];
 
-// A screen pixel (origin lower left, as scenarios give them) in CSS pixels of the page.
-function cssOf([x, y]) {
-  const d = PHONE_VIEWPORT.deviceScaleFactor;
-  return [x / d, PHONE_VIEWPORT.height - y / d];
-}
-
 export class Player {
   // onRestart(): opens the app again (the scenario step "restart").
   constructor(page, onRestart = null) {
@@ -129,14 +127,20 @@ export class Player {
     await sleep(Math.max(250, seconds * 1000));
   }
 
+  // A screen pixel (origin lower left, as scenarios give them) in CSS pixels of the page.
+  async cssOf([x, y]) {
+    const { ratio, height } = await this.page.evaluate(() => ({ ratio: devicePixelRatio, height: innerHeight }));
+    return [x / ratio, height - y / ratio];
+  }
+
   async tap(pixel) {
-    const [x, y] = cssOf(pixel);
+    const [x, y] = await this.cssOf(pixel);
     await this.page.touchscreen.tap(x, y);
     await sleep(150);
   }
 
   async drag(from, to, seconds) {
-    const [x0, y0] = cssOf(from), [x1, y1] = cssOf(to);
+    const [x0, y0] = await this.cssOf(from), [x1, y1] = await this.cssOf(to);
     const ts = this.page.touchscreen;
     await ts.touchStart(x0, y0);
     const steps = Math.max(2, Math.round(seconds * 30));

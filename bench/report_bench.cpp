@@ -59,14 +59,18 @@ void BM_QuantitiesAndSunlight(benchmark::State& state) {
   std::vector<const Line*> lines;
   for (const auto& l : owned) lines.push_back(l.get());
   const Header header = GridHeader();
-  size_t windows = 0;
+  size_t windows = 0, passing = 0;
   for (auto _ : state) {
     const quantities::Report report = quantities::Report::Build(header, lines, {});
     windows = report.sunlight.windows.size();
+    passing = 0;
+    for (const quantities::WindowSun& w : report.sunlight.windows) passing += w.days[0].pass.value_or(false);
     benchmark::DoNotOptimize(report.sunlight.rooms.data());
   }
   state.counters["segments"] = static_cast<double>(lines.size());
   state.counters["windows"] = static_cast<double>(windows);
+  // The front row has the sun; the rows behind stand in the next room's shade.
+  state.counters["dahanPass"] = static_cast<double>(passing);
 }
 BENCHMARK(BM_QuantitiesAndSunlight)->Unit(benchmark::kMillisecond);
 

@@ -19,5 +19,6 @@ void AddSunCommand(CLI::App& app, ChosenCommand& chosen);
 void AddModelCommand(CLI::App& app, ChosenCommand& chosen);
 void AddPlanCommand(CLI::App& app, ChosenCommand& chosen);
 void AddReportCommand(CLI::App& app, ChosenCommand& chosen);
+void AddViewCommand(CLI::App& app, ChosenCommand& chosen);
 
 }  // namespace cli

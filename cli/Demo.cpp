@@ -112,6 +112,10 @@ std::filesystem::path NewDemoFolder(const std::filesystem::path& base, std::stri
   return {};
 }
 
+device::Settings DemoSettings(const std::filesystem::path& data, const device::Environment& env) {
+  return device::Settings::Load(data, env, engine::Resources::root() / "demo" / device::Settings::kFileName);
+}
+
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   const std::filesystem::path assets = engine::Resources::root();
   const std::string worldPath = options.world.empty() ? (assets / "worlds" / "room.json").string() : options.world;
@@ -151,7 +155,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   tracking::TrackingService::SetCurrent(&service);
   RegisterPlugins(phone.flash(), album);
   const device::Environment env = device::Environment::Process();
-  const device::Settings settings = device::Settings::Load(data, env);
+  const device::Settings settings = DemoSettings(data, env);
   BannerAds::UseSettings(settings);
   Inputs::UseSettings(settings);
 

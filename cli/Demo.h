@@ -4,11 +4,16 @@
 // the plan and the layout file, the 3D view, and reopening the layout after
 // a restart. Prints what was measured (the segments, each room's size, area
 // and perimeter), the files written and what the user saw, each text once.
+// Settings: DemoSettings (the house banner's ids shipped with the demo, so
+// the banner shows on the start screen and while scanning).
 
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "device/Environment.h"
+#include "device/Settings.h"
 
 namespace cli {
 
@@ -26,6 +31,11 @@ struct DemoOptions {
   std::string shots;
   float shotScale = 1.0f;  // picture size: the phone's screen times this
 };
+
+// The settings a demo run uses: the values of assets/demo/settings.json
+// (the house banner's ids) under those of <data>/settings.json and the
+// environment. The end-to-end tests play their scenarios with them too.
+device::Settings DemoSettings(const std::filesystem::path& data, const device::Environment& env);
 
 // Returns the process exit code: 0 when the scenario played to its end.
 int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err);

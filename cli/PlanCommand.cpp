@@ -93,8 +93,13 @@ int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn plan: cannot write " << options.output << "\n";
     return 1;
   }
-  out << "Wrote " << options.output << ": " << layout->lines.size() << " segments, " << size->first << " x "
-      << size->second << "\n";
+  out << "Wrote " << options.output << ": " << layout->lines.size() << " segments, ";
+  if (*format == layout2d::PlanFormat::Png) {
+    out << size->first << " x " << size->second << " pixels\n";
+  } else {
+    const layout2d::PlanPage paper = plan.Paper();
+    out << paper.paper << " at 1:" << paper.scale << "\n";
+  }
   return 0;
 }
 
@@ -103,7 +108,7 @@ void AddPlanCommand(CLI::App& app, ChosenCommand& chosen) {
   CLI::App* plan = app.add_subcommand("plan", "Draw the 2D floor plan of a saved layout as PNG, SVG or PDF, or as a DXF drawing in metres");
   plan->add_option("FILE", options->input, "Layout file (.yxml)")->required();
   plan->add_option("-o,--output", options->output, "Output file: .png, .svg, .pdf or .dxf")->required();
-  plan->add_option("--size", options->size, "Page size WxH (pixels; points for SVG and PDF)")->capture_default_str();
+  plan->add_option("--size", options->size, "Image size WxH in pixels (PNG; SVG and PDF go on A4 or A3 paper at a standard scale)")->capture_default_str();
   plan->callback([&chosen, options] { chosen = [options] { return RunPlan(*options, std::cout, std::cerr); }; });
 }
 

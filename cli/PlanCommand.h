@@ -12,7 +12,7 @@ namespace cli {
 struct PlanOptions {
   std::string input;           // the layout file
   std::string output;          // .png, .svg, .pdf or .dxf
-  std::string size = "1080x1920";  // page, "WxH" (pixels, or points for SVG and PDF)
+  std::string size = "1080x1920";  // the PNG image, "WxH" pixels (SVG and PDF go on paper)
 };
 
 // 0 when written; 1 when the file cannot be read or the output written; 2 for bad arguments.

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   cli::AddModelCommand(app, chosen);
   cli::AddPlanCommand(app, chosen);
   cli::AddReportCommand(app, chosen);
+  cli::AddViewCommand(app, chosen);
 
   try {
     app.parse(argc, argv);

@@ -6,8 +6,8 @@ namespace documents {
 
 using layout2d::PlanStyle;
 
-PdfTable::PdfTable(ReportPages& pages, std::vector<TableColumn> columns)
-    : pages_(pages), columns_(std::move(columns)) {}
+PdfTable::PdfTable(ReportPages& pages, std::vector<TableColumn> columns, double fontSize)
+    : pages_(pages), columns_(std::move(columns)), fontSize_(fontSize) {}
 
 void PdfTable::Start() {
   if (!pages_.Room(2 * kRowHeight + 4.0)) pages_.Continue();
@@ -45,7 +45,7 @@ void PdfTable::Row(const std::vector<std::string>& cells, bool strong) {
 
 void PdfTable::Cells(const std::vector<std::string>& cells, bool bold) {
   layout2d::TextPainter& text = pages_.text();
-  text.SetFont(ReportPages::kBodyFont, bold);
+  text.SetFont(fontSize_, bold);
   const double pad = 3.0;
   double x = pages_.left();
   for (size_t i = 0; i < columns_.size(); ++i) {

@@ -21,7 +21,7 @@ class PdfTable {
  public:
   static constexpr double kRowHeight = 15.0;
 
-  PdfTable(ReportPages& pages, std::vector<TableColumn> columns);
+  PdfTable(ReportPages& pages, std::vector<TableColumn> columns, double fontSize = ReportPages::kBodyFont);
   // Draws the header now (turning the page first when not even one row would follow).
   void Start();
   // `strong`: a total row, bold on a tinted band.
@@ -32,6 +32,7 @@ class PdfTable {
 
   ReportPages& pages_;
   std::vector<TableColumn> columns_;
+  double fontSize_;
 };
 
 }  // namespace documents

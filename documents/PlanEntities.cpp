@@ -201,7 +201,14 @@ std::vector<std::string> PlanEntities::Layers() {
   return {kWalls, kGlassWalls, kRailings, kDoors, kWindows, kDimensions, kRooms, kNorth};
 }
 
-std::string PlanEntities::RoomName(int number) { return "房间" + std::to_string(number); }
+std::string PlanEntities::RunName(const quantities::Report& report, int number) {
+  bool closed = false;
+  for (const RoomQuantities& r : report.rooms)
+    if (r.number == number) closed = r.closed;
+  if (!closed) return "线段" + std::to_string(number);
+  if (report.ClosedRooms() == 1 && !report.header.name.empty()) return report.header.name;
+  return "房间" + std::to_string(number);
+}
 
 PlanEntities PlanEntities::Of(const quantities::Report& report) {
   PlanEntities out;
@@ -218,7 +225,7 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
     }
     if (!room.closed || room.segments.empty()) continue;
     const PlanXY middle = Middle(room);
-    out.texts.push_back({kRooms, RoomName(room.number), Add(middle, {0, 1}, kRoomNameHeight * 0.7), kRoomNameHeight, 0});
+    out.texts.push_back({kRooms, RunName(report, room.number), Add(middle, {0, 1}, kRoomNameHeight * 0.7), kRoomNameHeight, 0});
     out.texts.push_back({kRooms, quantities::TextFormat::Fixed(room.area, 2) + " m²",
                          Add(middle, {0, 1}, -kRoomAreaHeight * 0.9), kRoomAreaHeight, 0});
   }

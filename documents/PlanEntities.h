@@ -11,7 +11,7 @@
 //                overlapping leaves, rolling doors a line between the jambs
 //   WINDOWS      windows and French windows: jambs and three lines along the wall
 //   DIMENSIONS   every segment's length ("3.20") beside it, outside the room
-//   ROOMS        each closed run's name ("房间1") and area ("48.00 m²") at its middle
+//   ROOMS        each closed run's name (RunName) and area ("48.00 m²") at its middle
 //   NORTH        an arrow pointing north and "北" at its tip, beside the plan
 // Texts are UTF-8 here; the writer escapes them. A value; built from the
 // report, no failure cases (an empty layout gives the north arrow only).
@@ -79,8 +79,9 @@ struct PlanEntities {
   std::vector<CadText> texts;
 
   static PlanEntities Of(const quantities::Report& report);
-  // "房间N", the name a closed run goes by in every report.
-  static std::string RoomName(int number);
+  // What run `number` is called in every document: a layout of one room
+  // by the layout's name (样板间, 客厅), else a room 房间N; an open run 线段N.
+  static std::string RunName(const quantities::Report& report, int number);
 };
 
 }  // namespace documents

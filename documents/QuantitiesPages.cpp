@@ -32,7 +32,7 @@ void Rooms(ReportPages& pages, const quantities::Report& report) {
   table.Start();
   for (const quantities::RoomQuantities& r : report.rooms) {
     const bool c = r.closed;
-    table.Row({c ? PlanEntities::RoomName(r.number) : "线段" + std::to_string(r.number), c ? "是" : "否",
+    table.Row({PlanEntities::RunName(report, r.number), c ? "是" : "否",
                c ? Metres(r.area) : "", c ? Metres(r.perimeter) : "", c ? Metres(r.wallSurface) : "",
                c ? Metres(r.volume) : "", Metres(r.length), Count(r.CountOf(PartKind::Door)),
                Count(r.CountOf(PartKind::DoorOpening)), Count(r.CountOf(PartKind::Window)),
@@ -62,7 +62,7 @@ void Openings(ReportPages& pages, const quantities::Report& report) {
   double area = 0;
   for (const quantities::RoomQuantities& r : report.rooms)
     for (const quantities::OpeningQuantity& o : r.openings) {
-      table.Row({r.closed ? PlanEntities::RoomName(r.number) : "线段" + std::to_string(r.number),
+      table.Row({PlanEntities::RunName(report, r.number),
                  std::to_string(o.number), o.tool, quantities::ToolClass::Label(o.cls.kind), Metres(o.width),
                  Metres(o.sill), Metres(o.height), Metres(o.area)});
       ++count;

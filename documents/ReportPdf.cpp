@@ -1,6 +1,7 @@
 #include "documents/ReportPdf.h"
 
 #include <cairo-pdf.h>
+#include <glib.h>
 
 #include "documents/PlanPage.h"
 #include "documents/QuantitiesPages.h"
@@ -23,8 +24,11 @@ std::vector<std::uint8_t> ReportPdf::Render(const quantities::Report& report) {
   std::vector<std::uint8_t> bytes;
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(&AppendBytes, &bytes, ReportPages::kWidth, ReportPages::kHeight);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                 (report.header.name.empty() ? std::string("户型报告") : report.header.name + " 户型报告").c_str());
+  const std::string title = report.header.name.empty() ? "户型报告" : report.header.name + " 户型报告";
+  // The name comes from the layout file: Cairo needs valid UTF-8 for metadata.
+  gchar* valid = g_utf8_make_valid(title.c_str(), static_cast<gssize>(title.size()));
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, valid);
+  g_free(valid);
   cairo_t* cr = cairo_create(surface);
   {
     ReportPages pages(cr, report.header.name);

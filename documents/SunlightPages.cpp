@@ -50,32 +50,28 @@ void Rules(ReportPages& pages, const quantities::Report& report) {
 
 void Table(ReportPages& pages, const quantities::Report& report) {
   const quantities::SunlightResult& sun = report.sunlight;
-  std::vector<TableColumn> columns{{"房间", 0.0}, {"窗", 0.0, true}, {"名称", 0.0}, {"朝向", 0.0}};
-  std::vector<double> shares{0.09, 0.05, 0.13, 0.10};
+  // Widths in points, stretched or squeezed to the content width.
+  std::vector<TableColumn> columns{{"房间", 52}, {"窗", 22, true}, {"名称", 64}, {"朝向", 44}};
   for (const quantities::SunlightDay& d : sun.days) {
-    columns.push_back({d.label + " h", 0.0, true});
-    shares.push_back(0.07);
-    columns.push_back({"时段", 0.0});
-    shares.push_back(0.115);
-    if (d.hasVerdict()) {
-      columns.push_back({"判定", 0.0});
-      shares.push_back(0.075);
-    }
+    columns.push_back({d.label + " h", d.hasVerdict() ? 38.0 : 46.0, true});
+    columns.push_back({"时段", 60});
+    if (d.hasVerdict()) columns.push_back({"判定", 36});
   }
   double total = 0;
-  for (double s : shares) total += s;
-  for (size_t i = 0; i < columns.size(); ++i) columns[i].width = shares[i] / total;
-  PdfTable table(pages, columns);
+  for (const TableColumn& c : columns) total += c.width;
+  for (TableColumn& c : columns) c.width /= total;
+  // A chosen date adds three columns: a smaller font keeps the times whole.
+  PdfTable table(pages, columns, sun.days.size() > 2 ? 8.0 : ReportPages::kBodyFont);
   table.Start();
   for (const quantities::WindowSun& w : sun.windows) {
-    std::vector<std::string> cells{PlanEntities::RoomName(w.room), std::to_string(w.window), w.tool,
+    std::vector<std::string> cells{PlanEntities::RunName(report, w.room), std::to_string(w.window), w.tool,
                                    std::string(quantities::ReportMarkdown::CompassPoint(w.facing)) + " " +
                                        TextFormat::Fixed(w.facing, 0) + "°"};
     for (std::string& c : DayCells(sun.days, w.days)) cells.push_back(std::move(c));
     table.Row(cells);
   }
   for (const quantities::RoomSun& r : sun.rooms) {
-    std::vector<std::string> cells{PlanEntities::RoomName(r.room), "合计", std::to_string(r.windows) + " 扇", ""};
+    std::vector<std::string> cells{PlanEntities::RunName(report, r.room), "", "合计 " + std::to_string(r.windows) + " 扇", ""};
     for (std::string& c : DayCells(sun.days, r.days)) cells.push_back(std::move(c));
     table.Row(cells, true);
   }

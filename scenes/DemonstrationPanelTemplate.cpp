@@ -48,6 +48,14 @@ engine::Template DemonstrationPanelTemplate() {
     lightImage->preserveAspect = true;
     lightImage->raycastTarget = false;
 
+    // The state the opening animation starts from, so that a frame drawn
+    // before the panel's start-up (a scene switched in at a frame's end)
+    // shows no full-size panel.
+    background->transform()->SetLocalScale(DemonstrationPanel::kStartScale);
+    icon->SetActive(false);
+    label->SetActive(false);
+    flash->SetActive(false);
+
     auto* control = root.AddComponent<FlashLightUtils>();
     control->lightIco = lightImage;
     control->label = panel->label;

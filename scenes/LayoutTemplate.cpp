@@ -116,8 +116,9 @@ struct BarButton {
   ui::Text* label;
 };
 
-// One cell of the bottom bar: a clear hit area, an icon and a label under it.
-BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char* caption,
+// One cell of the bottom bar: a clear hit area, an icon (resource path) and a
+// label under it.
+BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char* icon, const char* caption,
                         std::function<void()> action) {
   GameObject* g = ui::CreateUIObject(name, bar->transform());
   const float third = 1.0f / 3.0f;
@@ -128,12 +129,14 @@ BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char*
 
   GameObject* iconObject = ui::CreateUIObject("Icon", g->transform());
   Layout(iconObject, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-40, -110}, {40, -30});
-  auto* icon = iconObject->AddComponent<ui::Image>();
-  icon->raycastTarget = false;
+  auto* image = iconObject->AddComponent<ui::Image>();
+  image->sprite = engine::Resources::LoadSprite(icon);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
 
   GameObject* text = ui::CreateUIObject("Text", g->transform());
   Layout(text, {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {0, 100});
-  return {icon, CenteredLabel(text, caption, 44, Color::white())};
+  return {image, CenteredLabel(text, caption, 44, Color::white())};
 }
 
 }  // namespace
@@ -202,9 +205,12 @@ engine::Template LayoutTemplate() {
     GameObject* bar = ui::CreateUIObject("ButtonBar", root.transform());
     Layout(bar, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight});
     bar->AddComponent<ui::Image>()->color = kBarColor;
-    const BarButton b2d = MakeBarButton("Layout2DButton", bar, 0, "2D", [screen] { screen->On2D(); });
-    const BarButton b3d = MakeBarButton("Layout3DButton", bar, 1, "3D", [screen] { screen->On3D(); });
-    const BarButton bRoam = MakeBarButton("RoamingButton", bar, 2, "漫游", [screen] { screen->OnRoaming(); });
+    const BarButton b2d =
+        MakeBarButton("Layout2DButton", bar, 0, ::Layout::k2DIcon, "2D", [screen] { screen->On2D(); });
+    const BarButton b3d =
+        MakeBarButton("Layout3DButton", bar, 1, ::Layout::k3DIcon, "3D", [screen] { screen->On3D(); });
+    const BarButton bRoam =
+        MakeBarButton("RoamingButton", bar, 2, ::Layout::kRoamingIcon, "漫游", [screen] { screen->OnRoaming(); });
     screen->layout2d = b2d.icon;
     screen->layout2dText = b2d.label;
     screen->layout3d = b3d.icon;

@@ -34,6 +34,11 @@ class Layout : public engine::Component {
   static constexpr engine::Color kHighlight{1.0f, 0.83f, 0.0f, 1.0f};
   static constexpr engine::Color kNormal{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr const char* kLightsTag = "Lights";
+  // Icons of the 2D, 3D and roaming buttons: white shapes, so that the
+  // button colours above tint them.
+  static constexpr const char* k2DIcon = "UI/Layout/2D";
+  static constexpr const char* k3DIcon = "UI/Layout/3D";
+  static constexpr const char* kRoamingIcon = "UI/Layout/漫游";
 
   LayoutDraw2D* layoutDraw2D = nullptr;  // the 2D plan bridge on layout2dGo
   LayoutDraw3D* layoutDraw3D = nullptr;  // the 3D model builder on layout3dGo

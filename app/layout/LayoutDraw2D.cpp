@@ -1,5 +1,7 @@
 #include "layout/LayoutDraw2D.h"
 
+#include <algorithm>
+
 #include "common/Dialog.h"
 #include "device/LocalClock.h"
 #include "device/Phone.h"
@@ -8,6 +10,7 @@
 #include "engine/Texture2D.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
+#include "model/PlaceableRuns.h"
 #include "storage/LayoutWriter.h"
 #include "ui/Canvas.h"
 #include "ui/RawImage.h"
@@ -37,9 +40,20 @@ bool LayoutDraw2D::Renderer(const char* what, F&& call) {
 }
 
 std::vector<Point> LayoutDraw2D::PlanPoints() {
+  // The renderer cuts runs where the group number changes, so the pieces of
+  // a run cut at a left-out segment carry numbers no segment has.
+  int spareGroup = 0;
+  for (int i = 0; i < Global::linesManager.Count(); ++i)
+    spareGroup = std::max(spareGroup, Global::linesManager.Get(i)->groupID + 1);
   std::vector<Point> points;
-  for (const auto& group : Global::linesManager.BuildGroupList()) {
-    const std::vector<Point> run = LinesManager::BuildPoints(group);
+  const Line* previous = nullptr;
+  for (const std::vector<Line*>& group : Halvorn::PlaceableRuns(Global::linesManager, "LayoutDraw2D")) {
+    std::vector<Point> run = LinesManager::BuildPoints(group);
+    if (previous && previous->groupID == group.front()->groupID) {
+      for (Point& p : run) p.groupID = spareGroup;
+      ++spareGroup;
+    }
+    previous = group.back();
     points.insert(points.end(), run.begin(), run.end());
   }
   return points;

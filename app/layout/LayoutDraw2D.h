@@ -61,7 +61,8 @@ class LayoutDraw2D : public engine::Component {
   // already there from an earlier save counts as written).
   bool SaveDataToLocal();
 
-  // The plan points of every run of the shared collection, run by run.
+  // The plan points of every run of the shared collection, run by run,
+  // without the segments no view can place (Halvorn::PlaceableRuns).
   static std::vector<Point> PlanPoints();
   static void GetAndroidJavaObject();
   static void setData(const std::vector<Point>& points);

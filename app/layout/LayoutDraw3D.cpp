@@ -18,6 +18,7 @@
 #include "layout/PolygonDrawer.h"
 #include "model/Global.h"
 #include "model/Line.h"
+#include "model/PlaceableRuns.h"
 #include "model/SceneObjects.h"
 
 using engine::GameObject;
@@ -55,9 +56,10 @@ void LayoutDraw3D::Draw() {
     localCamera = camera->GetComponent<CameraRotateAround>();
     if (!localCamera) engine::Log::Error("LayoutDraw3D: the camera template has no CameraRotateAround");
   }
+  const std::vector<std::vector<Line*>> runs = Halvorn::PlaceableRuns(Halvorn::Global::linesManager, "LayoutDraw3D");
   if (!CalcParams()) return;
 
-  for (const std::vector<Line*>& run : Halvorn::Global::linesManager.BuildGroupList()) {
+  for (const std::vector<Line*>& run : runs) {
     if (isClosed(run)) BuildFloor(run);
     for (size_t j = 0; j < run.size(); ++j) {
       const Line& line = *run[j];
@@ -80,15 +82,20 @@ void LayoutDraw3D::Draw() {
 }
 
 bool LayoutDraw3D::CalcParams() {
+  // Over the segments both views can place: the first one's start sets the
+  // bounds, every end point widens them.
   LinesManager& lines = Halvorn::Global::linesManager;
-  const int c = lines.Count();
-  if (c < 1) return false;
-
-  // The first segment's start sets the bounds; every end point widens them.
-  const Vector3 first = lines.Get(0)->GetStart();
-  float minX = first.x, maxX = first.x, minZ = first.z, maxZ = first.z;
-  for (int i = 0; i < c; ++i) {
+  const Line* first = nullptr;
+  float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
     const Line* line = lines.Get(i);
+    if (!Halvorn::IsPlaceable(*line)) continue;
+    if (!first) {
+      first = line;
+      const Vector3 s = line->GetStart();
+      minX = maxX = s.x;
+      minZ = maxZ = s.z;
+    }
     for (const Vector3& p : {line->GetStart(), line->GetEnd()}) {
       minX = std::min(minX, p.x);
       maxX = std::max(maxX, p.x);
@@ -96,12 +103,13 @@ bool LayoutDraw3D::CalcParams() {
       maxZ = std::max(maxZ, p.z);
     }
   }
+  if (!first) return false;
 
   const float dx = maxX - minX, dz = maxZ - minZ;
   const float diagonal = std::sqrt(dx * dx + dz * dz);
   if (groundTransform) groundTransform->SetLocalScale({2.0f * diagonal, -0.005f, 2.0f * diagonal});
 
-  const float y0 = first.y;
+  const float y0 = first->GetStart().y;
   offset = -Vector3{(minX + maxX) * 0.5f, y0, (minZ + maxZ) * 0.5f};
 
   GameObject* pivot = engine::CreateObject("Pivot", parent);

@@ -27,6 +27,9 @@
 // a tool name that matches no element builds nothing for that segment; a
 // segment whose start and end share x and z has no plan direction, gets no
 // element and one log line; the run's floor and joint posts are made anyway.
+// Segments with a coordinate that is not a number within reach are left out
+// of the model, the bounds and the centring (Halvorn::PlaceableRuns), and
+// their run is cut there; with no placeable segment Draw stops as with none.
 //
 // The sun step repeats every 0.15 s from the build on. Hiding the 3D view
 // cancels it (the engine cancels a component's calls on disable); showing

@@ -12,7 +12,7 @@
 
 void DemonstrationPanel::Start() {
   assert(backgroundImage && icoImage && label && flashLight && "DemonstrationPanel: scene references not set");
-  backgroundImage->transform()->SetLocalScale({0.1f, 0.1f, 0.0f});
+  backgroundImage->transform()->SetLocalScale(kStartScale);
   icoImage->gameObject()->SetActive(false);
   label->gameObject()->SetActive(false);
   flashLight->gameObject()->SetActive(false);

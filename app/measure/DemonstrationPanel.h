@@ -21,6 +21,7 @@
 // before start-up. Main thread only.
 
 #include "engine/Component.h"
+#include "engine/Vector3.h"
 
 namespace ui {
 class Button;
@@ -33,6 +34,7 @@ class DemonstrationPanel : public engine::Component {
   static constexpr const char* kMoveSlowText =
       "移动过快或者环境太暗，请缓慢移动设备并根据请况打开闪光灯。";
   static constexpr const char* kMoreText = "已识别到平面，识别的平面范围越大，测量效果越好。";
+  static constexpr engine::Vector3 kStartScale{0.1f, 0.1f, 0.0f};  // the background before it grows
   static constexpr float kGrowSeconds = 1.0f;
   static constexpr float kMoveSlowDelaySeconds = 5.0f;
   static constexpr float kFlashLightY = 400.0f;

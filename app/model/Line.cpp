@@ -27,6 +27,7 @@ void Line::SetStart(Vector3 pos) {
   }
   if (!bEnd) SetEnd(pos);
   bStart = true;
+  if (collected_) Halvorn::Global::linesManager.Moved(*this);
 }
 
 void Line::SetEnd(Vector3 pos) {
@@ -35,6 +36,7 @@ void Line::SetEnd(Vector3 pos) {
   } else {
     endPos = pos;
   }
+  if (collected_) Halvorn::Global::linesManager.Moved(*this);
 }
 
 bool Line::Set(Vector3 pos) {
@@ -88,20 +90,20 @@ Vector3 Line::Dir() const { return GetEnd() - GetStart(); }
 
 bool Line::isCommonDirection(const Line& l) const { return Vector3::Dot(Dir(), l.Dir()) > 0.0f; }
 
-Line::CrossPointType Line::JudgeCross(const Vector3& point) const { return Classify(point, nullptr); }
+// End points through GetStart/GetEnd, so a detached segment is classified
+// by its stored points instead of failing on absent markers.
+Line::CrossPointType Line::JudgeCross(const Vector3& point) const {
+  return Classify(GetStart(), GetEnd(), point, nullptr);
+}
 
 Line::CrossPointType Line::JudgeCross(std::reference_wrapper<Vector3> point) const {
   Vector3 snapped = point.get();
-  CrossPointType type = Classify(point.get(), &snapped);
+  CrossPointType type = Classify(GetStart(), GetEnd(), point.get(), &snapped);
   if (type != eNone) point.get() = snapped;
   return type;
 }
 
-Line::CrossPointType Line::Classify(const Vector3& p, Vector3* snapped) const {
-  // End points through GetStart/GetEnd, so a detached segment is classified
-  // by its stored points instead of failing on absent markers.
-  const Vector3 s = GetStart();
-  const Vector3 e = GetEnd();
+Line::CrossPointType Line::Classify(const Vector3& s, const Vector3& e, const Vector3& p, Vector3* snapped) {
   // Quick exact reject: every answer but eNone needs p within the tolerance
   // of the segment's x-z box (distances are at least their x or z part).
   if (p.x < std::fmin(s.x, e.x) - kCrossTolerance || p.x > std::fmax(s.x, e.x) + kCrossTolerance ||

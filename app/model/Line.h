@@ -62,11 +62,6 @@ class Line : public engine::Component {
 
   bool isOpen() const { return bStart && !bEnd; }
   bool hasMarkers() const { return start && end; }
-  // A hint for loops over many segments: start loading the markers' data.
-  void PrefetchMarkers() const {
-    if (start) __builtin_prefetch(start->transform());
-    if (end) __builtin_prefetch(end->transform());
-  }
 
   // Redraws tube and label while open.
   void Update() override;
@@ -74,13 +69,21 @@ class Line : public engine::Component {
   // Label text for a segment of length d: tool name, '-', the value with two
   // decimals (halves away from zero) and "m", or centimetres at 0.1 m and below.
   static std::string LabelText(const std::string& toolName, float d);
+  // Where p lies relative to the segment from s to e; with snapped given,
+  // also the point p snaps to unless the result is eNone.
+  static CrossPointType Classify(const engine::Vector3& s, const engine::Vector3& e, const engine::Vector3& p,
+                                 engine::Vector3* snapped);
   // The open 12-sided tube along +Z of length l, scaled by s.
   static std::shared_ptr<engine::Mesh> getCylinderMesh(float l, float s);
 
  private:
   void drawText();
   void drawCylinder(engine::Vector3 a, engine::Vector3 b);
-  CrossPointType Classify(const engine::Vector3& p, engine::Vector3* snapped) const;
+  friend class LinesManager;
 
   std::shared_ptr<engine::Mesh> tubeMesh_;
+  // Set when the collection takes the segment in, so that a move tells it;
+  // may stay set after the segment has left (the collection then finds
+  // nothing and clears it).
+  bool collected_ = false;
 };

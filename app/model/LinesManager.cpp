@@ -15,21 +15,38 @@ Line* LinesManager::Get(int index) const {
 void LinesManager::Add(Line* line) {
   if (line->groupID == -1) line->groupID = groupID;
   m_list.push_back(line);
+  m_ends.push_back(EndsOf(*line));
+  line->collected_ = true;
 }
 
 void LinesManager::Insert(int index, Line* line) {
   assert(index >= 0 && index <= Count());
   m_list.insert(m_list.begin() + index, line);
+  m_ends.insert(m_ends.begin() + index, EndsOf(*line));
+  line->collected_ = true;
 }
 
+// Removal and Clear do not touch the segments: they may be gone already.
 void LinesManager::RemoveAt(int index) {
   assert(index >= 0 && index < Count());
   m_list.erase(m_list.begin() + index);
+  m_ends.erase(m_ends.begin() + index);
 }
 
 void LinesManager::Clear() {
   m_list.clear();
+  m_ends.clear();
   groupID = 0;
+}
+
+void LinesManager::Moved(Line& line) {
+  bool found = false;
+  for (size_t i = 0; i < m_list.size(); ++i) {
+    if (m_list[i] != &line) continue;
+    m_ends[i] = EndsOf(line);
+    found = true;
+  }
+  line.collected_ = found;
 }
 
 void LinesManager::UpdateGroupID() { ++groupID; }
@@ -61,14 +78,13 @@ std::vector<Point> LinesManager::BuildPoints(const std::vector<Line*>& list) {
 std::vector<Point> LinesManager::GetPoints() const { return BuildPoints(m_list); }
 
 Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vector3> point) const {
-  // Runs every frame over the whole collection; the segments' data is spread
-  // over the heap, so fetch a few segments ahead (the segment, then its markers).
-  const size_t n = m_list.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + 48 < n) __builtin_prefetch(m_list[i + 48]);
-    if (i + 24 < n) m_list[i + 24]->PrefetchMarkers();
-    Line::CrossPointType type = m_list[i]->JudgeCross(point);
-    if (type != Line::eNone) return type;
+  const engine::Vector3 p = point.get();
+  for (const Ends& ends : m_ends) {
+    engine::Vector3 snapped;
+    const Line::CrossPointType type = Line::Classify(ends.start, ends.end, p, &snapped);
+    if (type == Line::eNone) continue;
+    point.get() = snapped;
+    return type;
   }
   return Line::eNone;
 }

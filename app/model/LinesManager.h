@@ -7,6 +7,12 @@
 // The collection holds references only: attached segments belong to their
 // scene objects (made and destroyed by the measuring controller), detached
 // ones to whoever read them. Removing a segment does not destroy it.
+//
+// The snap runs every frame over the whole collection, so the collection
+// keeps the segments' end points in one array of its own, in step with the
+// list: taken on Add and Insert, dropped on RemoveAt and Clear, and renewed
+// when a collected segment moves an end (Line::SetStart / SetEnd, the only
+// ways they move).
 
 #include <functional>
 #include <vector>
@@ -49,10 +55,19 @@ class LinesManager {
   // wall it is drawn on.
   static bool IsOpening(const std::string& toolName);
 
+  // Renews the end points of line wherever the collection holds it.
+  void Moved(Line& line);
+
   int groupCounter() const { return groupID; }
 
  private:
+  struct Ends {
+    engine::Vector3 start, end;
+  };
+  static Ends EndsOf(const Line& line) { return {line.GetStart(), line.GetEnd()}; }
+
   static inline std::vector<Line*> m_list;
+  static inline std::vector<Ends> m_ends;  // m_list's end points, index for index
   static inline std::vector<std::vector<Line*>> groupList;
   static inline int groupID = 0;
 };

@@ -5,25 +5,21 @@
 #include "engine/Log.h"
 #include "layout/LayoutDraw3D.h"
 #include "model/Line.h"
+#include "model/PlaceableRuns.h"
 
 namespace quantities {
 namespace {
 
-bool Finite(const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// Consecutive segments with one group number, in order; non-finite ones dropped.
+// Consecutive segments with one group number, in order, without the
+// segments no view can place (Halvorn::PlaceableRuns: a run is cut there).
 std::vector<std::vector<const Line*>> SplitRuns(const std::vector<const Line*>& lines) {
   std::vector<std::vector<const Line*>> runs;
   for (const Line* line : lines) {
     if (!line) continue;
-    if (!Finite(line->GetStart()) || !Finite(line->GetEnd())) {
-      engine::Log::Warning("quantities: segment '" + line->toolName + "' has a non-finite coordinate; left out");
-      continue;
-    }
     if (runs.empty() || runs.back().front()->groupID != line->groupID) runs.emplace_back();
     runs.back().push_back(line);
   }
-  return runs;
+  return Halvorn::PlaceableRuns(runs, "quantities");
 }
 
 RoomQuantities Measure(const std::vector<const Line*>& run, int number, WallDimensions walls) {

@@ -14,8 +14,10 @@
 //               the wall height, less every opening's width times the height
 //               the 3D model gives it;
 //   volume      area times the wall height.
-// An open run has its total length only. A segment with a non-finite
-// coordinate is left out with one log line. Pure function; no state.
+// An open run has its total length only. Segments with a coordinate that is
+// not a number within reach are left out, cutting their run, with one log
+// line (Halvorn::PlaceableRuns, as in the plan and the model). Pure
+// function; no state.
 
 #include <vector>
 

@@ -80,7 +80,13 @@ void ReadFile(const std::filesystem::path& file, Settings& out) {
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& dataFolder, const Environment& env) {
+  return Load(dataFolder, env, {});
+}
+
+Settings Settings::Load(const std::filesystem::path& dataFolder, const Environment& env,
+                        const std::filesystem::path& defaults) {
   Settings s;
+  if (!defaults.empty()) ReadFile(defaults, s);
   if (!dataFolder.empty()) ReadFile(dataFolder / kFileName, s);
   for (const Entry& e : kEntries)
     if (auto v = env.Get(e.variable)) s.*(e.field) = *v;

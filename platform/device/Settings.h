@@ -36,6 +36,11 @@ struct Settings {
   // Reads <dataFolder>/settings.json (if dataFolder is not empty) and then
   // lets the environment override each value.
   static Settings Load(const std::filesystem::path& dataFolder, const Environment& env);
+  // As above, over the values of `defaults`, a settings file of the same
+  // form shipped with a program (the demo's house banner ids): the data
+  // folder's file and then the environment override it value by value.
+  static Settings Load(const std::filesystem::path& dataFolder, const Environment& env,
+                       const std::filesystem::path& defaults);
 };
 
 }  // namespace device

@@ -1,7 +1,8 @@
 #include "GltfModelBuilder.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/GameObject.h"
@@ -11,11 +12,16 @@
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Transform.h"
+#include "export/JsonText.h"
 
 namespace exporter {
 namespace {
 
 constexpr const char* kLightsExtension = "KHR_lights_punctual";
+constexpr int kFloat = 5126;         // accessor component types
+constexpr int kUnsignedInt = 5125;
+constexpr int kArrayBuffer = 34962;  // buffer view targets
+constexpr int kElementArrayBuffer = 34963;
 
 template <class T>
 void AppendBytes(std::string& key, const std::vector<T>& values) {
@@ -27,95 +33,135 @@ void AppendBytes(std::string& key, const std::vector<T>& values) {
 // Mirrors z: the engine's left-handed frame into glTF's right-handed one.
 engine::Vector3 Mirror(engine::Vector3 v) { return {v.x, v.y, -v.z}; }
 
+bool Equal(const float* values, std::initializer_list<float> expected) {
+  return std::equal(expected.begin(), expected.end(), values);
+}
+
 }  // namespace
 
-GltfModelBuilder::GltfModelBuilder() {
-  model_.asset.version = "2.0";
-  model_.asset.generator = "Halvorn";
-  model_.scenes.emplace_back();
-  model_.defaultScene = 0;
+GltfModelBuilder::GltfModelBuilder() { json_ = "{\"nodes\":["; }
+
+void GltfModelBuilder::Separate(std::string& list, int& count) {
+  if (count++) list += ',';
+}
+
+bool GltfModelBuilder::Finite(const float* values, int count, const engine::GameObject& where) {
+  for (int i = 0; i < count; ++i) {
+    if (std::isfinite(values[i])) continue;
+    if (error_.empty()) error_ = "the object '" + where.name() + "' holds a value that is not a finite number";
+    return false;
+  }
+  return true;
 }
 
 void GltfModelBuilder::AddRoot(const engine::GameObject& root) {
   if (!root.activeInHierarchy()) return;
-  model_.scenes[0].nodes.push_back(AddNode(root));
+  const int index = AddNode(root);
+  if (index >= 0) roots_.push_back(index);
 }
 
 int GltfModelBuilder::AddNode(const engine::GameObject& object) {
   const engine::Transform& t = *object.transform();
-  tinygltf::Node node;
-  node.name = object.name();
+  std::vector<int> children;
+  for (const engine::Transform* child : t.children()) {
+    if (!child->gameObject()->activeInHierarchy()) continue;
+    const int index = AddNode(*child->gameObject());
+    if (index >= 0) children.push_back(index);
+  }
+
   const engine::Vector3 p = Mirror(t.localPosition());
   const engine::Quaternion q = t.localRotation();
   const engine::Vector3 s = t.localScale();
-  node.translation = {p.x, p.y, p.z};
-  node.rotation = {-q.x, -q.y, q.z, q.w};
-  node.scale = {s.x, s.y, s.z};
+  const float translation[3] = {p.x, p.y, p.z};
+  const float rotation[4] = {-q.x, -q.y, q.z, q.w};
+  const float scale[3] = {s.x, s.y, s.z};
+  if (!Finite(translation, 3, object) || !Finite(rotation, 4, object) || !Finite(scale, 3, object)) return -1;
 
+  int mesh = -1;
   const auto* filter = object.GetComponent<engine::MeshFilter>();
   const auto* renderer = object.GetComponent<engine::MeshRenderer>();
   if (filter && filter->mesh && renderer && renderer->enabled() && filter->mesh->IsValid() &&
-      !filter->mesh->triangles.empty()) {
-    const int material = renderer->sharedMaterial ? MaterialIndex(*renderer->sharedMaterial) : -1;
-    node.mesh = MeshIndex(*filter->mesh, material);
-  }
-  if (const auto* light = object.GetComponent<engine::Light>(); light && light->enabled()) {
-    const int index = LightIndex(object);
-    if (index >= 0) {
-      tinygltf::Value::Object ext;
-      ext["light"] = tinygltf::Value(index);
-      node.extensions[kLightsExtension] = tinygltf::Value(ext);
-    }
-  }
+      !filter->mesh->triangles.empty())
+    mesh = MeshIndex(*filter->mesh, renderer->sharedMaterial.get());
+  int light = -1;
+  if (const auto* l = object.GetComponent<engine::Light>(); l && l->enabled()) light = AddLight(object);
 
-  const int index = static_cast<int>(model_.nodes.size());
-  model_.nodes.push_back(std::move(node));
-  for (const engine::Transform* child : t.children()) {
-    if (!child->gameObject()->activeInHierarchy()) continue;
-    const int childIndex = AddNode(*child->gameObject());
-    model_.nodes[index].children.push_back(childIndex);
+  Separate(json_, nodeCount_);
+  JsonText j(json_);
+  j.Raw("{");
+  const char* comma = "";
+  auto member = [&](const char* key) -> JsonText& {
+    j.Raw(comma).Key(key);
+    comma = ",";
+    return j;
+  };
+  if (!object.name().empty()) member("name").String(object.name());
+  // -0 and 0 alike: both are written as 0 and both are the identity here.
+  if (!Equal(translation, {0, 0, 0})) member("translation").Numbers(translation, 3);
+  if (!Equal(rotation, {0, 0, 0, 1})) member("rotation").Numbers(rotation, 4);
+  if (!Equal(scale, {1, 1, 1})) member("scale").Numbers(scale, 3);
+  if (mesh >= 0) member("mesh").Integer(mesh);
+  if (!children.empty()) {
+    member("children").Raw("[");
+    for (size_t i = 0; i < children.size(); ++i) (i ? j.Raw(",") : j).Integer(children[i]);
+    j.Raw("]");
   }
-  return index;
+  if (light >= 0)
+    member("extensions").Raw("{").Key(kLightsExtension).Raw("{").Key("light").Integer(light).Raw("}}");
+  j.Raw("}");
+  return nodeCount_ - 1;
 }
 
 int GltfModelBuilder::MaterialIndex(const engine::Material& material) {
+  if (auto it = materialByPointer_.find(&material); it != materialByPointer_.end()) return it->second;
   std::string key = material.name;
   key.append(reinterpret_cast<const char*>(&material.color), sizeof material.color);
-  if (auto it = materials_.find(key); it != materials_.end()) return it->second;
-  tinygltf::Material m;
-  m.name = material.name;
-  const engine::Color c = material.color;
-  m.pbrMetallicRoughness.baseColorFactor = {c.r, c.g, c.b, c.a};
-  m.pbrMetallicRoughness.metallicFactor = 0.0;
-  m.pbrMetallicRoughness.roughnessFactor = 0.8;
-  if (c.a < 1.0f) {
-    m.alphaMode = "BLEND";
-    m.doubleSided = true;
+  if (auto it = materialByContent_.find(key); it != materialByContent_.end()) {
+    materialByPointer_.emplace(&material, it->second);
+    return it->second;
   }
-  const int index = static_cast<int>(model_.materials.size());
-  model_.materials.push_back(std::move(m));
-  materials_.emplace(std::move(key), index);
+  const engine::Color c = material.color;
+  const float color[4] = {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+                          std::clamp(c.a, 0.0f, 1.0f)};
+  Separate(materials_, materialCount_);
+  JsonText j(materials_);
+  j.Raw("{").Key("name").String(material.name).Raw(",").Key("pbrMetallicRoughness").Raw("{");
+  if (!Equal(color, {1, 1, 1, 1})) j.Key("baseColorFactor").Numbers(color, 4).Raw(",");
+  j.Key("metallicFactor").Raw("0,").Key("roughnessFactor").Number(0.8f).Raw("}");
+  if (c.a < 1.0f) j.Raw(",").Key("alphaMode").String("BLEND").Raw(",").Key("doubleSided").Raw("true");
+  j.Raw("}");
+  const int index = materialCount_ - 1;
+  materialByContent_.emplace(std::move(key), index);
+  materialByPointer_.emplace(&material, index);
   return index;
 }
 
-int GltfModelBuilder::MeshIndex(const engine::Mesh& mesh, int material) {
+int GltfModelBuilder::GeometryIndex(const engine::Mesh& mesh) {
+  if (auto it = geometryByMesh_.find(&mesh); it != geometryByMesh_.end()) return it->second;
   std::string key = mesh.name;
-  key.append(reinterpret_cast<const char*>(&material), sizeof material);
   AppendBytes(key, mesh.vertices);
   AppendBytes(key, mesh.triangles);
   AppendBytes(key, mesh.normals);
-  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  if (auto it = geometryByContent_.find(key); it != geometryByContent_.end()) {
+    geometryByMesh_.emplace(&mesh, it->second);
+    return it->second;
+  }
 
+  Geometry g;
+  g.name = mesh.name;
   std::vector<float> positions;
   positions.reserve(mesh.vertices.size() * 3);
-  std::vector<double> lo(3, std::numeric_limits<double>::max()), hi(3, std::numeric_limits<double>::lowest());
+  float lo[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                 std::numeric_limits<float>::max()};
+  float hi[3] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+                 std::numeric_limits<float>::lowest()};
   for (engine::Vector3 v : mesh.vertices) {
     const engine::Vector3 m = Mirror(v);
     const float xyz[3] = {m.x, m.y, m.z};
     for (int i = 0; i < 3; ++i) {
       positions.push_back(xyz[i]);
-      lo[i] = std::min(lo[i], static_cast<double>(xyz[i]));
-      hi[i] = std::max(hi[i], static_cast<double>(xyz[i]));
+      lo[i] = std::min(lo[i], xyz[i]);
+      hi[i] = std::max(hi[i], xyz[i]);
     }
   }
   // Mirroring turns the engine's clockwise front faces into clockwise ones
@@ -127,13 +173,12 @@ int GltfModelBuilder::MeshIndex(const engine::Mesh& mesh, int material) {
     indices.push_back(static_cast<uint32_t>(mesh.triangles[i + 2]));
     indices.push_back(static_cast<uint32_t>(mesh.triangles[i + 1]));
   }
-
-  tinygltf::Primitive primitive;
-  primitive.mode = TINYGLTF_MODE_TRIANGLES;
-  primitive.material = material;
-  primitive.attributes["POSITION"] =
-      AddAccessor(positions.data(), positions.size() * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                  static_cast<int>(mesh.vertices.size()), TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER, lo, hi);
+  const int count = static_cast<int>(mesh.vertices.size());
+  if (std::all_of(positions.begin(), positions.end(), [](float f) { return std::isfinite(f); }))
+    g.position = AddAccessor(positions.data(), positions.size() * sizeof(float), kFloat, count, "VEC3",
+                             kArrayBuffer, lo, hi);
+  else if (error_.empty())
+    error_ = "the mesh '" + mesh.name + "' holds a vertex that is not a finite number";
   if (mesh.normals.size() == mesh.vertices.size()) {
     std::vector<float> normals;
     normals.reserve(mesh.normals.size() * 3);
@@ -141,66 +186,123 @@ int GltfModelBuilder::MeshIndex(const engine::Mesh& mesh, int material) {
       const engine::Vector3 m = Mirror(n);
       normals.insert(normals.end(), {m.x, m.y, m.z});
     }
-    primitive.attributes["NORMAL"] =
-        AddAccessor(normals.data(), normals.size() * sizeof(float), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                    static_cast<int>(mesh.normals.size()), TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+    if (std::all_of(normals.begin(), normals.end(), [](float f) { return std::isfinite(f); }))
+      g.normal =
+          AddAccessor(normals.data(), normals.size() * sizeof(float), kFloat, count, "VEC3", kArrayBuffer);
   }
-  primitive.indices = AddAccessor(indices.data(), indices.size() * sizeof(uint32_t),
-                                  TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, static_cast<int>(indices.size()),
-                                  TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+  g.indices = AddAccessor(indices.data(), indices.size() * sizeof(uint32_t), kUnsignedInt,
+                          static_cast<int>(indices.size()), "SCALAR", kElementArrayBuffer);
 
-  tinygltf::Mesh out;
-  out.name = mesh.name;
-  out.primitives.push_back(std::move(primitive));
-  const int index = static_cast<int>(model_.meshes.size());
-  model_.meshes.push_back(std::move(out));
-  meshes_.emplace(std::move(key), index);
+  const int index = static_cast<int>(geometries_.size());
+  geometries_.push_back(std::move(g));
+  geometryByContent_.emplace(std::move(key), index);
+  geometryByMesh_.emplace(&mesh, index);
   return index;
 }
 
-int GltfModelBuilder::AddAccessor(const void* data, size_t bytes, int componentType, int count, int type,
-                                  int target, const std::vector<double>& min, const std::vector<double>& max) {
-  while (buffer_.size() % 4 != 0) buffer_.push_back(0);  // accessors stay 4-byte aligned
-  tinygltf::BufferView view;
-  view.buffer = 0;
-  view.byteOffset = buffer_.size();
-  view.byteLength = bytes;
-  view.target = target;
-  const auto* p = static_cast<const unsigned char*>(data);
-  buffer_.insert(buffer_.end(), p, p + bytes);
-  model_.bufferViews.push_back(view);
+int GltfModelBuilder::MeshIndex(const engine::Mesh& mesh, const engine::Material* material) {
+  const int geometry = GeometryIndex(mesh);
+  const int materialIndex = material ? MaterialIndex(*material) : -1;
+  const std::pair<int, int> key{geometry, materialIndex};
+  if (auto it = meshByGeometryAndMaterial_.find(key); it != meshByGeometryAndMaterial_.end()) return it->second;
 
-  tinygltf::Accessor accessor;
-  accessor.bufferView = static_cast<int>(model_.bufferViews.size()) - 1;
-  accessor.componentType = componentType;
-  accessor.count = count;
-  accessor.type = type;
-  accessor.minValues = min;
-  accessor.maxValues = max;
-  model_.accessors.push_back(std::move(accessor));
-  return static_cast<int>(model_.accessors.size()) - 1;
+  const Geometry& g = geometries_[static_cast<size_t>(geometry)];
+  Separate(meshes_, meshCount_);
+  JsonText j(meshes_);
+  j.Raw("{");
+  if (!g.name.empty()) j.Key("name").String(g.name).Raw(",");
+  j.Key("primitives").Raw("[{").Key("attributes").Raw("{");
+  if (g.position >= 0) j.Key("POSITION").Integer(g.position);
+  if (g.normal >= 0) j.Raw(g.position >= 0 ? "," : "").Key("NORMAL").Integer(g.normal);
+  j.Raw("},").Key("indices").Integer(g.indices);
+  if (materialIndex >= 0) j.Raw(",").Key("material").Integer(materialIndex);
+  j.Raw("}]}");
+  const int index = meshCount_ - 1;
+  meshByGeometryAndMaterial_.emplace(key, index);
+  return index;
 }
 
-int GltfModelBuilder::LightIndex(const engine::GameObject& object) {
+int GltfModelBuilder::AddAccessor(const void* data, size_t bytes, int componentType, int count, const char* type,
+                                  int target, const float* min, const float* max) {
+  // Different geometries often have equal parts (the index list of every
+  // four-cornered floor, the normals of flat pieces): each is stored once.
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::string key(reinterpret_cast<const char*>(&target), sizeof target);
+  key.append(reinterpret_cast<const char*>(&componentType), sizeof componentType).append(type).append(1, '\0');
+  key.append(reinterpret_cast<const char*>(p), bytes);
+  if (auto it = accessorByContent_.find(key); it != accessorByContent_.end()) return it->second;
+
+  while (buffer_.size() % 4 != 0) buffer_.push_back(0);  // accessors stay 4-byte aligned
+  Separate(bufferViews_, bufferViewCount_);
+  JsonText views(bufferViews_);
+  views.Raw("{").Key("buffer").Raw("0");
+  if (!buffer_.empty()) views.Raw(",").Key("byteOffset").Integer(static_cast<long long>(buffer_.size()));
+  views.Raw(",").Key("byteLength").Integer(static_cast<long long>(bytes)).Raw(",").Key("target").Integer(target);
+  views.Raw("}");
+  buffer_.insert(buffer_.end(), p, p + bytes);
+
+  Separate(accessors_, accessorCount_);
+  JsonText j(accessors_);
+  j.Raw("{").Key("bufferView").Integer(bufferViewCount_ - 1).Raw(",").Key("componentType").Integer(componentType);
+  j.Raw(",").Key("count").Integer(count).Raw(",").Key("type").String(type);
+  if (min && max) j.Raw(",").Key("min").Numbers(min, 3).Raw(",").Key("max").Numbers(max, 3);
+  j.Raw("}");
+  accessorByContent_.emplace(std::move(key), accessorCount_ - 1);
+  return accessorCount_ - 1;
+}
+
+int GltfModelBuilder::AddLight(const engine::GameObject& object) {
   const auto* light = object.GetComponent<engine::Light>();
   if (light->type != engine::LightType::Directional) return -1;
-  tinygltf::Light out;
-  out.name = object.name();
-  out.type = "directional";
-  out.color = {light->color.r, light->color.g, light->color.b};
-  out.intensity = light->intensity;
-  model_.lights.push_back(std::move(out));
-  return static_cast<int>(model_.lights.size()) - 1;
+  const float color[3] = {light->color.r, light->color.g, light->color.b};
+  if (!Finite(color, 3, object) || !Finite(&light->intensity, 1, object)) return -1;
+  Separate(lights_, lightCount_);
+  JsonText j(lights_);
+  j.Raw("{");
+  if (!object.name().empty()) j.Key("name").String(object.name()).Raw(",");
+  j.Key("type").String("directional");
+  if (!Equal(color, {1, 1, 1})) j.Raw(",").Key("color").Numbers(color, 3);
+  if (light->intensity != 1.0f) j.Raw(",").Key("intensity").Number(light->intensity);
+  j.Raw("}");
+  return lightCount_ - 1;
 }
 
-tinygltf::Model GltfModelBuilder::Finish() {
-  if (!buffer_.empty()) {
-    tinygltf::Buffer buffer;
-    buffer.data = std::move(buffer_);
-    model_.buffers.push_back(std::move(buffer));
+bool GltfModelBuilder::Finish(std::string_view bufferUri, std::string& json, std::string& error) {
+  if (!error_.empty()) {
+    error = error_;
+    return false;
   }
-  if (!model_.lights.empty()) model_.extensionsUsed.push_back(kLightsExtension);
-  return std::move(model_);
+  if (nodeCount_ == 0) json_ = "{";  // glTF allows no empty arrays
+  else json_ += "],";
+  JsonText j(json_);
+  j.Key("asset").Raw("{").Key("version").String("2.0").Raw(",").Key("generator").String("Halvorn").Raw("},");
+  j.Key("scene").Raw("0,").Key("scenes").Raw("[{");
+  if (!roots_.empty()) {
+    j.Key("nodes").Raw("[");
+    for (size_t i = 0; i < roots_.size(); ++i) (i ? j.Raw(",") : j).Integer(roots_[i]);
+    j.Raw("]");
+  }
+  j.Raw("}]");
+  auto list = [&](const char* key, const std::string& items) {
+    if (!items.empty()) j.Raw(",").Key(key).Raw("[").Raw(items).Raw("]");
+  };
+  list("meshes", meshes_);
+  list("materials", materials_);
+  list("accessors", accessors_);
+  list("bufferViews", bufferViews_);
+  if (!buffer_.empty()) {
+    j.Raw(",").Key("buffers").Raw("[{").Key("byteLength").Integer(static_cast<long long>(buffer_.size()));
+    if (!bufferUri.empty()) j.Raw(",").Key("uri").String(bufferUri);
+    j.Raw("}]");
+  }
+  if (!lights_.empty()) {
+    j.Raw(",").Key("extensionsUsed").Raw("[").String(kLightsExtension).Raw("]");
+    j.Raw(",").Key("extensions").Raw("{").Key(kLightsExtension).Raw("{").Key("lights").Raw("[").Raw(lights_);
+    j.Raw("]}}");
+  }
+  j.Raw("}");
+  json = std::move(json_);
+  return true;
 }
 
 }  // namespace exporter

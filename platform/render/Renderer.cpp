@@ -23,7 +23,7 @@ void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewpor
   glDisable(GL_CULL_FACE);
   if (cameraImage_) scene_.DrawCameraImage(*cameraImage_, runtime, viewport);
   scene_.DrawCameras(runtime, viewport);
-  ui_.Draw(runtime, viewport);
+  if (drawCanvases_) ui_.Draw(runtime, viewport);
   meshes_.EndFrame();
   textures_.EndFrame();
   stats_.drawCalls = scene_.drawCalls() + ui_.drawCalls();

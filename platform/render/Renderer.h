@@ -58,6 +58,8 @@ class Renderer {
   // picture is laid over a camera feed, as in a browser's AR session, where
   // 0 lets the feed show through.
   void SetBackgroundAlpha(float alpha) { backgroundAlpha_ = alpha; }
+  // False draws the cameras only (a picture of the 3D scene without its UI).
+  void SetDrawCanvases(bool draw) { drawCanvases_ = draw; }
   void DrawFrame(const engine::Runtime& runtime, const Viewport& viewport);
   const FrameStats& lastFrame() const { return stats_; }
   // Drops every GPU copy (before the context goes away, or in a test).
@@ -71,6 +73,7 @@ class Renderer {
   UiRenderer ui_;
   CameraImage* cameraImage_ = nullptr;
   float backgroundAlpha_ = 1.0f;
+  bool drawCanvases_ = true;
   FrameStats stats_;
 };
 

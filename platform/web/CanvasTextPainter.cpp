@@ -31,13 +31,6 @@ Line MeasureLine(const std::string& text) {
   return {out[0], out[1], out[2]};
 }
 
-std::string Clean(std::string_view text) {
-  std::string valid = net::ToValidUtf8(text);
-  for (char& c : valid)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-  return valid;
-}
-
 // Byte offsets where each code point of valid UTF-8 starts.
 std::vector<size_t> CodePointStarts(const std::string& text) {
   std::vector<size_t> starts;
@@ -47,6 +40,13 @@ std::vector<size_t> CodePointStarts(const std::string& text) {
 }
 
 }  // namespace
+
+std::string TextPainter::Clean(std::string_view text) {
+  std::string valid = net::ToValidUtf8(text);
+  for (char& c : valid)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return valid;
+}
 
 TextPainter::TextPainter(cairo_t* cr) : cr_(cr) { SetFont(12.0, false); }
 
@@ -60,7 +60,7 @@ namespace {
 
 // The text as drawn: cut at the end with "…" where it is wider than the limit.
 std::string Fitted(std::string_view raw, double maxWidth) {
-  std::string text = Clean(raw);
+  std::string text = TextPainter::Clean(raw);
   if (maxWidth <= 0.0 || MeasureLine(text).width <= maxWidth) return text;
   const std::vector<size_t> starts = CodePointStarts(text);
   // The longest prefix that fits with the ellipsis.

@@ -13,4 +13,10 @@ PageFit::PageFit(const PlanBounds& bounds, const PageRect& target) {
   scale_ = std::max(std::min(target.w / spanX, target.h / spanY), 0.0);
 }
 
+PageFit PageFit::AtScale(const PlanBounds& bounds, const PageRect& target, double scale) {
+  PageFit fit(bounds, target);
+  fit.scale_ = scale;
+  return fit;
+}
+
 }  // namespace layout2d

@@ -3,7 +3,8 @@
 // upward, the plan's bounding box scaled uniformly to fit the target
 // rectangle and centred in it. Spans shorter than kMinSpan count as
 // kMinSpan, so a single point or a straight run still gets a finite scale.
-// With no bounds the plan's origin lands in the target's centre.
+// With no bounds the plan's origin lands in the target's centre. AtScale
+// keeps a given scale instead (paper at 1:50), centred the same way.
 
 #include "layout2d/PageRect.h"
 #include "layout2d/PlanBounds.h"
@@ -17,6 +18,8 @@ class PageFit {
 
   PageFit() = default;
   PageFit(const PlanBounds& bounds, const PageRect& target);
+  // The bounds' centre on the target's centre at a given scale (page units per metre).
+  static PageFit AtScale(const PlanBounds& bounds, const PageRect& target, double scale);
 
   // Page units per metre.
   double scale() const { return scale_; }

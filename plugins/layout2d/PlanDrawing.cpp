@@ -6,6 +6,8 @@
 #include <cairo.h>
 
 #include "engine/Log.h"
+#include "layout2d/LabelSpace.h"
+#include "layout2d/PaperPage.h"
 #include "layout2d/PlanLabels.h"
 #include "layout2d/PlanMarks.h"
 #include "layout2d/PlanRun.h"
@@ -51,16 +53,25 @@ bool PlanDrawing::AddPoint(std::string name, float x, float y, int groupID) {
   return true;
 }
 
-PageFit PlanDrawing::Fit() const {
+PlanBounds PlanDrawing::WallBounds() const {
   PlanBounds bounds;
   for (const PlanPoint& p : points_) bounds.Add({p.x, p.y});
-  bounds.Expand(PlanStyle::kWallThickness / 2);
-  return PageFit(bounds, PlanStyle(width_, height_).planArea);
+  // Room for the walls, which lie outside a closed run's measured line.
+  bounds.Expand(PlanStyle::kWallThickness);
+  return bounds;
 }
 
-void PlanDrawing::Paint(cairo_t* cr) const {
-  const PlanStyle style(width_, height_);
-  const PageFit fit = Fit();
+PlanPage PlanDrawing::Paper() const { return PaperPage::For(WallBounds()); }
+
+PageFit PlanDrawing::FitOn(const PlanPage& page) const {
+  const PageRect area = PlanStyle(page.width, page.height, page.unit).planArea;
+  if (page.scale > 0) return PageFit::AtScale(WallBounds(), area, PaperPage::kPointsPerMetre / page.scale);
+  return PageFit(WallBounds(), area);
+}
+
+void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLabel>* placed) const {
+  const PlanStyle style(page.width, page.height, page.unit);
+  const PageFit fit = FitOn(page);
   const std::vector<PlanRun> runs = PlanRun::Split(points_);
   for (const PlanRun& run : runs)
     for (const PlanSegment& s : run.segments())
@@ -76,10 +87,20 @@ void PlanDrawing::Paint(cairo_t* cr) const {
   for (const PlanRun& run : runs) symbols.Walls(run);
   for (const PlanRun& run : runs) symbols.Openings(run);
 
+  // Labels keep clear of each other, the walls, the north arrow and the title block.
+  const double margin = style.unit;
+  LabelSpace space({margin, margin, page.width - 2 * margin, page.height - 2 * margin});
+  const PageRect& t = style.title;
+  space.Take(LabelSpace::Box({t.x + t.w / 2, t.y + t.h / 2}, {1, 0}, t.w / 2, t.h / 2), LabelSpace::Kind::Text);
+  const double northRoom = style.northRadius + style.textFont * 1.6;
+  space.Take(LabelSpace::Box(style.northCentre, {1, 0}, northRoom, northRoom), LabelSpace::Kind::Text);
+
   TextPainter text(cr);
-  PlanLabels labels(cr, text, fit, style);
-  for (const PlanRun& run : runs) labels.Dimensions(run);
+  PlanLabels labels(cr, text, fit, style, space);
+  for (const PlanRun& run : runs) labels.TakeWallsAndLines(run);
   for (const PlanRun& run : runs) labels.Area(run);
+  for (const PlanRun& run : runs) labels.Dimensions(run);
+  if (placed) *placed = labels.placed();
 
   PlanMarks marks(cr, text, style);
   marks.NorthArrow(angle_);
@@ -87,10 +108,8 @@ void PlanDrawing::Paint(cairo_t* cr) const {
     text.SetFont(style.textFont, false);
     const PageRect& a = style.planArea;
     text.DrawCentred(kNoDataText, {a.x + a.w / 2, a.y + a.h / 2}, 0.0, PlanStyle::kDimension);
-  } else {
-    marks.ScaleBar(fit);
   }
-  TitleBlock::Draw(cr, text, style, name_, address_, dateTime_);
+  TitleBlock::Draw(cr, text, style, {name_, address_, dateTime_}, points_.empty() ? nullptr : &fit, page.scale);
   cairo_restore(cr);
 }
 

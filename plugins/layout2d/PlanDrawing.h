@@ -11,9 +11,16 @@
 //   std::vector<std::uint8_t> png = plan.RenderPng();
 //   plan.WriteFile("plan.pdf", layout2d::PlanFormat::Pdf);
 //
-// Page: width x height units (pixels in a PNG, points in SVG and PDF). The
-// plan is fitted into the page with plan x to the right and plan y (world z)
-// up. Points are grouped into runs by their group number (PlanRun).
+// Page: a PNG is width x height pixels with the plan fitted into it; SVG
+// and PDF go on real paper (PaperPage: A4 or A3 at 1:20 to 1:200, the scale
+// printed in the title block) with the layout's name as the document's
+// title. Plan x runs to the right and plan y (world z) up. Points are
+// grouped into runs by their group number (PlanRun).
+//
+// Another document (a report) draws the same plan on its own page:
+//   const layout2d::PlanPage page = plan.Paper();
+//   ... a cairo PDF surface of page.width x page.height points ...
+//   plan.Paint(cr, page);
 //
 // Bad input is clamped, never fatal: sizes outside 1..kMaxSide are clamped
 // into it, a non-finite angle counts as 0, a point with a non-finite
@@ -27,6 +34,9 @@
 #include <vector>
 
 #include "layout2d/PageFit.h"
+#include "layout2d/PlanBounds.h"
+#include "layout2d/PlanLabels.h"
+#include "layout2d/PlanPage.h"
 #include "layout2d/PlanPoint.h"
 
 typedef struct _cairo cairo_t;
@@ -50,8 +60,15 @@ class PlanDrawing {
   int height() const { return height_; }
   float angle() const { return angle_; }
   const std::vector<PlanPoint>& points() const { return points_; }
-  // Where plan metres land on the page for the points added so far.
-  PageFit Fit() const;
+  // The image page of init's size, and the paper the plan goes on.
+  PlanPage ImagePage() const { return PlanPage::Image(width_, height_); }
+  PlanPage Paper() const;
+  // Where plan metres land on a page for the points added so far
+  // (Fit: on the image page).
+  PageFit FitOn(const PlanPage& page) const;
+  PageFit Fit() const { return FitOn(ImagePage()); }
+  // The labels as Paint places them on a page.
+  std::vector<PlacedLabel> Labels(const PlanPage& page) const;
 
   // Encoded image of the whole page; empty on failure.
   std::vector<std::uint8_t> Render(PlanFormat format) const;
@@ -63,8 +80,10 @@ class PlanDrawing {
   // By the extension, in any case: .png, .svg, .pdf; nullopt otherwise.
   static std::optional<PlanFormat> FormatOf(const std::filesystem::path& path);
 
-  // Draws the page on `cr` (page units = user units).
-  void Paint(cairo_t* cr) const;
+  // Draws the page on `cr` (page units = user units); `placed`, when
+  // given, receives the labels drawn.
+  void Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLabel>* placed = nullptr) const;
+  void Paint(cairo_t* cr) const { Paint(cr, ImagePage()); }
 
  private:
   int width_ = kDefaultWidth;
@@ -74,6 +93,9 @@ class PlanDrawing {
   std::string address_;
   std::string dateTime_;
   std::vector<PlanPoint> points_;
+
+  // The points' bounds with room for the walls.
+  PlanBounds WallBounds() const;
 };
 
 }  // namespace layout2d

@@ -1,6 +1,7 @@
 // PlanDrawing's files: the page rendered to PNG, SVG or PDF bytes by Cairo's
-// surfaces, and written to disk. Linux only; the browser paints the same
-// page on a Canvas 2D context instead.
+// surfaces and written to disk, and the labels as a recording surface
+// places them. Linux only; the browser paints the page on a Canvas 2D
+// context instead.
 #include "layout2d/PlanDrawing.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "engine/Log.h"
 #include "files/AtomicFile.h"
 #include "layout2d/PngEncoder.h"
+#include "layout2d/TextPainter.h"
+#include "layout2d/TitleBlock.h"
 
 namespace layout2d {
 
@@ -24,6 +27,23 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+// A <title> right after the opening <svg ...> tag, the text escaped.
+void InsertSvgTitle(std::vector<std::uint8_t>& svg, const std::string& title) {
+  const std::string text(svg.begin(), svg.end());
+  const size_t open = text.find("<svg");
+  const size_t end = open == std::string::npos ? open : text.find('>', open);
+  if (end == std::string::npos) return;
+  std::string escaped;
+  for (char c : title) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else escaped += c;
+  }
+  const std::string element = "\n<title>" + escaped + "</title>";
+  svg.insert(svg.begin() + static_cast<std::ptrdiff_t>(end + 1), element.begin(), element.end());
+}
+
 bool Check(cairo_status_t status, const char* what) {
   if (status == CAIRO_STATUS_SUCCESS) return true;
   engine::Log::Error(std::string("layout2d: ") + what + ": " + cairo_status_to_string(status));
@@ -32,18 +52,31 @@ bool Check(cairo_status_t status, const char* what) {
 
 }  // namespace
 
+std::vector<PlacedLabel> PlanDrawing::Labels(const PlanPage& page) const {
+  std::vector<PlacedLabel> placed;
+  cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, nullptr);
+  cairo_t* cr = cairo_create(surface);
+  Paint(cr, page, &placed);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return placed;
+}
+
 std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
   std::vector<std::uint8_t> bytes;
+  const PlanPage page = format == PlanFormat::Png ? ImagePage() : Paper();
+  const std::string title = TextPainter::Clean(name_.empty() ? TitleBlock::kDrawingTitle : name_);
   cairo_surface_t* surface = nullptr;
   switch (format) {
     case PlanFormat::Png:
       surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
       break;
     case PlanFormat::Svg:
-      surface = cairo_svg_surface_create_for_stream(&AppendBytes, &bytes, width_, height_);
+      surface = cairo_svg_surface_create_for_stream(&AppendBytes, &bytes, page.width, page.height);
       break;
     case PlanFormat::Pdf:
-      surface = cairo_pdf_surface_create_for_stream(&AppendBytes, &bytes, width_, height_);
+      surface = cairo_pdf_surface_create_for_stream(&AppendBytes, &bytes, page.width, page.height);
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
       break;
   }
   if (!Check(cairo_surface_status(surface), "cannot make the drawing surface")) {
@@ -51,7 +84,7 @@ std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
     return {};
   }
   cairo_t* cr = cairo_create(surface);
-  Paint(cr);
+  Paint(cr, page);
   bool ok = Check(cairo_status(cr), "drawing the plan failed");
   cairo_destroy(cr);
   if (ok && format == PlanFormat::Png) {
@@ -63,6 +96,7 @@ std::vector<std::uint8_t> PlanDrawing::Render(PlanFormat format) const {
   }
   cairo_surface_destroy(surface);
   if (!ok) return {};
+  if (format == PlanFormat::Svg) InsertSvgTitle(bytes, title);
   return bytes;
 }
 

@@ -73,14 +73,14 @@ void PlanMarks::NorthArrow(double angleDegrees) {
   text_.DrawCentred("北", c + dir * (r + style_.textFont * 0.75), 0.0, PlanStyle::kInk);
 }
 
-void PlanMarks::ScaleBar(const PageFit& fit) {
+void PlanMarks::ScaleBar(const PageFit& fit, Vec2 origin, double room) {
   const double scale = fit.scale();
   if (!(scale > 0.0) || !std::isfinite(scale)) return;
-  const double metres = NiceLength(std::min(style_.planArea.w * 0.25, style_.scaleBarRoom) / scale);
+  const double metres = NiceLength(room / scale);
   if (metres <= 0.0) return;
   const double length = metres * scale;
   const double u = style_.unit;
-  const Vec2 o = style_.scaleBarStart;
+  const Vec2 o = origin;
   const double h = 0.8 * u;
 
   constexpr int kBlocks = 4;

@@ -1,5 +1,6 @@
 #pragma once
-// The north arrow and the scale bar. The cairo context and painter are borrowed.
+// The north arrow and the scale bar (which the title block places). The
+// cairo context and painter are borrowed.
 //
 // North arrow: "init" receives the negated north angle, the angle from north
 // to the plan's up direction (world +z). The arrow starts pointing up the
@@ -27,8 +28,10 @@ class PlanMarks {
   static double NiceLength(double metres);
 
   void NorthArrow(double angleDegrees);
+  // A bar of a round length (NiceLength) no longer than `room` page units,
+  // its baseline starting at `origin`, "0" and the length above its ends.
   // Nothing when the fit has no usable scale.
-  void ScaleBar(const PageFit& fit);
+  void ScaleBar(const PageFit& fit, Vec2 origin, double room);
 
  private:
   cairo_t* cr_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
+#include <queue>
 
 #include "engine/RunClosure.h"
 
@@ -73,37 +76,60 @@ int PlanRun::InsideSide(size_t i) const {
 
 Vec2 PlanRun::AreaLabelPoint() const {
   if (!closed_ || signedArea_ == 0.0) return mean_;
-  const Vec2 o = points_[0];
-  Vec2 c;
-  double twice = 0.0;
-  for (size_t i = 0; i < points_.size(); ++i) {
-    const Vec2 a = points_[i] - o;
-    const Vec2 b = points_[(i + 1) % points_.size()] - o;
-    const double w = Cross(a, b);
-    twice += w;
-    c = c + (a + b) * w;
-  }
-  if (twice == 0.0) return mean_;
-  const Vec2 centroid = o + c * (1.0 / (3.0 * twice));
-  if (Inside(points_, centroid)) return centroid;
+  return VisualCentre(points_, kLabelPrecision);
+}
 
-  std::vector<double> xs;
-  for (size_t i = 0, j = points_.size() - 1; i < points_.size(); j = i++) {
-    const Vec2 a = points_[i];
-    const Vec2 b = points_[j];
-    if ((a.y > centroid.y) != (b.y > centroid.y))
-      xs.push_back(a.x + (centroid.y - a.y) * (b.x - a.x) / (b.y - a.y));
+Vec2 PlanRun::VisualCentre(const std::vector<Vec2>& ring, double precision) {
+  // The inside point farthest from every edge: cells of the bounding box
+  // are split while one could still hold a farther point than the best so
+  // far (each cell's bound is its centre's distance plus its half diagonal).
+  if (ring.empty()) return {};
+  double minX = ring[0].x, maxX = minX, minY = ring[0].y, maxY = minY;
+  for (Vec2 p : ring) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
   }
-  std::sort(xs.begin(), xs.end());
-  double best = -1.0;
-  Vec2 result = centroid;
-  for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-    if (xs[i + 1] - xs[i] > best) {
-      best = xs[i + 1] - xs[i];
-      result = {(xs[i] + xs[i + 1]) / 2.0, centroid.y};
-    }
+  // Square cells, at most 100 along the longer side.
+  const double side = std::max(std::min(maxX - minX, maxY - minY), std::max(maxX - minX, maxY - minY) / 100.0);
+  if (!(side > 0.0) || !std::isfinite(side)) return {(minX + maxX) / 2, (minY + maxY) / 2};
+
+  struct Cell {
+    Vec2 c;
+    double half, d, bound;
+  };
+  auto cell = [&](Vec2 c, double half) {
+    const double d = SignedDistance(ring, c);
+    return Cell{c, half, d, d + half * std::numbers::sqrt2};
+  };
+  auto lower = [](const Cell& a, const Cell& b) { return a.bound < b.bound; };
+  std::priority_queue<Cell, std::vector<Cell>, decltype(lower)> queue(lower);
+  for (double x = minX; x < maxX; x += side)
+    for (double y = minY; y < maxY; y += side) queue.push(cell({x + side / 2, y + side / 2}, side / 2));
+  Cell best = cell({(minX + maxX) / 2, (minY + maxY) / 2}, 0.0);
+  constexpr int kMaxCells = 20000;
+  for (int n = 0; !queue.empty() && n < kMaxCells; ++n) {
+    const Cell c = queue.top();
+    queue.pop();
+    if (c.d > best.d) best = c;
+    if (c.bound - best.d <= precision) continue;
+    const double h = c.half / 2;
+    for (Vec2 o : {Vec2{-h, -h}, Vec2{h, -h}, Vec2{-h, h}, Vec2{h, h}}) queue.push(cell(c.c + o, h));
   }
-  return result;
+  return best.c;
+}
+
+double PlanRun::SignedDistance(const std::vector<Vec2>& ring, Vec2 p) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const Vec2 a = ring[j], b = ring[i];
+    const Vec2 ab = b - a;
+    const double len2 = Dot(ab, ab);
+    const double t = len2 > 0.0 ? std::clamp(Dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    nearest = std::min(nearest, (p - (a + ab * t)).Length());
+  }
+  return Inside(ring, p) ? nearest : -nearest;
 }
 
 }  // namespace layout2d

@@ -44,10 +44,17 @@ class PlanRun {
   // right, y up), -1 when to the right. Closed runs: the polygon's inside.
   // Open runs: the side of the points' mean; left when they are collinear.
   int InsideSide(size_t i) const;
-  // A point inside a closed run for its area label: the polygon's centroid,
-  // or, when that falls outside (concave rooms), the middle of the widest
-  // inside stretch of the horizontal line through it.
+  // Where a closed run's area label goes: the room's visual centre, the
+  // inside point farthest from its walls (within kLabelPrecision), so the
+  // label sits in the open even in L-shaped or narrow rooms. Open runs: the
+  // mean of their points.
   Vec2 AreaLabelPoint() const;
+  static constexpr double kLabelPrecision = 0.01;  // metres
+
+  // The inside point of a ring farthest from its edges, to `precision`.
+  static Vec2 VisualCentre(const std::vector<Vec2>& ring, double precision);
+  // Distance from p to the ring's nearest edge; negative outside.
+  static double SignedDistance(const std::vector<Vec2>& ring, Vec2 p);
 
  private:
   int groupID_ = 0;

@@ -4,8 +4,9 @@
 
 namespace layout2d {
 
-PlanStyle::PlanStyle(double w, double h) : width(w), height(h) {
-  unit = std::min(w, h) / 100.0;
+PlanStyle::PlanStyle(double w, double h) : PlanStyle(w, h, std::min(w, h) / 100.0) {}
+
+PlanStyle::PlanStyle(double w, double h, double pageUnit) : width(w), height(h), unit(pageUnit) {
   const double u = unit;
   const double margin = 3.0 * u;
 
@@ -16,13 +17,11 @@ PlanStyle::PlanStyle(double w, double h) : width(w), height(h) {
   northCentre = {w - margin - 5.0 * u, margin + 6.0 * u};
 
   const double top = margin + 12.0 * u;      // below the north arrow
-  const double bottom = title.y - 8.0 * u;   // above the scale bar
+  const double bottom = title.y - 2.0 * u;   // above the title block
   const double labelRoom = 6.5 * u;          // dimension lines and their text
   planArea = {margin + labelRoom, top + labelRoom, std::max(w - 2.0 * (margin + labelRoom), 1.0),
               std::max(bottom - top - 2.0 * labelRoom, 1.0)};
 
-  scaleBarStart = {margin + 2.0 * u, title.y - 3.0 * u};
-  scaleBarRoom = std::max(w * 0.3, 1.0);
 
   thinLine = std::max(0.22 * u, 0.5);
   hairLine = std::max(0.14 * u, 0.35);

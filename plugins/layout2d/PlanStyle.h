@@ -1,10 +1,12 @@
 #pragma once
 // Where things go on a page of width x height units and how they look. All
-// sizes follow `unit`, a hundredth of the page's shorter side, so a plan
-// reads the same on a phone screen and on a large print.
+// sizes follow `unit`: on an image a hundredth of its shorter side, so a
+// plan reads the same on a phone screen and on a large print; on paper a
+// fixed size (PaperPage), so text has the same size on A4 and A3.
 //
 // Page, top to bottom: the north arrow in the top-right corner, the plan
-// (with room around it for dimension labels), the scale bar, the title block.
+// (with room around it for dimension labels), the title block (with the
+// scale bar in its middle cell).
 
 #include "layout2d/PageRect.h"
 #include "layout2d/Vec2.h"
@@ -17,6 +19,7 @@ struct Rgb {
 
 struct PlanStyle {
   PlanStyle(double width, double height);
+  PlanStyle(double width, double height, double unit);
 
   double width;
   double height;
@@ -26,8 +29,6 @@ struct PlanStyle {
   PageRect planArea;   // the walls' bounding box is fitted in here
   Vec2 northCentre;    // north arrow
   double northRadius;
-  Vec2 scaleBarStart;  // left end of the scale bar's baseline
-  double scaleBarRoom; // longest scale bar that fits
 
   // Plan metres.
   static constexpr double kWallThickness = 0.2;

@@ -37,11 +37,38 @@ void PlanSymbols::Floor(const PlanRun& run) {
   cairo_fill(cr_);
 }
 
+std::vector<std::pair<Vec2, Vec2>> PlanSymbols::BandLines(const PlanRun& run) const {
+  const size_t n = run.segments().size();
+  std::vector<SegmentFrame> frames;
+  frames.reserve(n);
+  for (size_t i = 0; i < n; ++i) frames.emplace_back(run, i, fit_, PlanStyle::kWallThickness);
+  std::vector<std::pair<Vec2, Vec2>> lines;
+  for (const SegmentFrame& f : frames) lines.emplace_back(f.a, f.b);
+  const double shift = SegmentFrame::BandShift(run, PlanStyle::kWallThickness) * fit_.scale();
+  if (shift <= 0.0 || n < 2) return lines;
+  // Shifted bands meet where their centre lines cross; a mitre longer than
+  // a few thicknesses (a near reversal) keeps the band's own ends instead.
+  for (size_t i = 0; i < n; ++i) {
+    const size_t prev = (i + n - 1) % n;
+    if (!run.closed() && i == 0) continue;
+    const SegmentFrame& p = frames[prev];
+    const SegmentFrame& q = frames[i];
+    const double cross = Cross(p.u, q.u);
+    if (std::abs(cross) < 1e-6) continue;
+    const Vec2 corner = q.a + q.u * (Cross(p.a - q.a, p.u) / Cross(q.u, p.u));
+    if ((corner - q.a).Length() > 4.0 * shift) continue;
+    lines[prev].second = corner;
+    lines[i].first = corner;
+  }
+  return lines;
+}
+
 void PlanSymbols::Walls(const PlanRun& run) {
   const std::vector<PlanSegment>& segs = run.segments();
   const size_t n = segs.size();
   if (n == 0) return;
   auto isWall = [&](size_t i) { return segs[i].kind == ToolKind::Wall; };
+  const std::vector<std::pair<Vec2, Vec2>> band = BandLines(run);
 
   cairo_new_path(cr_);
   cairo_set_line_width(cr_, PlanStyle::kWallThickness * fit_.scale());
@@ -58,10 +85,7 @@ void PlanSymbols::Walls(const PlanRun& run) {
 
   if (run.closed() && firstOpening == n) {
     // A room walled all round: one closed outline, so every corner is mitred.
-    for (const PlanSegment& s : segs) {
-      const Vec2 p = fit_.ToPage(s.a);
-      cairo_line_to(cr_, p.x, p.y);
-    }
+    for (const auto& line : band) cairo_line_to(cr_, line.first.x, line.first.y);
     cairo_close_path(cr_);
     cairo_stroke(cr_);
     return;
@@ -88,13 +112,13 @@ void PlanSymbols::Walls(const PlanRun& run) {
     }
     const Vec2 u = PageFit::DirToPage((segs[i].b - segs[i].a).Normalized());
     if (!inStretch) {
-      Vec2 a = fit_.ToPage(segs[i].a);
+      Vec2 a = band[i].first;
       const bool hasPrevious = closed || i > 0;
       if (hasPrevious && corner((i + n - 1) % n, i)) a = a - u * half;
       cairo_move_to(cr_, a.x, a.y);
       inStretch = true;
     }
-    Vec2 b = fit_.ToPage(segs[i].b);
+    Vec2 b = band[i].second;
     const bool hasNext = closed || i + 1 < n;
     const size_t next = (i + 1) % n;
     if (hasNext && !isWall(next) && corner(i, next)) b = b + u * half;
@@ -125,19 +149,20 @@ void PlanSymbols::Openings(const PlanRun& run) {
       case ToolKind::DoorOpening:
         Jambs(f);
         break;
+      // Leaves hinge on the wall's inside face and open into the room.
       case ToolKind::SingleDoor:
       case ToolKind::GlassSingleDoor:
         Jambs(f);
-        SwingArc(f.a, f.u, f.n, L);
-        Leaf(f, f.a, f.u, L, glass);
+        SwingArc(f.At(0, t / 2), f.u, f.n, L);
+        Leaf(f, f.At(0, t / 2), f.u, L, glass);
         break;
       case ToolKind::DoubleDoor:
       case ToolKind::GlassDoubleDoor:
         Jambs(f);
-        SwingArc(f.a, f.u, f.n, L / 2);
-        SwingArc(f.b, f.u * -1.0, f.n, L / 2);
-        Leaf(f, f.a, f.u, L / 2, glass);
-        Leaf(f, f.b, f.u * -1.0, L / 2, glass);
+        SwingArc(f.At(0, t / 2), f.u, f.n, L / 2);
+        SwingArc(f.At(L, t / 2), f.u * -1.0, f.n, L / 2);
+        Leaf(f, f.At(0, t / 2), f.u, L / 2, glass);
+        Leaf(f, f.At(L, t / 2), f.u * -1.0, L / 2, glass);
         break;
       case ToolKind::SlidingDoor:
       case ToolKind::GlassSlidingDoor:

@@ -15,6 +15,8 @@
 // leaves and panes are tinted blue. The cairo context is borrowed.
 
 #include <array>
+#include <utility>
+#include <vector>
 #include <cairo.h>
 
 #include "layout2d/PageFit.h"
@@ -32,11 +34,15 @@ class PlanSymbols {
   // The floor of a closed run, filled.
   void Floor(const PlanRun& run);
   // All wall segments of the run as bands; consecutive walls join mitred.
+  // A closed run's bands lie outside its measured line (SegmentFrame).
   void Walls(const PlanRun& run);
   // Every segment that is not a wall.
   void Openings(const PlanRun& run);
 
  private:
+  // Each segment's band centre line, start to end, shifted bands of a
+  // closed run ending where they meet their neighbours'.
+  std::vector<std::pair<Vec2, Vec2>> BandLines(const PlanRun& run) const;
   void Jambs(const SegmentFrame& f);
   void Leaf(const SegmentFrame& f, Vec2 hinge, Vec2 along, double length, bool glass);
   void SwingArc(Vec2 centre, Vec2 from, Vec2 to, double radius);

@@ -14,6 +14,9 @@ SegmentFrame::SegmentFrame(const PlanRun& run, size_t index, const PageFit& fit,
   const Vec2 planInside = (s.b - s.a).Normalized().Perp() * static_cast<double>(run.InsideSide(index));
   n = PageFit::DirToPage(planInside);
   thickness = wallThicknessMetres * fit.scale();
+  const double shift = BandShift(run, wallThicknessMetres) * fit.scale();
+  a = a - n * shift;
+  b = b - n * shift;
 }
 
 double SegmentFrame::ReadableAngle() const {

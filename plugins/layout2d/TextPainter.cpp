@@ -6,10 +6,7 @@
 
 namespace layout2d {
 
-namespace {
-
-// Valid UTF-8 on one line: control characters become spaces.
-std::string Clean(std::string_view text) {
+std::string TextPainter::Clean(std::string_view text) {
   std::string valid;
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
     valid.assign(text);
@@ -22,8 +19,6 @@ std::string Clean(std::string_view text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   return valid;
 }
-
-}  // namespace
 
 TextPainter::TextPainter(cairo_t* cr) : cr_(cr) {
   layout_ = pango_cairo_create_layout(cr_);

@@ -8,6 +8,7 @@
 // spaces, so every text stays on one line. The cairo context is borrowed and
 // must outlive the painter.
 
+#include <string>
 #include <string_view>
 
 #include <cairo.h>
@@ -28,6 +29,9 @@ class TextPainter {
   ~TextPainter();
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
+
+  // The text as drawn: valid UTF-8 on one line, control characters as spaces.
+  static std::string Clean(std::string_view text);
 
   // Font size in page units (the em height); applies to later texts.
   void SetFont(double size, bool bold);

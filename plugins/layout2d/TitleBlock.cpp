@@ -2,42 +2,57 @@
 
 #include <algorithm>
 
+#include "layout2d/PlanMarks.h"
+
 namespace layout2d {
 
-void TitleBlock::Draw(cairo_t* cr, TextPainter& text, const PlanStyle& style, const std::string& name,
-                      const std::string& address, const std::string& dateTime) {
+std::string TitleBlock::ScaleText(int scale) { return scale > 0 ? "比例 1:" + std::to_string(scale) : ""; }
+
+void TitleBlock::Draw(cairo_t* cr, TextPainter& text, const PlanStyle& style, const TitleTexts& texts,
+                      const PageFit* fit, int scale) {
   const PageRect& r = style.title;
-  const double pad = 1.6 * style.unit;
-  const double rightWidth = r.w * 0.34;
-  const double divider = r.right() - rightWidth;
+  const double u = style.unit;
+  const double pad = 1.6 * u;
+  const double leftWidth = r.w * 0.5;
+  const double rightWidth = r.w * 0.3;
+  const double middle = r.x + leftWidth;
+  const double right = r.right() - rightWidth;
 
   cairo_new_path(cr);
   cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-  cairo_move_to(cr, divider, r.y);
-  cairo_line_to(cr, divider, r.bottom());
+  for (double x : {middle, right}) {
+    cairo_move_to(cr, x, r.y);
+    cairo_line_to(cr, x, r.bottom());
+  }
   cairo_set_line_width(cr, style.thinLine);
   cairo_set_source_rgb(cr, PlanStyle::kInk.r, PlanStyle::kInk.g, PlanStyle::kInk.b);
   cairo_stroke(cr);
 
-  const double leftWidth = std::max(divider - r.x - 2 * pad, 1.0);
-  const double rightText = std::max(rightWidth - 2 * pad, 1.0);
-
-  text.SetMaxWidth(leftWidth);
+  text.SetMaxWidth(std::max(leftWidth - 2 * pad, 1.0));
   text.SetFont(style.titleFont, true);
-  if (!name.empty()) text.DrawAt(name, {r.x + pad, r.y + pad}, false, PlanStyle::kInk);
+  if (!texts.name.empty()) text.DrawAt(texts.name, {r.x + pad, r.y + pad}, false, PlanStyle::kInk);
   text.SetFont(style.textFont, false);
-  if (!address.empty()) {
-    const double h = text.Measure(address).y;
-    text.DrawAt(address, {r.x + pad, r.bottom() - pad - h}, false, PlanStyle::kInk);
+  if (!texts.address.empty()) {
+    const double h = text.Measure(texts.address).y;
+    text.DrawAt(texts.address, {r.x + pad, r.bottom() - pad - h}, false, PlanStyle::kInk);
   }
 
-  text.SetMaxWidth(rightText);
+  const double middleText = std::max(right - middle - 2 * pad, 1.0);
+  if (fit) {
+    text.SetMaxWidth(middleText);
+    text.SetFont(style.textFont, true);
+    if (scale > 0) text.DrawAt(ScaleText(scale), {middle + pad, r.y + pad}, false, PlanStyle::kInk);
+    PlanMarks marks(cr, text, style);
+    marks.ScaleBar(*fit, {middle + pad, r.bottom() - pad - 0.5 * u}, middleText);
+  }
+
+  text.SetMaxWidth(std::max(rightWidth - 2 * pad, 1.0));
   text.SetFont(style.textFont, true);
   text.DrawAt(kDrawingTitle, {r.right() - pad, r.y + pad}, true, PlanStyle::kInk);
   text.SetFont(style.textFont, false);
-  if (!dateTime.empty()) {
-    const double h = text.Measure(dateTime).y;
-    text.DrawAt(dateTime, {r.right() - pad, r.bottom() - pad - h}, true, PlanStyle::kInk);
+  if (!texts.dateTime.empty()) {
+    const double h = text.Measure(texts.dateTime).y;
+    text.DrawAt(texts.dateTime, {r.right() - pad, r.bottom() - pad - h}, true, PlanStyle::kInk);
   }
   text.SetMaxWidth(0);
 }

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <fstream>
 #include <set>
@@ -43,10 +45,11 @@ TEST(ModelCommand, EveryToolKindBecomesItsElementInAGltfThatReadsBack) {
                               "玻璃推拉门", "卷帘门", "窗", "落地窗", "栏杆", "Connect", "Sun"})
     EXPECT_TRUE(names.count(element)) << element;
 
-  // The model root carries the file's north angle (0 here): no turn.
+  // The model root carries the file's north angle (0 here): no turn, which
+  // the file leaves out.
   const tinygltf::Node& root = m.nodes[m.scenes[0].nodes[0]];
   EXPECT_EQ(root.name, "Model");
-  EXPECT_NEAR(root.rotation[3], 1.0, 1e-6);
+  EXPECT_TRUE(root.rotation.empty());
   // A morning sun in Wuhan stands above the horizon and shines down.
   ASSERT_EQ(m.lights.size(), 1u);
   const tinygltf::Node& sun = m.nodes[m.scenes[0].nodes[1]];
@@ -122,6 +125,50 @@ TEST(ModelCommand, UnwritableTargetsFailInBothFormsAndWriteNothing) {
   if (!readOnly) ::chmod(locked.c_str(), 0700);
   std::filesystem::remove_all(dir);
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
+}
+
+// Coordinates no view can place (a damaged or hand-edited file) are left out
+// with a log line; the glTF holds only numbers.
+TEST(ModelCommand, NonFiniteAndHugeCoordinatesNeverReachTheGltf) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string layout = (dir / "bad-numbers.yxml").string();
+  std::ofstream(layout) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<Layout>
+  <Attribute name="bad" address="x" time="2026-12-23 09:00:00" angle="30" longtitude="114.40957" latitude="30.46099" />
+  <Data>
+    <Line name="墙" id="0"><Start x="0" y="0" z="0" /><End x="4" y="0" z="0" /></Line>
+    <Line name="墙" id="0"><Start x="4" y="0" z="0" /><End x="4" y="0" z="3" /></Line>
+    <Line name="墙" id="0"><Start x="4" y="0" z="3" /><End x="NaN" y="0" z="3" /></Line>
+    <Line name="墙" id="0"><Start x="0" y="0" z="3" /><End x="0" y="0" z="0" /></Line>
+    <Line name="墙" id="1"><Start x="Infinity" y="0" z="0" /><End x="1" y="0" z="0" /></Line>
+    <Line name="窗" id="2"><Start x="1e30" y="0" z="0" /><End x="1" y="-Infinity" z="1e30" /></Line>
+  </Data>
+</Layout>
+)";
+  const std::string out = (dir / "bad-numbers.gltf").string();
+  std::ostringstream text, err;
+  engine::Log::ClearLines();
+  ASSERT_EQ(cli::RunModel({layout, out, "12:00", "2026-06-21", "Asia/Shanghai"}, text, err), 0) << err.str();
+  int leftOut = 0;
+  for (const engine::LogLine& line : engine::Log::Lines()) leftOut += line.text.find("left out") != std::string::npos;
+  EXPECT_EQ(leftOut, 1);
+
+  std::ifstream in(out);
+  const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(json.find("null"), std::string::npos);
+  const tinygltf::Model m = Load(out);
+  auto finite = [](const std::vector<double>& values) {
+    for (double v : values)
+      if (!std::isfinite(v)) return false;
+    return true;
+  };
+  for (const auto& n : m.nodes)
+    EXPECT_TRUE(finite(n.translation) && finite(n.rotation) && finite(n.scale)) << n.name;
+  for (const auto& a : m.accessors) EXPECT_TRUE(finite(a.minValues) && finite(a.maxValues));
+  std::set<std::string> names;
+  for (const auto& n : m.nodes) names.insert(n.name);
+  EXPECT_TRUE(names.count("墙"));
+  EXPECT_FALSE(names.count("窗"));
 }
 
 }  // namespace

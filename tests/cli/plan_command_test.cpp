@@ -18,11 +18,11 @@ std::string Slurp(const std::string& path) {
 }
 
 TEST(PlanCommand, WritesThePlanAsPngSvgAndPdf) {
-  struct Case { const char* file; const char* size; const char* signature; };
+  struct Case { const char* file; const char* size; const char* signature; const char* page; };
   const Case cases[] = {
-      {"plan.png", "800x600", "\x89PNG"},
-      {"plan.svg", "1080x1920", "<?xml"},
-      {"plan.pdf", "595x842", "%PDF"},
+      {"plan.png", "800x600", "\x89PNG", "800 x 600 pixels"},
+      {"plan.svg", "1080x1920", "<?xml", "A4 landscape at 1:50"},
+      {"plan.pdf", "595x842", "%PDF", "A4 landscape at 1:50"},
   };
   for (const Case& c : cases) {
     const std::string out = testing::TempDir() + "/" + c.file;
@@ -31,6 +31,7 @@ TEST(PlanCommand, WritesThePlanAsPngSvgAndPdf) {
     const std::string bytes = Slurp(out);
     EXPECT_EQ(bytes.rfind(c.signature, 0), 0u) << c.file;
     EXPECT_NE(text.str().find("26 segments"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(c.page), std::string::npos) << text.str();
   }
   // The PNG has the page size asked for.
   const std::string png = Slurp(testing::TempDir() + "/plan.png");

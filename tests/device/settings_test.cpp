@@ -88,6 +88,26 @@ TEST(Settings, EnvironmentWinsPerValueOverTheFileWhichWinsOverNothing) {
   }
 }
 
+TEST(Settings, AShippedFileLiesUnderTheDataFolderFileAndTheEnvironment) {
+  DataFolder shipped, data;
+  shipped.Write(R"({"adAppId": "1000000001", "adBannerId": "1000000000000001"})");
+  const fs::path defaults = shipped.path() / "settings.json";
+  // Only the shipped file.
+  Settings s = Settings::Load(data.path(), Environment::FromMap({}), defaults);
+  EXPECT_EQ(s.adAppId, "1000000001");
+  EXPECT_EQ(s.adBannerId, "1000000000000001");
+  EXPECT_EQ(s.geocoderUrl, "");
+  // The data folder's file overrides one value, the environment another.
+  data.Write(R"({"adAppId": "1111111111", "geocoderUrl": "http://file.example"})");
+  s = Settings::Load(data.path(), Environment::FromMap({{"HALVORN_AD_BANNER_ID", "4444444444444444"}}), defaults);
+  EXPECT_EQ(s.adAppId, "1111111111");
+  EXPECT_EQ(s.adBannerId, "4444444444444444");
+  EXPECT_EQ(s.geocoderUrl, "http://file.example");
+  // A missing shipped file is as none.
+  s = Settings::Load(data.path(), Environment::FromMap({}), shipped.path() / "missing.json");
+  EXPECT_EQ(s.adBannerId, "");
+}
+
 TEST(Settings, NoDataFolderReadsOnlyTheEnvironment) {
   const Settings s = Settings::Load({}, Environment::FromMap({{"HALVORN_AD_APP_ID", "3333333333"}}));
   EXPECT_EQ(s.adAppId, "3333333333");

@@ -112,7 +112,7 @@ TEST(DxfPlan, TheIndependentReaderFindsTheSampleRoomWhereTheLayoutPutsIt) {
   // Texts come back as Chinese, where they belong.
   bool name = false, area = false, dimension = false, north = false;
   for (const json& t : On(dxf, "ROOMS", "TEXT")) {
-    name |= t["text"] == "房间1" && Near(t["at"], 4, 3, 0.5);
+    name |= t["text"] == "样板间" && Near(t["at"], 4, 3, 0.5);
     area |= t["text"] == "48.00 m²" && Near(t["at"], 4, 3, 0.5);
   }
   for (const json& t : On(dxf, "DIMENSIONS", "TEXT"))

@@ -61,7 +61,7 @@ TEST(ReportPdf, ThreeA4PagesPlanQuantitiesAndSunlight) {
 
   const std::string quantities = PageText(pdf, 2);
   // 48 m2, 28 m, 23.5 x 2.7 - 27.15 = 36.30 m2 of wall, 129.60 m3; ten openings.
-  EXPECT_TRUE(std::regex_search(quantities, std::regex("房间1 +是 +48\\.00 +28\\.00 +36\\.30 +129\\.60"))) << quantities;
+  EXPECT_TRUE(std::regex_search(quantities, std::regex("样板间 +是 +48\\.00 +28\\.00 +36\\.30 +129\\.60"))) << quantities;
   for (const char* t : {"门窗表", "单开门", "玻璃单开门", "10 处", "27.15"})
     EXPECT_NE(quantities.find(t), std::string::npos) << t << "\n" << quantities;
 
@@ -136,4 +136,18 @@ TEST(SunPathChart, DaysAreTheSolarTermsAndFacingsAreGrouped) {
     EXPECT_EQ(quantities::SunlightTable::DateText(chart.days()[i].date), expected[i].date);
   }
   EXPECT_EQ(chart.facings().size(), 3u);
+}
+
+// Names come from the layout file and may be broken UTF-8: the report is
+// still drawn (Cairo refuses invalid metadata, which once failed it whole).
+TEST(ReportPdf, ABrokenNameStillGivesTheReport) {
+  quantities_test::LayoutBuilder l;
+  l.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"窗", "墙", "墙", "墙"});
+  Header header;
+  header.name = "坏\xff名";
+  header.address = "\xe5\xae";
+  const quantities::Report report = quantities::Report::Build(header, l.lines(), {});
+  const std::vector<std::uint8_t> pdf = documents::ReportPdf::Render(report);
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
 }

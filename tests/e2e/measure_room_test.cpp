@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Demo.h"
 #include "Plugins.h"
+#include "device/BannerAds.h"
 #include "device/SimulatedPhone.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "measure/AimPanel.h"
+#include "measure/CanvasManager.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 #include "measure/DemonstrationPanel.h"
 #include "engine/Camera.h"
 #include "engine/MeshRenderer.h"
@@ -41,10 +47,12 @@ struct MainOnPhone {
     tracking::TrackingService::SetCurrent(service.get());
     scenario::ApplyWorld(*world.world, phone);
     cli::RegisterPlugins(phone.flash());
+    BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
     scene = scenes::BuildMainScene(world.world->fieldOfView);
     driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
   }
   ~MainOnPhone() {
+    BannerAds::UseSettings(device::Settings{});
     tracking::TrackingService::SetCurrent(nullptr);
     Global::Reset();
   }
@@ -154,6 +162,12 @@ double FirstShown(const scenario::ScenarioDriver& d, const std::string& text) {
     if (e.shown && e.text == text) return e.time;
   return -1.0;
 }
+// When a text first disappeared; -1 if it never did.
+double FirstGone(const scenario::ScenarioDriver& d, const std::string& text) {
+  for (const scenario::TimelineEntry& e : d.timeline())
+    if (!e.shown && e.text == text) return e.time;
+  return -1.0;
+}
 
 }  // namespace
 
@@ -172,6 +186,39 @@ TEST(MeasureRoom, GuidanceGivesWayToTheToolMenuTwoSecondsAfterTheFirstPlane) {
   EXPECT_LT(guidance, menu);
   // A plane came before 4 s: the slow-down hint never shows.
   EXPECT_LT(FirstShown(*m.driver, DemonstrationPanel::kMoveSlowText), 0.0);
+  // The house banner shows with the guidance and goes with it.
+  const double banner = FirstShown(*m.driver, "Halvorn");
+  ASSERT_GE(banner, 0.0);
+  EXPECT_LE(banner, guidance);
+  EXPECT_NEAR(FirstGone(*m.driver, "Halvorn"), FirstGone(*m.driver, "请将手机对准地面，缓慢移动以识别平面。"), 1e-9);
+}
+
+TEST(MeasureRoom, TheGuidancePanelGrowsFromATenthWithoutAFullSizeFrameFirst) {
+  // Scene Main comes up as the start screen brings it, from a background
+  // load that switches at the end of a frame, before any start-up handler of
+  // the new scene runs. Every frame the guidance is on screen, its background
+  // is as large as the opening animation has made it (a tenth first, never
+  // shrinking), and its icon and hint wait for the animation's end.
+  MainOnPhone m;
+  scenes::MainScene loaded;
+  m.rt.scenes().Register("Main", [&loaded] { loaded = scenes::BuildMainScene(60.0f); });
+  ASSERT_TRUE(m.rt.scenes().LoadAsync("Main"));
+  std::vector<float> seen;
+  for (int frame = 0; frame < 80; ++frame) {
+    m.rt.Step(1.0f / 60.0f);
+    engine::GameObject* guidance = loaded.canvasManager ? loaded.canvasManager->demonstrationPanel : nullptr;
+    if (!guidance || !guidance->activeInHierarchy()) continue;
+    const DemonstrationPanel* panel = guidance->GetComponent<DemonstrationPanel>();
+    seen.push_back(panel->backgroundImage->transform()->localScale().x);
+    if (seen.back() < 1.0f) {
+      EXPECT_FALSE(panel->icoImage->gameObject()->activeInHierarchy()) << "frame " << frame;
+      EXPECT_FALSE(panel->label->gameObject()->activeInHierarchy()) << "frame " << frame;
+    }
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_FLOAT_EQ(seen.front(), 0.1f) << "the first frame shown";
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "frame " << i;
+  EXPECT_FLOAT_EQ(seen.back(), 1.0f);
 }
 
 TEST(MeasureRoom, WithoutAPlaneTheSlowDownHintShowsAtSixSeconds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,23 @@ TEST_F(WholeApp, MeasuresSavesShowsIn3DAndReopensAfterARestart) {
     const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
     EXPECT_NE(line.find(", "), std::string::npos) << line;
   }
+}
+
+TEST_F(WholeApp, TheHouseBannerShowsWhileScanningAndOnTheStartScreenWithLayouts) {
+  // No settings.json in the data folder and none of the variables set: the
+  // demo's own settings file gives the house banner's ids.
+  for (const char* variable : {"HALVORN_AD_APP_ID", "HALVORN_AD_BANNER_ID"}) ::unsetenv(variable);
+  engine::Log::ClearLines();
+  const std::string text = Run();
+  for (const engine::LogLine& line : engine::Log::Lines())
+    EXPECT_EQ(line.text.find("no ad app id"), std::string::npos) << line.text;
+  // The banner's text, once per showing: the scanning stage of the first
+  // start (no saved layout yet, so no start-screen banner), then the start
+  // screen after the restart, which lists the saved layout.
+  const size_t at = text.find("\n  Halvorn ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  EXPECT_EQ(std::count(line.begin(), line.end(), ','), 1) << line;
 }
 
 TEST_F(WholeApp, ASecondRunInTheSameProcessStartsAfresh) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "export/GltfExporter.h"
 #include "engine/Light.h"
+#include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Primitives.h"
 #include "engine/Runtime.h"
@@ -132,6 +135,60 @@ TEST_F(GltfExport, MirroredBoxKeepsOutwardNormalsAndCounterClockwiseFronts) {
     const float centre[3] = {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
     EXPECT_GT(n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2], 0.0f) << "triangle " << t / 3;
   }
+}
+
+TEST_F(GltfExport, LeavesOutDefaultsAndNegativeZeroAndSharesGeometryAcrossMaterials) {
+  // A piece turned half round about y has rotation (0, 1, 0, ~0) whose
+  // mirrored x is -0; a name needs escaping and holds a byte that is not UTF-8.
+  GameObject* turned = Piece(PrimitiveType::Cube, "Turned \"q\"\t\xFF", root, {0, 0, 0}, {1, 1, 1}, nullptr);
+  turned->transform()->SetLocalRotation({0.0f, 1.0f, 0.0f, 0.0f});
+  // A box of its own, moved by a metre: another geometry whose normals and
+  // indices are those of the cube.
+  GameObject* moved = Piece(PrimitiveType::Cube, "Moved", root, {0, 0, 0}, {1, 1, 1}, nullptr);
+  auto& movedMesh = moved->GetComponent<engine::MeshFilter>()->mesh;
+  movedMesh = std::make_shared<engine::Mesh>(*movedMesh);
+  for (Vector3& v : movedMesh->vertices) v.x += 1.0f;
+  std::string error;
+  ASSERT_TRUE(exporter::WriteGltf({root}, dir / "lean.gltf", error)) << error;
+  std::ifstream in(dir / "lean.gltf");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("-0,"), std::string::npos);
+  EXPECT_EQ(text.find("-0]"), std::string::npos);
+  EXPECT_EQ(text.find("OPAQUE"), std::string::npos);
+
+  const tinygltf::Model m = Load(dir / "lean.gltf");
+  const tinygltf::Node* sun = Node(m, "Sun");
+  ASSERT_TRUE(sun);
+  EXPECT_TRUE(sun->translation.empty() && sun->rotation.empty() && sun->scale.empty());
+  const tinygltf::Node* t = Node(m, "Turned \"q\"\t\xEF\xBF\xBD");
+  ASSERT_TRUE(t) << "the name is escaped, its stray byte replaced";
+  EXPECT_TRUE(t->translation.empty() && t->scale.empty());
+  ASSERT_EQ(t->rotation.size(), 4u);
+  EXPECT_FALSE(std::signbit(t->rotation[0]));
+  EXPECT_EQ(t->rotation[1], -1.0);
+
+  // The wall box and the glass pane: two meshes, one geometry.
+  const tinygltf::Primitive& wall = m.meshes[Node(m, "Wall A")->mesh].primitives[0];
+  const tinygltf::Primitive& pane = m.meshes[Node(m, "Pane")->mesh].primitives[0];
+  EXPECT_NE(wall.material, pane.material);
+  EXPECT_EQ(wall.attributes.at("POSITION"), pane.attributes.at("POSITION"));
+  EXPECT_EQ(wall.attributes.at("NORMAL"), pane.attributes.at("NORMAL"));
+  EXPECT_EQ(wall.indices, pane.indices);
+  const tinygltf::Primitive& own = m.meshes[Node(m, "Moved")->mesh].primitives[0];
+  EXPECT_NE(own.attributes.at("POSITION"), wall.attributes.at("POSITION"));
+  EXPECT_EQ(own.attributes.at("NORMAL"), wall.attributes.at("NORMAL"));
+  EXPECT_EQ(own.indices, wall.indices);
+  // Positions, normals and indices of the box and the cylinder, and the moved box's positions.
+  EXPECT_EQ(m.accessors.size(), 7u);
+  EXPECT_EQ(t->mesh >= 0 ? m.meshes[t->mesh].primitives[0].material : -2, -1) << "no material: none written";
+}
+
+TEST_F(GltfExport, AValueThatIsNotANumberIsAnErrorNotABrokenFile) {
+  Piece(PrimitiveType::Cube, "Lost", root, {std::nanf(""), 0, 0}, {1, 1, 1}, nullptr);
+  std::string error;
+  EXPECT_FALSE(exporter::WriteGltf({root}, dir / "nan.glb", error));
+  EXPECT_NE(error.find("'Lost'"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir / "nan.glb"));
 }
 
 TEST_F(GltfExport, UnwritablePathIsAnErrorNotACrash) {

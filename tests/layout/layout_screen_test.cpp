@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LayoutScreenFixture.h"
 #include "engine/Log.h"
+#include "engine/Texture2D.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -55,6 +57,38 @@ TEST_F(LayoutButtons, OpensOnThe2DView) {
   EXPECT_EQ(screen->layout2dText->text, "2D");
   EXPECT_EQ(screen->layout3dText->text, "3D");
   EXPECT_EQ(screen->roamingText->text, "漫游");
+}
+
+TEST_F(LayoutButtons, EachButtonShowsItsOwnIconThatItsColourTints) {
+  // A drawn shape, not a blank square: clear background, some ink, and the
+  // ink white, so that the button's white or golden colour is what shows.
+  OpenScreen();
+  std::vector<std::string> seen;
+  for (const auto& [image, which] : {std::pair{screen->layout2d, "2D"}, std::pair{screen->layout3d, "3D"},
+                                     std::pair{screen->roaming, "roaming"}}) {
+    ASSERT_TRUE(image->sprite && image->sprite->texture) << which;
+    const engine::Texture2D& t = *image->sprite->texture;
+    int clear = 0, ink = 0;
+    double inkBrightness = 0.0;
+    for (int y = 0; y < t.height(); ++y) {
+      for (int x = 0; x < t.width(); ++x) {
+        const Color c = t.GetPixel(x, y);
+        if (c.a < 0.05f) ++clear;
+        if (c.a > 0.9f) {
+          ++ink;
+          inkBrightness += (c.r + c.g + c.b) / 3.0;
+        }
+      }
+    }
+    const double pixels = double(t.width()) * t.height();
+    EXPECT_GT(clear / pixels, 0.3) << which;
+    EXPECT_GT(ink / pixels, 0.1) << which;
+    EXPECT_GT(inkBrightness / ink, 0.95) << which;
+    seen.push_back(image->sprite->name);
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+  EXPECT_NE(seen[0], seen[2]);
 }
 
 TEST_F(LayoutButtons, ButtonsSwitchViewsColoursAndTheSceneLight) {

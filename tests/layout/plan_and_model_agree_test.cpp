@@ -1,9 +1,11 @@
 // The 2D plan and the 3D model read a layout by the same rules: when a run
-// is a closed room, and what a tool name the catalog does not know builds.
+// is a closed room, what a tool name the catalog does not know builds, and
+// which segments are left out for coordinates no view can place.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,11 @@
 #include "layout/LayoutDraw2D.h"
 #include "layout2d/PlanDrawing.h"
 #include "layout2d/PlanRun.h"
+#include "engine/MeshFilter.h"
+#include "engine/Transform.h"
 #include "model/LinesManager.h"
+#include "model/PlaceableRuns.h"
+#include "model/SceneObjects.h"
 
 using engine::Vector3;
 
@@ -100,6 +106,80 @@ TEST_F(PlanAndModel, AToolTheCatalogDoesNotKnowBuildsNothingInEitherViewAndSaysS
   };
   EXPECT_GT(darkness(Vector3{2, 0, -0.05f}), 1.5f);
   EXPECT_LT(darkness(Vector3{2, 0, 3.05f}), 0.3f);
+}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST(PlaceableSegments, ACoordinateMustBeANumberWithinReach) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float limit = Halvorn::kMaxCoordinate;
+  struct Case {
+    float value;
+    bool placeable;
+  };
+  const Case cases[] = {{0.0f, true},   {-3.5f, true},        {limit, true},       {-limit, true},
+                        {nan, false},   {inf, false},         {-inf, false},       {1e30f, false},
+                        {-1e30f, false}, {std::nextafter(limit, inf), false}};
+  for (const Case& c : cases) {
+    for (int axis = 0; axis < 3; ++axis) {
+      for (bool atEnd : {false, true}) {
+        Vector3 p{1, 0, 1};
+        (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = c.value;
+        Line line;
+        line.SetStart(atEnd ? Vector3{1, 0, 1} : p);
+        line.SetEnd(atEnd ? p : Vector3{1, 0, 1});
+        EXPECT_EQ(Halvorn::IsPlaceable(line), c.placeable) << c.value << " on axis " << axis << (atEnd ? " at the end" : " at the start");
+      }
+    }
+  }
+}
+
+TEST_F(PlanAndModel, SegmentsNoViewCanPlaceAreLeftOutOfBothWithOneLineEach) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  // A 4 x 3 m room whose third wall ends at x = NaN, so its run is cut in
+  // two open pieces; a wall from infinity; a window between huge corners;
+  // a closed 2 x 2 m room beside them, the only floor.
+  Add("墙", {0, 0, 0}, {4, 0, 0});
+  Add("墙", {4, 0, 0}, {4, 0, 3});
+  Add("墙", {4, 0, 3}, {nan, 0, 3});
+  Add("墙", {0, 0, 3}, {0, 0, 0});
+  Add("墙", {inf, 0, 0}, {1, 0, 0}, 1);
+  Add("窗", {1e30f, 0, 0}, {1, 0, 1e30f}, 2);
+  AddRun("墙", {{10, 0, 0}, {12, 0, 0}, {12, 0, 2}, {10, 0, 2}, {10, 0, 0}}, 3);
+
+  engine::Log::ClearLines();
+  OpenIn3D();
+  ASSERT_TRUE(builder->bDraw);
+  EXPECT_EQ(LogLinesNaming("LayoutDraw3D: 3 segment(s)"), 1);
+  EXPECT_EQ(ModelChildren("墙").size(), 7u);
+  EXPECT_TRUE(ModelChildren("窗").empty());
+  EXPECT_EQ(ModelChildren("地板").size(), 1u) << "only the small room is closed";
+  // Centred on what was placed: x 0 to 12, z 0 to 3.
+  EXPECT_FLOAT_EQ(builder->offset.x, -6.0f);
+  EXPECT_FLOAT_EQ(builder->offset.z, -1.5f);
+  Halvorn::ForEachInTree(ModelRoot()->gameObject(), [](engine::GameObject* g) {
+    const engine::Transform* t = g->transform();
+    const engine::Quaternion q = t->localRotation();
+    EXPECT_TRUE(Finite(t->localPosition()) && Finite(t->localScale()) &&
+                std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
+        << g->name();
+    if (auto* filter = g->GetComponent<engine::MeshFilter>(); filter && filter->mesh) {
+      for (const Vector3& v : filter->mesh->vertices) EXPECT_TRUE(Finite(v)) << g->name();
+    }
+  });
+  EXPECT_TRUE(Finite(builder->groundTransform->localScale()));
+
+  engine::Log::ClearLines();
+  const std::vector<layout2d::PlanPoint> points = PlanPoints();
+  EXPECT_EQ(LogLinesNaming("LayoutDraw2D: 3 segment(s)"), 1);
+  for (const layout2d::PlanPoint& p : points)
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= 12 && std::fabs(p.y) <= 3) << p.x << ", " << p.y;
+  const std::vector<layout2d::PlanRun> runs = layout2d::PlanRun::Split(points);
+  ASSERT_EQ(runs.size(), 3u) << "the cut room is two runs, not one bridging the gap";
+  EXPECT_EQ(runs[0].segments().size() + runs[1].segments().size(), 3u);
+  EXPECT_FALSE(runs[0].closed());
+  EXPECT_FALSE(runs[1].closed());
+  EXPECT_TRUE(runs[2].closed());
 }
 
 }  // namespace

@@ -121,10 +121,12 @@ TEST(LayoutDraw2DPlugin, LayoutScreenCallOrderDrawsBothRunsAtTheViewSize) {
   EXPECT_EQ(image->width(), w);
   EXPECT_EQ(image->height(), h);
 
-  // Walls of both runs are dark bands where the points put them; each
-  // room's floor is tinted, the paper between the rooms stays white.
+  // Walls of both runs are dark bands just outside the measured lines (the
+  // walls' inner faces); each room's floor is tinted, the paper between the
+  // rooms stays white.
   const auto wall = [](const plan_fixture::Rgb8& p) { return p.r < 90 && p.g < 90 && p.b < 90; };
-  for (const layout2d::Vec2 onWall : {layout2d::Vec2{0.0, 1.5}, {3.0, 0.0}, {4.0, 0.4}, {6.0, 2.0}, {7.0, 4.0}, {10.0, 0.25}}) {
+  for (const layout2d::Vec2 onWall :
+       {layout2d::Vec2{-0.1, 1.5}, {3.0, -0.1}, {4.1, 0.4}, {5.9, 2.0}, {7.0, 4.1}, {10.1, 0.25}}) {
     const layout2d::Vec2 p = PageOf(w, h, runs, onWall);
     EXPECT_TRUE(wall(PixelAt(*image, p.x, p.y))) << onWall.x << ", " << onWall.y;
   }
@@ -163,7 +165,7 @@ TEST(LayoutDraw2DPlugin, WithoutPointsTheImageStillCarriesTheTitleBlock) {
   auto leftCellInk = [&](const engine::Texture2D& t) {
     int darkest = 0;
     for (double y = title.y + 4; y < title.bottom() - 4; y += 1)
-      for (double x = title.x + 4; x < title.x + title.w * 0.6; x += 1)
+      for (double x = title.x + 4; x < title.x + title.w * 0.5 - 4; x += 1)
         darkest = std::max(darkest, PixelAt(t, x, y).Darkness());
     return darkest;
   };

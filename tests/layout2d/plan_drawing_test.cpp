@@ -78,14 +78,49 @@ TEST(PlanDrawing, EachToolDrawsItsOwnSymbol) {
       }
     EXPECT_EQ(allWall, c.band) << c.tool;
 
-    // The darkest pixel within the band over the middle fifth.
+    // The darkest pixel within the band (and just past its faces, where door
+    // leaves hinge) over the middle fifth.
     int darkest = 0;
     const Vec2 from = d.Fit().ToPage({0.8, 0.0});
     const Vec2 to = d.Fit().ToPage({1.2, 0.0});
     for (double x = from.x; x <= to.x; x += 1)
-      for (double y = from.y - t / 2; y <= from.y + t / 2; y += 1) darkest = std::max(darkest, PixelAt(*image, x, y).Darkness());
+      for (double y = from.y - 0.6 * t; y <= from.y + 0.6 * t; y += 1) darkest = std::max(darkest, PixelAt(*image, x, y).Darkness());
     EXPECT_EQ(darkest > 150, c.inkInMiddle) << c.tool << " darkest " << darkest;
   }
+}
+
+TEST(PlanDrawing, WallsLieOutsideAClosedRunsMeasuredLineAndAroundAnOpenOne) {
+  // The measured line is the wall's inner face: just inside it is floor,
+  // just outside it is wall, so the room drawn is the room measured. An
+  // open run has no inside: its walls are centred on the line.
+  PlanDrawing d;
+  d.Init(800, 800, 0.0f);
+  Feed(d, plan_fixture::RoomWithDoorWindowRailing());
+  Feed(d, {1, 0.0f, -1.5f, {{"墙", 4.0f, -1.5f}}});
+  const auto image = Decode(d.RenderPng());
+  ASSERT_NE(image, nullptr);
+  auto at = [&](Vec2 plan) {
+    const Vec2 p = d.Fit().ToPage(plan);
+    return PixelAt(*image, p.x, p.y);
+  };
+  struct Case {
+    Vec2 onLine;  // a point of a wall segment's measured line
+    Vec2 out;     // unit normal away from the room
+  };
+  const std::vector<Case> walls{{{3.0, 0.0}, {0, -1}}, {{4.0, 0.4}, {1, 0}}, {{3.2, 3.0}, {0, 1}}, {{0.0, 1.5}, {-1, 0}}};
+  for (const Case& c : walls) {
+    const auto inside = at(c.onLine - c.out * 0.04);
+    EXPECT_FALSE(IsWallInk(inside)) << c.onLine.x << ", " << c.onLine.y;
+    EXPECT_GT(inside.r, 230) << "floor tint just inside " << c.onLine.x << ", " << c.onLine.y;
+    for (double depth : {0.04, 0.1, 0.16}) EXPECT_TRUE(IsWallInk(at(c.onLine + c.out * depth))) << depth;
+    EXPECT_FALSE(IsWallInk(at(c.onLine + c.out * 0.24)));
+  }
+  // Closed corners are filled out to the outer corner.
+  EXPECT_TRUE(IsWallInk(at({-0.15, -0.15})));
+  EXPECT_TRUE(IsWallInk(at({4.15, 3.15})));
+  // The open run: 0.1 m to each side.
+  for (double across : {-0.07, 0.07}) EXPECT_TRUE(IsWallInk(at({2.0, -1.5 + across}))) << across;
+  for (double across : {-0.14, 0.14}) EXPECT_FALSE(IsWallInk(at({2.0, -1.5 + across}))) << across;
 }
 
 TEST(PlanDrawing, DoorsSwingIntoTheRoom) {
@@ -117,10 +152,10 @@ TEST(PlanDrawing, DoorsSwingIntoTheRoom) {
   }
 }
 
-TEST(PlanDrawing, RendersPngSvgAndPdfOfThePageSize) {
+TEST(PlanDrawing, PngKeepsThePixelSizeSvgAndPdfGoOnPaperWithTheLayoutsName) {
   PlanDrawing d;
   d.Init(1080, 1920, -30.0f);
-  d.Set("阳光花园", "湖北省武汉市", "2024-01-02 03:04:05");
+  d.Set("阳光花园 <1201> & 1202", "湖北省武汉市", "2024-01-02 03:04:05");
   Feed(d, plan_fixture::RoomWithDoorWindowRailing());
   Feed(d, plan_fixture::LShapedRoom(1, 6.0f, 0.0f));
 
@@ -133,16 +168,24 @@ TEST(PlanDrawing, RendersPngSvgAndPdfOfThePageSize) {
   EXPECT_EQ(be32(16), 1080);
   EXPECT_EQ(be32(20), 1920);
 
+  // 10.4 x 4.4 m with the walls: A4 landscape (297 x 210 mm) at 1:50.
+  const layout2d::PlanPage paper = d.Paper();
+  EXPECT_EQ(paper.paper, "A4 landscape");
+  EXPECT_EQ(paper.scale, 50);
+  EXPECT_NEAR(d.FitOn(paper).scale() * 4.0 / 72.0 * 25.4, 80.0, 1e-9) << "a 4 m wall is 80 mm long";
+
   const std::vector<std::uint8_t> svgBytes = d.Render(PlanFormat::Svg);
   const std::string svg(svgBytes.begin(), svgBytes.end());
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-  EXPECT_NE(svg.find("<svg"), std::string::npos);
-  EXPECT_NE(svg.find("viewBox=\"0 0 1080 1920\""), std::string::npos);
+  EXPECT_NE(svg.find("width=\"841.889764pt\" height=\"595.275591pt\""), std::string::npos) << svg.substr(0, 300);
+  EXPECT_NE(svg.find("<title>阳光花园 &lt;1201&gt; &amp; 1202</title>"), std::string::npos);
 
   const std::vector<std::uint8_t> pdfBytes = d.Render(PlanFormat::Pdf);
   const std::string pdf(pdfBytes.begin(), pdfBytes.end());
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-  EXPECT_NE(pdf.find("/MediaBox [ 0 0 1080 1920 ]"), std::string::npos);
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 841.889764 595.275591 ]"), std::string::npos);
+  // The document title in UTF-16: "阳光" begins it.
+  EXPECT_NE(pdf.find("/Title <FEFF96335149"), std::string::npos);
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
 }
 

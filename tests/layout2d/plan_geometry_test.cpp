@@ -9,6 +9,7 @@
 
 #include "PlanFixture.h"
 #include "layout2d/PageFit.h"
+#include "layout2d/PaperPage.h"
 #include "layout2d/PlanLabels.h"
 #include "layout2d/PlanMarks.h"
 #include "layout2d/PlanRun.h"
@@ -186,4 +187,37 @@ TEST(PlanLabels, LengthsAndAreasWithTwoDecimals) {
   EXPECT_EQ(layout2d::PlanLabels::LengthText(12.3456), "12.35 m");
   EXPECT_EQ(layout2d::PlanLabels::AreaText(12.0), "12.00 m²");
   EXPECT_EQ(layout2d::PlanLabels::AreaText(7.004), "7.00 m²");
+}
+
+TEST(PaperPage, TheSmallestPaperAtTheLargestStandardScaleThatHoldsThePlan) {
+  // Bounds in metres, walls included. A4 is tried before A3, each at 1:20,
+  // 1:50, 1:100, 1:200, in the plan's own orientation first; larger plans
+  // go the same way at 1:500, 1:1000, ...
+  struct Case {
+    double w, h;
+    const char* paper;
+    int scale;
+  };
+  const std::vector<Case> cases{
+      {1.4, 1.2, "A4 landscape", 20},    {1.2, 1.4, "A4 portrait", 20},
+      {4.4, 3.6, "A4 landscape", 50},    {3.6, 4.4, "A4 portrait", 20},  // 180 x 220 mm of 181.5 x 225
+      {10.4, 4.4, "A4 landscape", 50},   {20.0, 12.0, "A4 landscape", 100},
+      {40.0, 26.0, "A4 landscape", 200}, {70.0, 44.0, "A3 landscape", 200},
+      {120.0, 80.0, "A4 landscape", 1000},  // A4 before A3 at 1:500
+  };
+  for (const Case& c : cases) {
+    PlanBounds bounds;
+    bounds.Add({0, 0});
+    bounds.Add({c.w, c.h});
+    const layout2d::PlanPage page = layout2d::PaperPage::For(bounds);
+    EXPECT_EQ(page.paper, c.paper) << c.w << " x " << c.h;
+    EXPECT_EQ(page.scale, c.scale) << c.w << " x " << c.h;
+    EXPECT_TRUE(layout2d::PaperPage::Holds(page, bounds));
+  }
+  // An empty plan: A4 portrait at 1:50, 210 x 297 mm in points.
+  const layout2d::PlanPage empty = layout2d::PaperPage::For(PlanBounds{});
+  EXPECT_EQ(empty.paper, "A4 portrait");
+  EXPECT_EQ(empty.scale, 50);
+  EXPECT_NEAR(empty.width, 595.2756, 1e-3);
+  EXPECT_NEAR(empty.height, 841.8898, 1e-3);
 }

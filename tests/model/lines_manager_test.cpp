@@ -102,6 +102,36 @@ TEST_F(Collection, SnapsOntoTheFirstSegmentThatAnswers) {
   EXPECT_EQ(far, (Vector3{9, 0, 9}));
 }
 
+TEST_F(Collection, TheSnapFollowsSegmentsAddedInsertedMovedAndRemoved) {
+  Line* a = Seg("墙", {0, 0, 0}, {4, 0, 0});
+  Line* b = Seg("墙", {10, 0, 0}, {12, 0, 0});
+  auto snap = [&](Vector3 p) { return lm.JudgeCross(std::ref(p)); };
+  lm.Add(a);
+  a->SetEnd({4, 0, 3});  // moved after it was collected
+  EXPECT_EQ(snap({4.02f, 0, 3.01f}), Line::eEnd);
+  EXPECT_EQ(snap({4.02f, 0, 0.01f}), Line::eNone) << "the old end";
+  a->SetStart({1, 0, 0});
+  EXPECT_EQ(snap({0.01f, 0, 0}), Line::eNone);
+  EXPECT_EQ(snap({1.01f, 0, 0}), Line::eStart);
+
+  lm.Insert(0, b);
+  EXPECT_EQ(snap({11, 0, 0.02f}), Line::eMiddle);
+  EXPECT_EQ(snap({4, 0, 3}), Line::eEnd) << "the segment after the insert keeps its points";
+  lm.RemoveAt(0);
+  EXPECT_EQ(snap({11, 0, 0.02f}), Line::eNone);
+  EXPECT_EQ(snap({4, 0, 3}), Line::eEnd);
+
+  // A segment moved after it left is not snapped to; added again, it is.
+  lm.RemoveAt(0);
+  a->SetEnd({6, 0, 0});
+  EXPECT_EQ(snap({6, 0, 0}), Line::eNone);
+  lm.Add(b);
+  lm.Add(a);
+  EXPECT_EQ(snap({6, 0, 0}), Line::eEnd);
+  lm.Clear();
+  EXPECT_EQ(snap({6, 0, 0}), Line::eNone);
+}
+
 TEST_F(Collection, CrossingSplitTable) {
   const Vector3 W0{0, 0, 0}, W1{4, 0, 0};
   struct Case {

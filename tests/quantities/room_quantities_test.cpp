@@ -208,3 +208,22 @@ TEST(RoomQuantities, RunsNumberedInOrderAndNonFiniteSegmentsLeftOut) {
   EXPECT_NEAR(rooms[2].area, 1.0, 1e-6);
   EXPECT_TRUE(std::isfinite(rooms[2].perimeter));
 }
+
+// A room whose third wall reaches a huge corner, and a window between huge
+// corners: both are left out, the room's run is cut in two open pieces (no
+// area bridged over the gap), and no quantity is infinite.
+TEST(RoomQuantities, HugeCoordinatesAreLeftOutAndCutTheirRun) {
+  LayoutBuilder b;
+  b.Add("墙", {0, 0}, {4, 0}).Add("墙", {4, 0}, {4, 3}).Add("墙", {4, 3}, {1e30f, 3}).Add("墙", {0, 3}, {0, 0});
+  b.NextGroup().Add("窗", {1e30f, 0}, {1, 1e30f});
+  const auto rooms = Rooms(b);
+  ASSERT_EQ(rooms.size(), 2u);
+  EXPECT_FALSE(rooms[0].closed);
+  EXPECT_FALSE(rooms[1].closed);
+  EXPECT_NEAR(rooms[0].length, 7.0, 1e-6);
+  EXPECT_NEAR(rooms[1].length, 3.0, 1e-6);
+  for (const auto& room : rooms) {
+    EXPECT_TRUE(std::isfinite(room.length) && std::isfinite(room.area) && std::isfinite(room.perimeter));
+    EXPECT_TRUE(room.openings.empty());
+  }
+}

@@ -1,0 +1,187 @@
+#include "ViewCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "Commands.h"
+#include "DateArgs.h"
+#include "LayoutFileInput.h"
+#include "Plugins.h"
+#include "device/LocalClock.h"
+#include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "geo/CelestialCoordinates.h"
+#include "layout/CameraRotateAround.h"
+#include "layout/Layout.h"
+#include "layout/LayoutDraw3D.h"
+#include "model/Global.h"
+#include "model/LinesManager.h"
+#include "render/OffscreenRenderer.h"
+#include "scenes/LayoutTemplate.h"
+#include "ui/Canvas.h"
+
+namespace cli {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool ParseFloat(std::string_view text, float& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc{} && ptr == end && std::isfinite(value);
+}
+
+// Puts the orbit camera at `pose` around its target, as a drag and a pinch would.
+void PlaceCamera(CameraRotateAround& camera, const OrbitPose& pose) {
+  if (!camera.target) return;
+  if (pose.distance > 0.0f) camera.distance = pose.distance;
+  camera.eulerAngles_x = pose.yaw;
+  camera.eulerAngles_y = pose.pitch;
+  const engine::Quaternion rotation = engine::Quaternion::Euler(pose.pitch, pose.yaw, 0.0f);
+  camera.transform()->SetRotation(rotation);
+  camera.transform()->SetPosition(camera.target->position() - (rotation * engine::Vector3::forward()) * camera.distance);
+}
+
+// Stops the sun's walk through the day and puts it at that local time.
+// False when the sun is below the horizon then.
+bool FixSun(LayoutDraw3D& builder, const device::LocalClock& zone, std::chrono::year_month_day date,
+            std::chrono::minutes clock) {
+  builder.CancelInvoke("SunLightMonitor");
+  if (!builder.sun) return false;
+  const auto utc = zone.ToUtc(std::chrono::local_days{date} + clock);
+  const float r = builder.sunPos[0].magnitude();
+  const engine::Vector3 sky = CelestialCoordinates::CalcSunPosition(builder.longitude, builder.latitude, r, utc);
+  const engine::Vector3 at = LayoutDraw3D::SunInStage(sky);
+  engine::Transform* t = builder.sun->transform();
+  t->SetLocalPosition(at);
+  if (at.sqrMagnitude() > 0.0f) t->SetLocalRotation(engine::Quaternion::LookRotation(-at));
+  return sky.y > 0.0f;
+}
+
+}  // namespace
+
+std::optional<OrbitPose> ParseOrbit(const std::string& text) {
+  OrbitPose pose;
+  const size_t a = text.find(','), b = a == std::string::npos ? a : text.find(',', a + 1);
+  if (b == std::string::npos) return std::nullopt;
+  const std::string_view s(text);
+  if (!ParseFloat(s.substr(0, a), pose.yaw) || !ParseFloat(s.substr(a + 1, b - a - 1), pose.pitch) ||
+      !ParseFloat(s.substr(b + 1), pose.distance))
+    return std::nullopt;
+  if (pose.pitch < -90.0f || pose.pitch > 90.0f || pose.distance <= 0.0f) return std::nullopt;
+  return pose;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto w = std::from_chars(begin, begin + x, width);
+  auto h = std::from_chars(begin + x + 1, end, height);
+  if (w.ec != std::errc{} || w.ptr != begin + x || h.ec != std::errc{} || h.ptr != end) return false;
+  return width >= 16 && width <= 8192 && height >= 16 && height <= 8192;
+}
+
+int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
+  const auto clock = ParseClock(options.sun);
+  if (!clock) {
+    err << "halvorn view: --sun: expected HH:MM (00:00 to 23:59), got '" << options.sun << "'\n";
+    return 2;
+  }
+  std::optional<std::chrono::year_month_day> date;
+  if (!options.date.empty() && !(date = ParseDate(options.date))) {
+    err << "halvorn view: --date: expected a date YYYY-MM-DD, got '" << options.date << "'\n";
+    return 2;
+  }
+  int width = 0, height = 0;
+  if (!ParseSize(options.size, width, height)) {
+    err << "halvorn view: --size: expected WIDTHxHEIGHT, 16 to 8192 pixels each, got '" << options.size << "'\n";
+    return 2;
+  }
+  std::optional<OrbitPose> pose;
+  if (!options.orbit.empty() && !(pose = ParseOrbit(options.orbit))) {
+    err << "halvorn view: --orbit: expected YAW,PITCH,DISTANCE (degrees, degrees from -90 to 90, metres above 0), got '"
+        << options.orbit << "'\n";
+    return 2;
+  }
+  std::optional<device::LocalClock> zone =
+      options.tz.empty() ? device::LocalClock::Phone() : device::LocalClock::ForZone(options.tz);
+  if (!zone) {
+    err << "halvorn view: --tz: no time zone named '" << options.tz << "' in the tz database\n";
+    return 2;
+  }
+  std::string error;
+  std::optional<LayoutFileInput> layout = LayoutFileInput::Read(options.input, error);
+  if (!layout) {
+    err << "halvorn view: " << error << "\n";
+    return 1;
+  }
+  std::unique_ptr<render::OffscreenRenderer> renderer = render::OffscreenRenderer::Create(error);
+  if (!renderer) {
+    err << "halvorn view: cannot draw: " << error << "\n";
+    return 1;
+  }
+
+  engine::Runtime rt;
+  rt.screen().width = width;
+  rt.screen().height = height;
+  RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden
+  layout->FillCollection();
+  engine::GameObject* canvas = ui::CreateCanvas("Canvas");
+  engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
+  Layout* view = screen ? screen->GetComponent<Layout>() : nullptr;
+  LayoutDraw3D* builder = view ? view->layoutDraw3D : nullptr;
+  if (!builder) {
+    err << "halvorn view: the layout screen has no 3D builder\n";
+    Halvorn::Global::linesManager.Clear();
+    return 1;
+  }
+  rt.Step(kFrame);
+  builder->Set(layout->header.longitude, layout->header.latitude);
+  view->On3D();
+  rt.Step(kFrame);
+  const std::chrono::year_month_day day = date.value_or(zone->Today());
+  const bool daylight = FixSun(*builder, *zone, day, *clock);
+  // At night the view shows the model in the environment lights, as the
+  // sunlight button does.
+  if (!daylight) builder->OnSunShineAnalyze();
+  if (pose && builder->localCamera) PlaceCamera(*builder->localCamera, *pose);
+  rt.Step(kFrame);
+
+  renderer->renderer().SetDrawCanvases(false);
+  const bool written = renderer->Shoot(rt, 1.0f, options.output, error);
+  const int segments = Halvorn::Global::linesManager.Count();
+  Halvorn::Global::linesManager.Clear();
+  if (!written) {
+    err << "halvorn view: " << error << "\n";
+    return 1;
+  }
+  out << "Wrote " << options.output << " (" << width << " x " << height << "): " << segments << " segments, "
+      << (daylight ? "the sun at " : "the sun below the horizon at ") << options.sun << " on " << DateText(day)
+      << " in " << zone->zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "")
+      << "\n";
+  return 0;
+}
+
+void AddViewCommand(CLI::App& app, ChosenCommand& chosen) {
+  auto options = std::make_shared<ViewOptions>();
+  CLI::App* view = app.add_subcommand(
+      "view", "Draw the 3D view of a saved layout as a PNG, with the sun and its shadows at a time of day (needs EGL)");
+  view->add_option("FILE", options->input, "Layout file (.yxml)")->required();
+  view->add_option("-o,--output", options->output, "PNG file to write")->required();
+  view->add_option("--sun", options->sun, "Local time of the sun, HH:MM (default 12:00)");
+  view->add_option("--date", options->date, "Day of the sun (YYYY-MM-DD; default: today in that zone)");
+  view->add_option("--tz", options->tz, "Time zone of --sun, e.g. Asia/Shanghai (default: this machine's)");
+  view->add_option("--size", options->size, "Picture size WIDTHxHEIGHT (default: the phone's screen, 1080x2340)");
+  view->add_option("--orbit", options->orbit,
+                   "Orbit camera YAW,PITCH,DISTANCE: degrees about the vertical, degrees down, metres from the "
+                   "model's centre (default: straight above, as the view opens)");
+  view->callback([&chosen, options] { chosen = [options] { return RunView(*options, std::cout, std::cerr); }; });
+}
+
+}  // namespace cli

@@ -1,0 +1,141 @@
+// `halvorn view`: the 3D view of a saved layout drawn headless, with the sun
+// of the asked time, and its failures.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ViewCommand.h"
+#include "engine/Texture2D.h"
+#include "render/OffscreenRenderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEveryTool = std::string(HALVORN_SOURCE_DIR) + "/assets/layouts/every-tool.yxml";
+
+fs::path Folder(const char* name) {
+  const fs::path dir = fs::path(testing::TempDir()) / (std::string(name) + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::shared_ptr<engine::Texture2D> Load(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return engine::Texture2D::Decode(bytes);
+}
+
+float Luma(const engine::Texture2D& image, int x, int y) {
+  const engine::Color c = image.GetPixel(x, y);
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+class ViewCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!render::OffscreenRenderer::Create(why)) GTEST_SKIP() << "no headless OpenGL ES: " << why;
+  }
+  static int View(cli::ViewOptions options, std::string* err = nullptr) {
+    std::ostringstream out, e;
+    const int code = cli::RunView(options, out, e);
+    if (err) *err = e.str();
+    return code;
+  }
+};
+
+TEST_F(ViewCommand, TheSunsShadowsMoveThroughTheDay) {
+  const fs::path dir = Folder("view-sun");
+  // Straight above the model at midsummer in the file's place (Wuhan).
+  cli::ViewOptions options{kEveryTool, "", "09:00", "2026-06-21", "Asia/Shanghai", "200x300", ""};
+  options.output = (dir / "morning.png").string();
+  std::string err;
+  ASSERT_EQ(View(options, &err), 0) << err;
+  options.sun = "15:00";
+  options.output = (dir / "afternoon.png").string();
+  ASSERT_EQ(View(options, &err), 0) << err;
+  const auto morning = Load(dir / "morning.png"), afternoon = Load(dir / "afternoon.png");
+  ASSERT_TRUE(morning && afternoon);
+  EXPECT_EQ(morning->width(), 200);
+  EXPECT_EQ(morning->height(), 300);
+
+  // The morning sun in the east shades the floor along the east wall, the
+  // afternoon sun in the west along the west wall: count shaded floor pixels
+  // in each half of the room (from above, the stage's east is on the right).
+  const auto shaded = [](const engine::Texture2D& image, int x0, int x1) {
+    int n = 0;
+    for (int y = 110; y < 180; ++y)
+      for (int x = x0; x < x1; ++x) n += Luma(image, x, y) < 0.45f;
+    return n;
+  };
+  const int west0 = 45, middle = 100, east1 = 155;
+  EXPECT_GT(shaded(*morning, middle, east1), 2 * shaded(*morning, west0, middle) + 100);
+  EXPECT_GT(shaded(*afternoon, west0, middle), 2 * shaded(*afternoon, middle, east1) + 100);
+}
+
+TEST_F(ViewCommand, BadArgumentsUnreadableFilesAndUnwritableOutputs) {
+  const fs::path dir = Folder("view-errors");
+  const std::string png = (dir / "out.png").string();
+  std::ofstream(dir / "broken.yxml") << "<not a layout";
+  struct Case {
+    cli::ViewOptions options;
+    int code;
+    const char* says;  // in the one line on stderr
+  };
+  const Case cases[] = {
+      {{kEveryTool, png, "25:00"}, 2, "--sun"},
+      {{kEveryTool, png, "09:00", "2026-13-01"}, 2, "--date"},
+      {{kEveryTool, png, "09:00", "", "Mars/Olympus"}, 2, "--tz"},
+      {{kEveryTool, png, "09:00", "", "", "0x10"}, 2, "--size"},
+      {{kEveryTool, png, "09:00", "", "", "100x100", "10,95,8"}, 2, "--orbit"},
+      {{kEveryTool, png, "09:00", "", "", "100x100", "10,45"}, 2, "--orbit"},
+      {{(dir / "missing.yxml").string(), png}, 1, "missing.yxml"},
+      {{(dir / "broken.yxml").string(), png}, 1, "broken.yxml"},
+      {{kEveryTool, (dir / "no-such-folder" / "out.png").string(), "09:00", "", "", "64x64"}, 1, "out.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.input + " " + c.options.output);
+    std::string err;
+    EXPECT_EQ(View(c.options, &err), c.code);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  }
+  // Nothing half-written is left behind.
+  for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().extension(), ".yxml") << entry.path();
+}
+
+TEST(ViewCommandWithoutEgl, SaysInOneLineWhatIsMissing) {
+  // No EGL vendor library to be found: as on a machine without Mesa's EGL.
+  const fs::path dir = Folder("view-no-egl");
+  for (const std::string args : {"view " + kEveryTool + " -o " + (dir / "v.png").string(),
+                                 "demo --shots " + (dir / "shots").string() + " --data " + (dir / "d").string() +
+                                     " --album " + (dir / "a").string()}) {
+    SCOPED_TRACE(args);
+    const std::string command = "__EGL_VENDOR_LIBRARY_DIRS=/nonexistent __EGL_VENDOR_LIBRARY_FILENAMES= " +
+                                std::string(HALVORN_BINARY) + " " + args + " >/dev/null 2>" +
+                                (dir / "err").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(dir / "err");
+    const std::string err{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(err.find("EGL"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "v.png"));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Where the plan's labels go: none overlaps another label or a wall, a
+// label too long for its segment moves out with a leader, and a room's area
+// sits at its visual centre.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlanFixture.h"
+#include "layout2d/LabelSpace.h"
+#include "layout2d/PlanDrawing.h"
+#include "layout2d/PlanRun.h"
+#include "layout2d/PlanStyle.h"
+
+using layout2d::LabelSpace;
+using layout2d::PlacedLabel;
+using layout2d::PlanDrawing;
+using layout2d::PlanPage;
+using layout2d::PlanRun;
+using layout2d::Quad;
+using layout2d::Vec2;
+
+namespace {
+
+// A 1.0 x 0.8 m closet measured counter-clockwise, cut into pieces of 0.1
+// to 0.3 m: no length label fits beside its piece at a phone's scale.
+plan_fixture::Run Closet(int group = 0, float ox = 0.0f, float oy = 0.0f) {
+  return {group, ox, oy,
+          {{"墙", ox + 0.3f, oy}, {"门洞", ox + 0.9f, oy}, {"墙", ox + 1.0f, oy}, {"墙", ox + 1.0f, oy + 0.2f},
+           {"窗", ox + 1.0f, oy + 0.5f}, {"墙", ox + 1.0f, oy + 0.8f}, {"墙", ox + 0.2f, oy + 0.8f},
+           {"墙", ox + 0.1f, oy + 0.8f}, {"墙", ox, oy + 0.8f}, {"墙", ox, oy}}};
+}
+
+// Every segment of the runs as plan end points.
+std::vector<std::pair<Vec2, Vec2>> Segments(const std::vector<plan_fixture::Run>& runs) {
+  std::vector<std::pair<Vec2, Vec2>> segments;
+  for (const auto& run : runs) {
+    Vec2 from{run.startX, run.startY};
+    for (const auto& end : run.ends) {
+      const Vec2 to{end.x, end.y};
+      segments.emplace_back(from, to);
+      from = to;
+    }
+  }
+  return segments;
+}
+
+struct Drawn {
+  PlanPage page;
+  std::vector<PlacedLabel> labels;
+  std::vector<Quad> walls;  // each segment's wall band (page units)
+};
+
+// Twice the signed area of a run's ring: positive when counter-clockwise.
+double TwiceArea(const plan_fixture::Run& run) {
+  double twice = 0.0;
+  Vec2 from{run.startX, run.startY};
+  for (const auto& end : run.ends) {
+    twice += Cross(from, Vec2{end.x, end.y});
+    from = {end.x, end.y};
+  }
+  return twice;
+}
+
+Drawn Draw(const std::vector<plan_fixture::Run>& runs, bool paper, int width = 720, int height = 1280) {
+  PlanDrawing d;
+  d.Init(width, height, -30.0f);
+  d.Set("储物间", "湖北省武汉市", "2024-01-02 03:04:05");
+  for (const auto& run : runs)
+    for (const auto& p : run.Points()) d.AddPoint(p.name, static_cast<float>(p.x), static_cast<float>(p.y), p.groupID);
+  Drawn drawn{paper ? d.Paper() : d.ImagePage(), {}, {}};
+  drawn.labels = d.Labels(drawn.page);
+  const layout2d::PageFit fit = d.FitOn(drawn.page);
+  const double t = layout2d::PlanStyle::kWallThickness * fit.scale();
+  // The fixture's runs are closed: their walls lie outside the measured line.
+  for (const auto& run : runs)
+    for (const auto& [a, b] : Segments({run})) {
+      const Vec2 out = (b - a).Normalized().Perp() * (TwiceArea(run) > 0 ? -0.1 : 0.1);
+      drawn.walls.push_back(LabelSpace::Band(fit.ToPage(a + out), fit.ToPage(b + out), t / 2));
+    }
+  return drawn;
+}
+
+}  // namespace
+
+TEST(LabelSpace, OverlapIsExactForTurnedBoxes) {
+  const Quad box = LabelSpace::Box({0, 0}, {1, 0}, 2, 1);
+  struct Case {
+    Quad other;
+    bool overlap;
+  };
+  const std::vector<Case> cases{
+      {LabelSpace::Box({1, 0.5}, {1, 0}, 2, 1), true},
+      {LabelSpace::Box({4.5, 0}, {1, 0}, 2, 1), false},
+      {LabelSpace::Box({4, 0}, {1, 0}, 2, 1), false},  // touching edges do not overlap
+      // Turned by 45 degrees: their bounding boxes overlap, they do not.
+      {LabelSpace::Box({3.2, 2.2}, {1, 1}, 1.2, 0.3), false},
+      {LabelSpace::Box({2.2, 1.2}, {1, 1}, 1.2, 0.3), true},
+      {LabelSpace::Band({-5, -5}, {5, 5}, 0.1), true},
+      {LabelSpace::Band({-5, 3}, {5, 3}, 0.5), false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(LabelSpace::Overlap(box, cases[i].other), cases[i].overlap) << "case " << i;
+    EXPECT_EQ(LabelSpace::Overlap(cases[i].other, box), cases[i].overlap) << "case " << i;
+  }
+  // Free: on the page and clear of all; a leader's Clear: of texts, and of walls unless crossing them.
+  LabelSpace space({-10, -10, 20, 20});
+  EXPECT_TRUE(space.Free(box));
+  space.Take(box, LabelSpace::Kind::Text);
+  space.Take(LabelSpace::Box({6, 5}, {1, 0}, 1, 1), LabelSpace::Kind::Wall);
+  space.Take(LabelSpace::Box({-6, 5}, {1, 0}, 1, 1), LabelSpace::Kind::Line);
+  EXPECT_FALSE(space.Free(cases[0].other));
+  EXPECT_TRUE(space.Free(LabelSpace::Box({6, 0}, {1, 0}, 1, 1)));
+  EXPECT_FALSE(space.Free(LabelSpace::Box({9.5, -5}, {1, 0}, 1, 1))) << "off the page";
+  for (double x : {6.0, -6.0}) EXPECT_FALSE(space.Free(LabelSpace::Box({x, 5}, {0, 1}, 0.5, 0.5))) << x;
+  const Quad wallLeader = LabelSpace::Band({6, 3}, {6, 7}, 0.05);
+  const Quad lineLeader = LabelSpace::Band({-6, 3}, {-6, 7}, 0.05);
+  EXPECT_FALSE(space.Clear(wallLeader, false));
+  EXPECT_TRUE(space.Clear(wallLeader, true));
+  EXPECT_TRUE(space.Clear(lineLeader, false));
+  EXPECT_FALSE(space.Clear(LabelSpace::Band({0, -3}, {0, 3}, 0.05), true)) << "through a text";
+}
+
+TEST(PlanLabels, NoLabelOverlapsAnotherOrAWall) {
+  struct Case {
+    const char* what;
+    std::vector<plan_fixture::Run> runs;
+    bool paper;
+  };
+  const std::vector<Case> cases{
+      {"closet of short pieces", {Closet()}, false},
+      {"closet on paper", {Closet()}, true},
+      {"closet beside a room", {plan_fixture::RoomWithDoorWindowRailing(0), Closet(1, 4.6f, 0.0f)}, false},
+      {"three rooms on paper",
+       {plan_fixture::RoomWithDoorWindowRailing(0), Closet(1, 4.6f, 0.0f), plan_fixture::LShapedRoom(2, 6.2f, 0.0f)},
+       true},
+  };
+  for (const Case& c : cases) {
+    const Drawn drawn = Draw(c.runs, c.paper);
+    const auto segments = Segments(c.runs);
+    size_t closed = c.runs.size();
+    ASSERT_EQ(drawn.labels.size(), segments.size() + closed) << c.what << ": every length and every area";
+    const layout2d::PageRect page{0, 0, drawn.page.width, drawn.page.height};
+    for (size_t i = 0; i < drawn.labels.size(); ++i) {
+      const PlacedLabel& a = drawn.labels[i];
+      for (const Vec2& p : a.box)
+        EXPECT_TRUE(p.x >= page.x && p.y >= page.y && p.x <= page.right() && p.y <= page.bottom())
+            << c.what << ": " << a.text << " off the page";
+      for (size_t j = i + 1; j < drawn.labels.size(); ++j)
+        EXPECT_FALSE(LabelSpace::Overlap(a.box, drawn.labels[j].box))
+            << c.what << ": " << a.text << " over " << drawn.labels[j].text;
+      for (size_t w = 0; w < drawn.walls.size(); ++w)
+        EXPECT_FALSE(LabelSpace::Overlap(a.box, drawn.walls[w])) << c.what << ": " << a.text << " over wall " << w;
+    }
+  }
+}
+
+TEST(PlanLabels, ALabelTooLongForItsSegmentMovesOutWithALeader) {
+  // At a phone's scale "0.10 m" is wider than a 0.1 m segment; "0.80 m" fits beside 0.8 m.
+  const Drawn drawn = Draw({Closet()}, false, 540, 960);
+  int moved = 0;
+  for (const PlacedLabel& label : drawn.labels) {
+    if (label.text == "0.10 m") {
+      EXPECT_TRUE(label.leader);
+    }
+    if (label.text == "0.80 m") {
+      EXPECT_FALSE(label.leader);
+    }
+    moved += label.leader;
+  }
+  EXPECT_GE(moved, 3);
+}
+
+TEST(PlanRun, TheAreaLabelSitsAtTheRoomsVisualCentre) {
+  // The point farthest from every wall, where the centroid would crowd a
+  // wall (L) or fall outside (U). Radius: that point's distance to the walls.
+  struct Case {
+    const char* what;
+    std::vector<Vec2> ring;
+    double radius;
+  };
+  const std::vector<Case> cases{
+      {"rectangle", {{0, 0}, {4, 0}, {4, 3}, {0, 3}}, 1.5},
+      {"L", {{0, 0}, {0, 4}, {2, 4}, {2, 2}, {4, 2}, {4, 0}}, 1.1716},
+      {"U", {{0, 0}, {6, 0}, {6, 4}, {5, 4}, {5, 1}, {1, 1}, {1, 4}, {0, 4}}, 0.5858},
+      {"thin corridor with a hall", {{0, 0}, {8, 0}, {8, 0.3}, {3, 0.3}, {3, 2}, {1, 2}, {1, 0.3}, {0, 0.3}}, 1.0},
+  };
+  for (const Case& c : cases) {
+    std::vector<layout2d::PlanPoint> points;
+    for (Vec2 p : c.ring) points.push_back({"墙", p.x, p.y, 0});
+    points.push_back(points.front());
+    const Vec2 at = PlanRun::Split(points).front().AreaLabelPoint();
+    EXPECT_GT(PlanRun::SignedDistance(c.ring, at), c.radius - 0.02) << c.what << " at " << at.x << ", " << at.y;
+  }
+}

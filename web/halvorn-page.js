@@ -113,7 +113,7 @@ function listenToTouches() {
   };
   // On the document: a WebXR emulator may move the canvas elsewhere in the page.
   document.addEventListener('pointerdown', (e) => {
-    if (!startPanel.hidden || e.target.closest?.('#banner, #ended')) return;
+    if (!startPanel.hidden || e.target.closest?.('#ended')) return;
     let id = 0;
     while ([...fingers.values()].includes(id)) id++;
     fingers.set(e.pointerId, id);
@@ -162,6 +162,7 @@ async function startArSession() {
   });
   await state.xr.start();
   if (resuming) module._halvorn_pause(0);
+  device.probeTorch();
 }
 
 function startSimulated() {

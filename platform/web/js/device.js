@@ -1,7 +1,7 @@
 // The phone's sensors and system events in the browser, reported to the
 // module: compass (deviceorientationabsolute), location (Geolocation API),
 // network (navigator.onLine), the back key (the browser's back navigation),
-// the app going to the background (page visibility).
+// the app going to the background (page visibility), the camera's torch.
 export class Device {
   constructor(module) {
     this.module = module;
@@ -26,6 +26,23 @@ export class Device {
       setTimeout(() => m._halvorn_key(0), 50);
       history.pushState({ halvorn: true }, '');
     });
+  }
+
+  // Whether the back camera has a torch, told to the module: looked up only
+  // where the page may already use the camera (asking here would be a second
+  // camera prompt beside the AR session's), on a track that stops at once.
+  async probeTorch() {
+    try {
+      const permission = await navigator.permissions.query({ name: 'camera' });
+      if (permission.state !== 'granted' || !navigator.mediaDevices?.getUserMedia) return;
+      const stream = await navigator.mediaDevices.getUserMedia({ video: { facingMode: 'environment' } });
+      const [track] = stream.getVideoTracks();
+      const torch = !!(track && track.getCapabilities && track.getCapabilities().torch);
+      stream.getTracks().forEach((t) => t.stop());
+      this.module._halvorn_torch(torch ? 1 : 0);
+    } catch (e) {
+      console.warn('halvorn: no torch information (' + e.message + ')');
+    }
   }
 
   compass(on) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <filesystem>
+#include <set>
 
 #include "device/BannerAds.h"
 #include "geo/Inputs.h"
@@ -82,10 +83,24 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder, 
   return found;
 }
 
-void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std::filesystem::path& album) {
+// The layout files and plan images in the two folders.
+std::set<std::filesystem::path> DemoFiles(const std::filesystem::path& data, const std::filesystem::path& album) {
+  std::set<std::filesystem::path> files;
+  for (const auto& f : FilesIn(data, ".yxml")) files.insert(f);
+  for (const auto& f : FilesIn(album, ".png")) files.insert(f);
+  return files;
+}
+
+// The files that were not there before the run; a data folder that already
+// held layouts keeps them, and they are counted, not listed.
+void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std::filesystem::path& album,
+                const std::set<std::filesystem::path>& before) {
   out << "Files written\n";
-  for (const auto& f : FilesIn(data, ".yxml")) out << "  layout file  " << f.string() << "\n";
-  for (const auto& f : FilesIn(album, ".png")) out << "  plan image   " << f.string() << "\n";
+  for (const auto& f : FilesIn(data, ".yxml"))
+    if (!before.count(f)) out << "  layout file  " << f.string() << "\n";
+  for (const auto& f : FilesIn(album, ".png"))
+    if (!before.count(f)) out << "  plan image   " << f.string() << "\n";
+  if (!before.empty()) out << "  (" << before.size() << " earlier files in these folders kept as they were)\n";
 }
 
 // A fresh start of the app process: nothing measured, nothing reopened.
@@ -191,6 +206,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   out << "World " << worldPath << "\nScenario " << scenarioPath << "\n";
   if (!play.scenario->description.empty()) out << "  " << play.scenario->description << "\n";
   out << "Data folder " << data.string() << "\nPhoto album " << album.string() << "\n\n";
+  const std::set<std::filesystem::path> before = DemoFiles(data, album);
   const scenario::RunResult result = driver.Run(*play.scenario);
 
   PrintSegments(out);
@@ -201,7 +217,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     PrintPlanPoints(out);
     out << "\n";
   }
-  PrintFiles(out, data, album);
+  PrintFiles(out, data, album, before);
   out << "\n";
   SeenTexts::Print(SeenTexts::From(driver.timeline()), out);
   if (options.verbose) {

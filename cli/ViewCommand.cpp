@@ -10,6 +10,7 @@
 #include "LayoutFileInput.h"
 #include "Plugins.h"
 #include "device/LocalClock.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
@@ -153,6 +154,10 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   if (pose && builder->localCamera) PlaceCamera(*builder->localCamera, *pose);
   rt.Step(kFrame);
 
+  // The camera's picture alone, straight onto the screen, without the
+  // screen's bars and buttons.
+  if (builder->localCamera)
+    if (auto* camera = builder->localCamera->GetComponent<engine::Camera>()) camera->targetTexture = nullptr;
   renderer->renderer().SetDrawCanvases(false);
   const bool written = renderer->Shoot(rt, 1.0f, options.output, error);
   const int segments = Halvorn::Global::linesManager.Count();

@@ -1,5 +1,6 @@
 #include "documents/ReportPages.h"
 
+#include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
 #include "layout2d/PlanStyle.h"
@@ -13,8 +14,17 @@ ReportPages::ReportPages(cairo_t* cr, std::string layoutName) : cr_(cr), text_(c
 
 void ReportPages::Begin(const std::string& title) {
   Finish();
+  cairo_pdf_surface_set_size(cairo_get_target(cr_), kWidth, kHeight);
   title_ = title;
   Frame();
+}
+
+void ReportPages::BeginBare(double width, double height) {
+  Finish();
+  cairo_pdf_surface_set_size(cairo_get_target(cr_), width, height);
+  ++pages_;
+  open_ = true;
+  y_ = 0.0;
 }
 
 void ReportPages::Continue() {

@@ -34,6 +34,9 @@ class ReportPages {
 
   // Starts a page titled `title` (the current one is finished first, if any).
   void Begin(const std::string& title);
+  // A page of its own size (points) with nothing drawn on it yet: no
+  // header, no footer, no cursor. The next Begin returns to A4 portrait.
+  void BeginBare(double width, double height);
   // The same title on a new page, marked as continued.
   void Continue();
   // Finishes the last page.

@@ -1,7 +1,8 @@
 #pragma once
 // The report as an A4 PDF for people, drawn with Cairo and Pango, Chinese
 // labels throughout:
-//   page 1      the floor plan with its title block
+//   page 1      the floor plan on A4 (portrait or landscape) at the largest
+//               standard scale that holds it, with its title block
 //   page 2      the quantities of every room and the list of openings
 //   page 3      the sunlight of every window on the standard days, the
 //               sun-path chart of the place and what the verdicts mean

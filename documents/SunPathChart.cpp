@@ -138,7 +138,8 @@ void SunPathChart::Draw(ReportPages& pages) const {
     for (const std::string& w : f.windows) names += (names.empty() ? "" : "、") + w;
     text.SetFont(7.5, false);
     text.SetMaxWidth(x1 - x0);
-    text.DrawAt("朝" + compass + " " + std::to_string(static_cast<int>(f.bearing)) + "° 的窗前方有太阳：窗 " + names,
+    text.DrawAt("朝" + compass + " " + std::to_string(static_cast<int>(f.bearing)) + "° 的 " +
+                    std::to_string(f.windows.size()) + " 扇窗前方有太阳的时段：窗 " + names,
                 {x0, y}, false, layout2d::PlanStyle::kInk);
     text.SetMaxWidth(0);
     const double barTop = y + 11.0, barHeight = 3.0;

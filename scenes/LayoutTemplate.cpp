@@ -16,6 +16,7 @@
 #include "engine/Primitives.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
+#include "engine/Texture2D.h"
 #include "layout/CameraRotateAround.h"
 #include "layout/Layout.h"
 #include "layout/LayoutDraw2D.h"
@@ -37,6 +38,7 @@ using engine::Vector2;
 constexpr float kBarHeight = 220.0f;
 constexpr float kHeaderHeight = 180.0f;
 constexpr Color kBarColor{0.08f, 0.08f, 0.1f, 0.85f};
+constexpr Color kScreenColor{0.16f, 0.17f, 0.19f, 1.0f};
 
 std::shared_ptr<engine::Material> NewMaterial(const char* name, Color color) {
   auto m = std::make_shared<engine::Material>();
@@ -141,9 +143,10 @@ BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char*
 
 }  // namespace
 
-engine::Template LayoutCameraTemplate() {
-  return engine::Template{"LayoutCamera", [](GameObject& root) {
+engine::Template LayoutCameraTemplate(std::shared_ptr<engine::Texture2D> picture) {
+  return engine::Template{"LayoutCamera", [picture](GameObject& root) {
     auto* camera = root.AddComponent<engine::Camera>();
+    camera->targetTexture = picture;
     camera->fieldOfView = 60.0f;
     camera->nearClipPlane = 0.1f;
     camera->depth = 1.0f;
@@ -164,7 +167,7 @@ engine::Template LayoutTemplate() {
   return engine::Template{"Layout", [](GameObject& root) {
     root.SetLayer(engine::LayerMask::UI);
     Layout(&root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root.AddComponent<ui::Image>()->color = Color::clear();
+    root.AddComponent<ui::Image>()->color = kScreenColor;
     auto* screen = root.AddComponent<::Layout>();
 
     // The 2D view: the plan image drawn by the 2D plan bridge, with its save button.
@@ -185,7 +188,14 @@ engine::Template LayoutTemplate() {
     GameObject* view3d = ui::CreateUIObject("Layout3D", root.transform());
     Layout(view3d, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* builder = view3d->AddComponent<LayoutDraw3D>();
-    builder->cameraPrefab = LayoutCameraTemplate();
+    auto picture = std::make_shared<engine::Texture2D>(0, 0, std::vector<uint8_t>{});
+    picture->name = "Layout3D camera picture";
+    GameObject* pictureObject = ui::CreateUIObject("Picture", view3d->transform());
+    auto* pictureImage = pictureObject->AddComponent<ui::RawImage>();
+    pictureImage->SetTexture(picture);
+    pictureImage->raycastTarget = false;
+    Layout(pictureObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    builder->cameraPrefab = LayoutCameraTemplate(picture);
     builder->floorPrefab = LayoutFloorTemplate();
     SetMaterials(builder);
     BuildStage(view3d, builder);

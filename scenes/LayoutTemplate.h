@@ -4,15 +4,16 @@
 // through Layout::layoutDraw3D and name, address, place and time through
 // Layout::layoutDraw2D.
 //
-//   "Layout"                 Layout; a clear full-screen backdrop that keeps
-//                            taps from reaching the screen below
+//   "Layout"                 Layout; an opaque full-screen backdrop that hides
+//                            the screen below and keeps taps from reaching it
 //     "Layout2D"             layout2dGo: the 2D view between the bars, with
 //                            LayoutDraw2D (Layout::layoutDraw2D) showing the
 //                            plan in its raw image
 //       "SaveButton"         upper right, "保存": LayoutDraw2D::save
 //     "Layout3D"             layout3dGo, hidden at first, with LayoutDraw3D (the
-//                            same component as Layout::layoutDraw3D); draws nothing itself,
-//                            so the 3D camera's picture shows through it
+//                            same component as Layout::layoutDraw3D)
+//       "Picture"            full-screen raw image of the 3D camera's picture
+//                            (the camera draws into its texture)
 //       "Stage"              plain 3D frame of the view (y up, north along -z)
 //         "Model"            the model root: camera, pivot and every model piece
 //         "Ground"           square slab just under the floor line, scaled by
@@ -31,8 +32,8 @@
 //                            "2D", "3D", "漫游"; On2D, On3D, OnRoaming
 //
 // The camera template makes "LayoutCamera": a camera that draws only the
-// layer "Model" over the whole screen above the main camera (depth 1, opaque
-// background) and the orbit camera, whose line test also hits only "Model".
+// layer "Model" into `picture` (screen-sized, opaque background), and the
+// orbit camera, whose line test also hits only "Model".
 // The floor template makes "Floor": a PolygonDrawer with the floor material
 // and no collider (the pivot lies on the floor, so a floor collider would
 // stop every pinch at once).
@@ -40,12 +41,18 @@
 // Every instance has its own ten builder materials, ground and floor
 // materials; glass materials are see-through (alpha below 1).
 
+#include <memory>
+
 #include "engine/Template.h"
+
+namespace engine {
+class Texture2D;
+}
 
 namespace scenes {
 
 engine::Template LayoutTemplate();
-engine::Template LayoutCameraTemplate();
+engine::Template LayoutCameraTemplate(std::shared_ptr<engine::Texture2D> picture);
 engine::Template LayoutFloorTemplate();
 
 }  // namespace scenes

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "measure/AimPanel.h"
 #include "measure/CanvasManager.h"
@@ -104,8 +105,10 @@ MainScene BuildMainScene(float fieldOfView) {
   scene.aimPanel = aimObject->AddComponent<AimPanel>();
   scene.aimPanel->aim = reticle;
   engine::GameObject* cross = ui::CreateUIObject("Crosshair", aimObject->transform());
-  Layout(cross, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-30, -30}, {30, 30});
-  cross->AddComponent<ui::Image>()->raycastTarget = false;
+  Layout(cross, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-60, -60}, {60, 60});
+  auto* crossImage = cross->AddComponent<ui::Image>();
+  crossImage->sprite = engine::Resources::LoadSprite("UI/Aim/Crosshair");
+  crossImage->raycastTarget = false;
 
   engine::GameObject* menu = ui::OpenScreen(MenuPanelTemplate(), *scene.canvas);
   scene.menuPanel = menu ? menu->GetComponent<MenuPanel>() : nullptr;

@@ -1,7 +1,5 @@
 #include "layout/LayoutDraw2D.h"
 
-#include <algorithm>
-
 #include "common/Dialog.h"
 #include "device/LocalClock.h"
 #include "device/Phone.h"
@@ -40,20 +38,24 @@ bool LayoutDraw2D::Renderer(const char* what, F&& call) {
 }
 
 std::vector<Point> LayoutDraw2D::PlanPoints() {
-  // The renderer cuts runs where the group number changes, so the pieces of
-  // a run cut at a left-out segment carry numbers no segment has.
-  int spareGroup = 0;
-  for (int i = 0; i < Global::linesManager.Count(); ++i)
-    spareGroup = std::max(spareGroup, Global::linesManager.Get(i)->groupID + 1);
+  // The renderer cuts runs where the group number changes, so a piece of a
+  // run cut at a left-out segment gets a number of its own: one that differs
+  // from the piece before it and from the run after it.
+  const std::vector<std::vector<Line*>> runs = Halvorn::PlaceableRuns(Global::linesManager, "LayoutDraw2D");
   std::vector<Point> points;
-  const Line* previous = nullptr;
-  for (const std::vector<Line*>& group : Halvorn::PlaceableRuns(Global::linesManager, "LayoutDraw2D")) {
-    std::vector<Point> run = LinesManager::BuildPoints(group);
-    if (previous && previous->groupID == group.front()->groupID) {
-      for (Point& p : run) p.groupID = spareGroup;
-      ++spareGroup;
+  int previousSent = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    std::vector<Point> run = LinesManager::BuildPoints(runs[i]);
+    int sent = runs[i].front()->groupID;
+    if (i > 0 && runs[i - 1].front()->groupID == sent) {
+      const int next = i + 1 < runs.size() ? runs[i + 1].front()->groupID : previousSent;
+      sent = previousSent;
+      do {
+        sent = static_cast<int>(static_cast<unsigned>(sent) + 1u);  // wraps past INT_MAX
+      } while (sent == previousSent || sent == next);
+      for (Point& p : run) p.groupID = sent;
     }
-    previous = group.back();
+    previousSent = sent;
     points.insert(points.end(), run.begin(), run.end());
   }
   return points;

@@ -5,8 +5,15 @@
 // of the camera's Runtime), so the aspect ratio is the screen's.
 //
 // Screen points are pixels with the origin at the lower left and y up; the
-// centre of the screen is (width / 2, height / 2). The renderer, when it
-// comes, reads the remaining fields; nothing here draws.
+// centre of the screen is (width / 2, height / 2). The renderer reads the
+// remaining fields; nothing here draws.
+//
+// With a targetTexture the camera draws into that texture instead of onto
+// the screen (before every camera that draws onto the screen), at the
+// screen's size, and a RawImage showing the texture puts the picture in
+// the UI. The texture's own pixels are not used.
+
+#include <memory>
 
 #include "Color.h"
 #include "Component.h"
@@ -17,6 +24,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -25,6 +34,7 @@ class Camera : public Component {
   float depth = 0.0f;  // cameras draw in increasing depth
   int cullingMask = LayerMask::kAllLayers;
   Color backgroundColor{0.0f, 0.0f, 0.0f, 0.0f};  // what the picture is cleared to
+  std::shared_ptr<Texture2D> targetTexture;         // null: the screen
 
   // The first enabled camera, in scene order, on an active object tagged
   // "MainCamera" in the current Runtime; nullptr when there is none.

@@ -1,12 +1,10 @@
 #include "net/CurlHttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
 #include <new>
 #include <string>
 
 #include "engine/Log.h"
+#include "net/CurlLibrary.h"
 #include "net/Utf8Text.h"
 
 namespace net {
@@ -38,8 +36,14 @@ class CurlTransfer : public HttpTransfer {
  public:
   explicit CurlTransfer(const HttpRequest& request) {
     received_.limit = request.maxBodyBytes;
-    multi_ = curl_multi_init();
-    easy_ = curl_easy_init();
+    std::string why;
+    curl_ = CurlLibrary::Get(why);
+    if (!curl_) {
+      Fail("cannot load the HTTP client library: " + why);
+      return;
+    }
+    multi_ = curl_->multi_init();
+    easy_ = curl_->easy_init();
     if (!multi_ || !easy_) {
       Fail("cannot set up the request");
       return;
@@ -47,7 +51,7 @@ class CurlTransfer : public HttpTransfer {
     for (const auto& [name, value] : request.headers) {
       // "Name;" is libcurl's way to send a header with an empty value.
       const std::string line = value.empty() ? name + ";" : name + ": " + value;
-      curl_slist* more = curl_slist_append(headers_, line.c_str());
+      curl_slist* more = curl_->slist_append(headers_, line.c_str());
       if (!more) {
         Fail("cannot set up the request headers");
         return;
@@ -55,20 +59,20 @@ class CurlTransfer : public HttpTransfer {
       headers_ = more;
     }
     const bool set =
-        curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 0L) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Append) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &received_) == CURLE_OK &&
-        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(received_.limit)) == CURLE_OK;
+        curl_->easy_setopt(easy_, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 0L) == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Append) == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, &received_) == CURLE_OK &&
+        curl_->easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(received_.limit)) == CURLE_OK;
     if (!set) {
       Fail("cannot set up the request");
       return;
     }
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+    if (curl_->multi_add_handle(multi_, easy_) != CURLM_OK) {
       Fail("cannot start the request");
       return;
     }
@@ -76,22 +80,23 @@ class CurlTransfer : public HttpTransfer {
   }
 
   ~CurlTransfer() override {
-    if (added_) curl_multi_remove_handle(multi_, easy_);
-    if (easy_) curl_easy_cleanup(easy_);
-    if (multi_) curl_multi_cleanup(multi_);
-    curl_slist_free_all(headers_);
+    if (!curl_) return;
+    if (added_) curl_->multi_remove_handle(multi_, easy_);
+    if (easy_) curl_->easy_cleanup(easy_);
+    if (multi_) curl_->multi_cleanup(multi_);
+    curl_->slist_free_all(headers_);
   }
 
   bool Poll() override {
     if (done_) return true;
     int running = 0;
-    const CURLMcode mc = curl_multi_perform(multi_, &running);
+    const CURLMcode mc = curl_->multi_perform(multi_, &running);
     if (mc != CURLM_OK) {
-      Fail(curl_multi_strerror(mc));
+      Fail(curl_->multi_strerror(mc));
       return true;
     }
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued))
+    while (CURLMsg* msg = curl_->multi_info_read(multi_, &queued))
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy_) Finish(msg->data.result);
     return done_;
   }
@@ -99,9 +104,9 @@ class CurlTransfer : public HttpTransfer {
   bool Wait(int maxWaitMs) override {
     if (done_) return true;
     if (Poll()) return true;
-    const CURLMcode mc = curl_multi_poll(multi_, nullptr, 0, maxWaitMs > 0 ? maxWaitMs : 0, nullptr);
+    const CURLMcode mc = curl_->multi_poll(multi_, nullptr, 0, maxWaitMs > 0 ? maxWaitMs : 0, nullptr);
     if (mc != CURLM_OK) {
-      Fail(curl_multi_strerror(mc));
+      Fail(curl_->multi_strerror(mc));
       return true;
     }
     return Poll();
@@ -112,14 +117,14 @@ class CurlTransfer : public HttpTransfer {
  private:
   void Finish(CURLcode result) {
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     reply_.status = status;
     if (received_.tooLong || result == CURLE_FILESIZE_EXCEEDED) {
       Fail("reply longer than " + std::to_string(received_.limit) + " bytes");
       return;
     }
     if (result != CURLE_OK) {
-      Fail(curl_easy_strerror(result));
+      Fail(curl_->easy_strerror(result));
       return;
     }
     if (status < 200 || status > 299) {
@@ -141,6 +146,7 @@ class CurlTransfer : public HttpTransfer {
     engine::Log::Warning("net: GET failed: " + why);
   }
 
+  const CurlLibrary* curl_ = nullptr;
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;
   curl_slist* headers_ = nullptr;
@@ -151,11 +157,6 @@ class CurlTransfer : public HttpTransfer {
 };
 
 }  // namespace
-
-CurlHttpClient::CurlHttpClient() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::unique_ptr<HttpTransfer> CurlHttpClient::Start(const HttpRequest& request) {
   return std::make_unique<CurlTransfer>(request);

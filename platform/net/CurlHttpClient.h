@@ -6,8 +6,9 @@
 // A failed request writes one warning line to the engine's log with the
 // reason (never the URL, which may carry an access key).
 //
-// libcurl's global set-up runs once per process, on the first client made.
-// Main thread only.
+// libcurl is loaded, and its global set-up run, once per process on the
+// first request (see CurlLibrary.h); when it cannot be loaded, every request
+// fails with the reason. Main thread only.
 
 #include <memory>
 
@@ -17,8 +18,6 @@ namespace net {
 
 class CurlHttpClient : public HttpClient {
  public:
-  CurlHttpClient();
-
   std::unique_ptr<HttpTransfer> Start(const HttpRequest& request) override;
 
   // The process-wide client the application uses.

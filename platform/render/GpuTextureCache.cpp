@@ -3,7 +3,9 @@
 #include <GLES3/gl3.h>
 
 #include <cstdio>
+#include <string>
 
+#include "engine/Log.h"
 #include "engine/Texture2D.h"
 
 namespace render {
@@ -23,7 +25,12 @@ unsigned GpuTextureCache::Upload(unsigned id, int width, int height, const void*
 }
 
 unsigned GpuTextureCache::Get(const std::shared_ptr<engine::Texture2D>& texture) {
-  if (!texture || texture->width() == 0 || texture->height() == 0) return 0;
+  if (!texture) return 0;
+  if (auto target = targets_.find(texture.get()); target != targets_.end() && target->second.source.lock() == texture) {
+    target->second.used = true;
+    return target->second.gpu.texture;
+  }
+  if (texture->width() == 0 || texture->height() == 0) return 0;
   auto [it, fresh] = textures_.try_emplace(texture.get());
   Entry& entry = it->second;
   const bool stale = !fresh && entry.source.lock() != texture;
@@ -35,6 +42,45 @@ unsigned GpuTextureCache::Get(const std::shared_ptr<engine::Texture2D>& texture)
   }
   entry.used = true;
   return entry.id;
+}
+
+const GpuRenderTexture* GpuTextureCache::RenderTexture(const std::shared_ptr<engine::Texture2D>& texture, int width,
+                                                        int height) {
+  if (!texture || width <= 0 || height <= 0) return nullptr;
+  TargetEntry& entry = targets_[texture.get()];
+  if (entry.source.lock() != texture || entry.gpu.width != width || entry.gpu.height != height) {
+    Release(entry.gpu);
+    entry.source = texture;
+    GpuRenderTexture& gpu = entry.gpu;
+    gpu.width = width;
+    gpu.height = height;
+    gpu.texture = Upload(0, width, height, nullptr);
+    glGenRenderbuffers(1, &gpu.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &gpu.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    ++uploads_;
+    if (!complete) {
+      engine::Log::Error("Renderer: a camera's target texture " + std::to_string(width) + " x " +
+                         std::to_string(height) + " cannot be drawn into");
+      Release(gpu);
+      targets_.erase(texture.get());
+      return nullptr;
+    }
+  }
+  entry.used = true;
+  return &entry.gpu;
+}
+
+void GpuTextureCache::Release(GpuRenderTexture& target) {
+  if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+  if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+  if (target.texture) glDeleteTextures(1, &target.texture);
+  target = GpuRenderTexture{};
 }
 
 std::string GpuTextureCache::Key(const TextRequest& r) {
@@ -71,6 +117,15 @@ void GpuTextureCache::EndFrame() {
       ++it;
     }
   }
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (!it->second.used || it->second.source.expired()) {
+      Release(it->second.gpu);
+      it = targets_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (!it->second.used) {
       if (it->second.text.texture) glDeleteTextures(1, &it->second.text.texture);
@@ -86,8 +141,10 @@ void GpuTextureCache::Clear() {
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
   for (auto& [key, entry] : texts_)
     if (entry.text.texture) glDeleteTextures(1, &entry.text.texture);
+  for (auto& [key, entry] : targets_) Release(entry.gpu);
   textures_.clear();
   texts_.clear();
+  targets_.clear();
 }
 
 }  // namespace render

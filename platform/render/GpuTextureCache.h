@@ -25,6 +25,16 @@ struct GpuText {
   TextBitmap layout;  // pixels dropped after upload; placement and caret kept
 };
 
+// A texture that a camera draws into: its colour texture and a depth
+// buffer behind one framebuffer.
+struct GpuRenderTexture {
+  unsigned framebuffer = 0;
+  unsigned texture = 0;
+  unsigned depth = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class GpuTextureCache {
  public:
   explicit GpuTextureCache(TextRasterizer& text) : text_(text) {}
@@ -32,14 +42,18 @@ class GpuTextureCache {
   GpuTextureCache(const GpuTextureCache&) = delete;
   GpuTextureCache& operator=(const GpuTextureCache&) = delete;
 
-  // 0 for a null or empty texture.
+  // 0 for a null or empty texture. A texture some camera draws into gives
+  // that picture (RenderTexture), whatever its own pixels.
   unsigned Get(const std::shared_ptr<engine::Texture2D>& texture);
+  // The texture as a camera's target, width x height pixels (made or resized
+  // here); nullptr when the driver refuses the framebuffer (logged once).
+  const GpuRenderTexture* RenderTexture(const std::shared_ptr<engine::Texture2D>& texture, int width, int height);
   const GpuText& GetText(const TextRequest& request);
   // Releases every texture not asked for since the previous EndFrame.
   void EndFrame();
   void Clear();
 
-  size_t liveCount() const { return textures_.size() + texts_.size(); }
+  size_t liveCount() const { return textures_.size() + texts_.size() + targets_.size(); }
   long uploads() const { return uploads_; }
 
  private:
@@ -53,12 +67,19 @@ class GpuTextureCache {
     GpuText text;
     bool used = false;
   };
+  struct TargetEntry {
+    std::weak_ptr<engine::Texture2D> source;
+    GpuRenderTexture gpu;
+    bool used = false;
+  };
   static unsigned Upload(unsigned id, int width, int height, const void* rgba);
+  static void Release(GpuRenderTexture& target);
   static std::string Key(const TextRequest& request);
 
   TextRasterizer& text_;
   std::unordered_map<const engine::Texture2D*, Entry> textures_;
   std::unordered_map<std::string, TextEntry> texts_;
+  std::unordered_map<const engine::Texture2D*, TargetEntry> targets_;
   long uploads_ = 0;
 };
 

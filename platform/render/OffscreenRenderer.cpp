@@ -1,5 +1,7 @@
 #include "render/OffscreenRenderer.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +45,8 @@ void OffscreenRenderer::Draw(const engine::Runtime& runtime, float scale) {
   target_->Bind();
   renderer_->DrawFrame(runtime, {0, 0, w, h});
 }
+
+void OffscreenRenderer::Finish() { glFinish(); }
 
 std::shared_ptr<engine::Texture2D> OffscreenRenderer::Capture(const engine::Runtime& runtime, float scale) {
   Draw(runtime, scale);

@@ -30,6 +30,8 @@ class OffscreenRenderer {
   // Draws the runtime's frame at its screen size times `scale` (at least
   // one pixel each way) into the off-screen target, leaving it bound.
   void Draw(const engine::Runtime& runtime, float scale = 1.0f);
+  // Waits until the GPU has finished what Draw asked for (benchmarks).
+  void Finish();
   // Draw, then the pixels (rows bottom first).
   std::shared_ptr<engine::Texture2D> Capture(const engine::Runtime& runtime, float scale = 1.0f);
   // Capture, written as a PNG (temporary name, renamed into place).

@@ -289,22 +289,34 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   framebuffer_ = static_cast<unsigned>(bound);
   std::vector<engine::Camera*> cameras = runtime.FindObjectsOfType<engine::Camera>();
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+  // Cameras drawing into textures first, so that the screen's UI can show
+  // their pictures; each group in depth order.
+  std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) {
+    const bool aTexture = a->targetTexture != nullptr, bTexture = b->targetTexture != nullptr;
+    return aTexture != bTexture ? aTexture : a->depth < b->depth;
+  });
   const Lights lights = CollectLights(runtime);
   const float aspect = Aspect(runtime);
   std::vector<Item> opaque, transparent;
   for (engine::Camera* camera : cameras) {
+    unsigned target = framebuffer_;
+    Viewport area = viewport;
+    if (camera->targetTexture) {
+      const GpuRenderTexture* picture = textures_.RenderTexture(camera->targetTexture, viewport.width, viewport.height);
+      if (!picture) continue;
+      target = picture->framebuffer;
+      area = {0, 0, picture->width, picture->height};
+    }
     opaque.clear();
     transparent.clear();
     Collect(runtime, *camera, opaque, transparent);
     CollectTexts(runtime, *camera, transparent);
-    const bool shadows = RenderShadows(lights, opaque, transparent, viewport);
+    const bool shadows = RenderShadows(lights, opaque, transparent, area);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(area.x, area.y, area.width, area.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glScissor(area.x, area.y, area.width, area.height);
     const engine::Color bg = camera->backgroundColor;
     if (bg.a > 0.0f) {
       glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -333,6 +345,8 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glBindVertexArray(0);
 }
 

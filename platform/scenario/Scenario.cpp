@@ -121,9 +121,13 @@ Step ParseStep(const json& j, const std::string& where) {
     step.pixelTo = pixel("to");
     if (d.contains("seconds")) step.seconds = Seconds(d["seconds"], w + ".seconds");
   } else if (j.contains("press")) {
-    OnlyKeys(j, {"press", "note"}, where);
+    OnlyKeys(j, {"press", "ifShown", "note"}, where);
     step.kind = StepKind::Press;
     step.name = Text(j["press"], where + ".press", true);
+    if (j.contains("ifShown")) {
+      if (!j["ifShown"].is_boolean()) throw ParseError{where + ".ifShown", "expected true or false"};
+      step.ifShown = j["ifShown"].get<bool>();
+    }
   } else if (j.contains("type")) {
     OnlyKeys(j, {"type", "note"}, where);
     const json& t = j["type"];

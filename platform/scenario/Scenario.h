@@ -16,6 +16,7 @@
 //       { "press": "OkButton" },                               centre of the named UI object
 //       { "press": "Inputs/Panel/OkButton" },                  ... or of a path below the first
 //                                                              object with the first name
+//       { "press": "MeasureButton", "ifShown": true },         ... skipped when it is not shown
 //       { "type": { "into": "NameInput", "text": "客厅" } },   focus the field, type, submit
 //       { "back": 0.2 },                                       hold the back key (seconds)
 //       { "pause": 1.0 },                                      app in the background (seconds)
@@ -56,6 +57,7 @@ struct Step {
   std::string name;           // press, type: the UI object's name; restart: the scene; shot: the picture
   std::string text;           // type, expectText
   std::string note;
+  bool ifShown = false;       // press: skip the step when the object is not shown
 };
 
 struct ScenarioLoadResult;

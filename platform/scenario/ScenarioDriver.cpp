@@ -144,6 +144,10 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
     }
     case StepKind::Press: {
       engine::GameObject* go = FindVisible(step.name, problem);
+      if (!go && step.ifShown) {
+        problem.clear();
+        return true;
+      }
       if (!go) return false;
       TapAt(go->GetComponent<ui::RectTransform>()->screenRect().center());
       return true;

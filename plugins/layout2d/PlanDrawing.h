@@ -63,6 +63,8 @@ class PlanDrawing {
   // The image page of init's size, and the paper the plan goes on.
   PlanPage ImagePage() const { return PlanPage::Image(width_, height_); }
   PlanPage Paper() const;
+  // The points' bounds with room for the walls (what a page must hold).
+  PlanBounds WallBounds() const;
   // Where plan metres land on a page for the points added so far
   // (Fit: on the image page).
   PageFit FitOn(const PlanPage& page) const;
@@ -93,9 +95,6 @@ class PlanDrawing {
   std::string address_;
   std::string dateTime_;
   std::vector<PlanPoint> points_;
-
-  // The points' bounds with room for the walls.
-  PlanBounds WallBounds() const;
 };
 
 }  // namespace layout2d

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include <unistd.h>
 
@@ -132,5 +134,71 @@ TEST(Demo, ThePlainOutputIsCompactAndVerboseAddsTheRawEvents) {
   EXPECT_NE(verbose.find("Plan points"), std::string::npos);
   EXPECT_GT(count(verbose, " + OK"), 1);
   EXPECT_NE(verbose.find(" - 文件成功保存至系统相簿！"), std::string::npos);
+  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+}
+
+TEST(Demo, EachFailureWorldHasAScenarioThatShowsWhatTheUserMeets) {
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  const std::filesystem::path assets = std::filesystem::path(HALVORN_SOURCE_DIR) / "assets";
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("demo-worlds-" + std::to_string(::getpid()));
+  struct Case {
+    const char* name;  // of both the world and its scenario
+    const char* seen;  // a text the user sees
+    bool ends;         // the app ends on the dialog's 确定
+  };
+  const Case cases[] = {
+      {"not-compatible", "This device does not support the AR engine. Exit.", true},
+      {"config-unsupported", "This config is not supported on this device, exit now.", true},
+      {"permission-denied", "This app require camera permission", true},
+      {"install-needed", "工具", false},  // after the install flow the session starts and finds the floor
+  };
+  for (const Case& c : cases) {
+    cli::DemoOptions options;
+    options.world = (assets / "worlds" / (std::string(c.name) + ".json")).string();
+    options.scenario = (assets / "scenarios" / (std::string(c.name) + ".json")).string();
+    options.data = (dir / c.name / "data").string();
+    options.album = (dir / c.name / "album").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::RunDemo(options, out, err), 0) << c.name << ": " << err.str();
+    EXPECT_NE(out.str().find("\n  " + std::string(c.seen) + " "), std::string::npos) << c.name << ":\n" << out.str();
+    EXPECT_EQ(out.str().find("The app ended") != std::string::npos, c.ends) << c.name << ":\n" << out.str();
+  }
+  std::filesystem::remove_all(dir);
+  engine::Log::SetStderrLevel(engine::LogLevel::Info);
+}
+
+TEST(Demo, RunsAgainInADataFolderThatAlreadyHoldsLayouts) {
+  // The start screen then lists them first; the demo measures a new room,
+  // keeps the earlier files and lists only the new ones as written.
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("demo-again-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  cli::DemoOptions options;
+  options.data = (dir / "data").string();
+  options.album = (dir / "album").string();
+  std::ostringstream first, err;
+  ASSERT_EQ(cli::RunDemo(options, first, err), 0) << err.str();
+  const auto written = [](const std::string& out) {
+    const size_t from = out.find("Files written\n");
+    return out.substr(from, out.find("\n\n", from) - from);
+  };
+  EXPECT_EQ(written(first.str()).find("earlier files"), std::string::npos) << written(first.str());
+  const std::string firstFiles = written(first.str());
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // layout files are named by the second
+  std::ostringstream second;
+  ASSERT_EQ(cli::RunDemo(options, second, err), 0) << err.str() << second.str();
+  EXPECT_NE(second.str().find("4.00 m x 3.20 m, area 12.80 m²"), std::string::npos) << second.str();
+  const std::string secondFiles = written(second.str());
+  // (The album's count depends on which album this process's plan renderer was first given.)
+  EXPECT_NE(secondFiles.find(" earlier files in these folders kept as they were)"), std::string::npos) << secondFiles;
+  EXPECT_NE(secondFiles.find("layout file"), std::string::npos) << secondFiles;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+    if (entry.path().extension() == ".yxml" && firstFiles.find(entry.path().string()) != std::string::npos)
+      EXPECT_EQ(secondFiles.find(entry.path().string()), std::string::npos) << "the earlier file is not listed as written";
+  int layouts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "data")) layouts += entry.path().extension() == ".yxml";
+  EXPECT_EQ(layouts, 2);
+  std::filesystem::remove_all(dir);
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
 }

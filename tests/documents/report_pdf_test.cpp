@@ -50,13 +50,16 @@ TEST(ReportPdf, ThreeA4PagesPlanQuantitiesAndSunlight) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   const std::string pdf = WriteReport(kEveryTool, "every-tool-report.pdf");
   int status = 0;
-  const std::string info = ShellCommand("pdfinfo '" + pdf + "' 2>&1", status);
+  const std::string info = ShellCommand("pdfinfo -l 3 '" + pdf + "' 2>&1", status);
   ASSERT_EQ(status, 0) << info;
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +3\n"))) << info;
-  EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
+  // The 8 x 6 m plan at 1:50 needs A4 landscape; the tables are portrait.
+  EXPECT_TRUE(std::regex_search(info, std::regex("Page +1 size: +841.89 x 595.27\\d* pts \\(A4\\)"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Page +2 size: +595.28 x 841.89 pts \\(A4\\)"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex("Page +3 size: +595.28 x 841.89 pts \\(A4\\)"))) << info;
 
   const std::string plan = PageText(pdf, 1);
-  for (const char* t : {"户型平面图", "样板间", "湖北省武汉市洪山区关山大道", "48.00"})
+  for (const char* t : {"户型平面图", "比例 1:50", "样板间", "湖北省武汉市洪山区关山大道", "48.00"})
     EXPECT_NE(plan.find(t), std::string::npos) << t << "\n" << plan;
 
   const std::string quantities = PageText(pdf, 2);
@@ -73,8 +76,9 @@ TEST(ReportPdf, ThreeA4PagesPlanQuantitiesAndSunlight) {
   EXPECT_TRUE(std::regex_search(sun, std::regex("玻璃单开门 +东 90° +4\\.00 +08:00–12:00 +合格"))) << sun;
 }
 
-// Forty rooms of one window each: the sunlight table no longer fits one
-// page and continues, its header repeated, before the chart.
+// Forty rooms of one window each in a row: the plan goes on A4 at a small
+// scale, and the sunlight table no longer fits one page and continues, its
+// header repeated, before the chart.
 TEST(ReportPdf, LongTablesContinueOnTheNextPage) {
   const std::string missing = PopplerMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
@@ -95,11 +99,15 @@ TEST(ReportPdf, LongTablesContinueOnTheNextPage) {
   std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
   int status = 0;
-  const std::string info = ShellCommand("pdfinfo '" + pdf + "' 2>&1", status);
+  const std::string info = ShellCommand("pdfinfo -l 99 '" + pdf + "' 2>&1", status);
   std::smatch pages;
   ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +(\\d+)"))) << info;
   const int count = std::stoi(pages[1]);
   ASSERT_GE(count, 5);
+  // A 200 m row of rooms still goes on A4, at a smaller scale.
+  for (int p = 1; p <= count; ++p)
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page +" + std::to_string(p) + " size: .*\\(A4\\)"))) << p;
+  EXPECT_TRUE(std::regex_search(PageText(pdf, 1), std::regex("比例 1:(1000|2000)"))) << PageText(pdf, 1);
   std::string all;
   for (int p = 1; p <= count; ++p) all += PageText(pdf, p) + "\f";
   // Every room's window row and every room's total, in order, each once.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -59,7 +61,7 @@ class DemoShots : public testing::Test {
 };
 
 TEST_F(DemoShots, TheDefaultScenarioShowsEveryScreen) {
-  const fs::path dir = fs::path(testing::TempDir()) / "demo-shots";
+  const fs::path dir = fs::path(testing::TempDir()) / ("demo-shots-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   cli::DemoOptions options;
   options.data = (dir / "data").string();
@@ -88,6 +90,7 @@ TEST_F(DemoShots, TheDefaultScenarioShowsEveryScreen) {
   // Morning and afternoon light the model differently over its whole middle.
   const int sunMoved = Changed(*shots["view-3d-morning"], *shots["view-3d-afternoon"], 150, 450);
   EXPECT_GT(sunMoved, 270 * 300 / 20) << "shadows and lit faces move with the sun";
+  fs::remove_all(dir);
 }
 
 }  // namespace

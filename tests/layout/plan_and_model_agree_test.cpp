@@ -182,4 +182,27 @@ TEST_F(PlanAndModel, SegmentsNoViewCanPlaceAreLeftOutOfBothWithOneLineEach) {
   EXPECT_TRUE(runs[2].closed());
 }
 
+TEST_F(PlanAndModel, ThePiecesOfACutRunStayApartInThePlan) {
+  // A run of five walls along x with two unplaceable ones, so three pieces,
+  // then another run; whatever the group numbers, the plan gets four runs.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int cut, next;
+  };
+  for (const Case& c : {Case{0, 1}, Case{5, 7}, Case{kMax, kMin}, Case{kMax - 1, kMax}, Case{kMin, kMin + 2}}) {
+    SCOPED_TRACE(std::to_string(c.cut) + " then " + std::to_string(c.next));
+    Halvorn::Global::linesManager.Clear();
+    Add("墙", {0, 0, 0}, {1, 0, 0}, c.cut);
+    Add("墙", {1, 0, 0}, {nan, 0, 0}, c.cut);
+    Add("墙", {2, 0, 0}, {3, 0, 0}, c.cut);
+    Add("墙", {3, 0, 0}, {3, 0, nan}, c.cut);
+    Add("墙", {4, 0, 0}, {5, 0, 0}, c.cut);
+    Add("墙", {0, 0, 2}, {5, 0, 2}, c.next);
+    const std::vector<layout2d::PlanRun> runs = layout2d::PlanRun::Split(PlanPoints());
+    ASSERT_EQ(runs.size(), 4u);
+    for (const layout2d::PlanRun& run : runs) EXPECT_EQ(run.segments().size(), 1u);
+  }
+}
+
 }  // namespace

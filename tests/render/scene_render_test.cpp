@@ -16,6 +16,9 @@
 #include "engine/Resources.h"
 #include "engine/TextMesh.h"
 #include "render/PngFile.h"
+#include "ui/Canvas.h"
+#include "ui/RawImage.h"
+#include "ui/RectTransform.h"
 
 using engine::Color;
 using engine::Vector3;
@@ -226,6 +229,49 @@ TEST(SceneRender, TextLabelsShowTheirTextInTheWorld) {
     }
   EXPECT_GT(above, 50);
   EXPECT_EQ(below, 0);
+}
+
+TEST(SceneRender, ACameraWithATargetTextureDrawsIntoItForARawImage) {
+  REQUIRE_RENDERER(r);
+  size_t liveBefore = 0;
+  {
+    SmallScene s(160, 120);
+    s.camera->cullingMask = 1 << 0;
+    s.Cube({0, 0, 0}, {0.6f, 0.6f, 0.6f}, {1, 0, 0}, 5);  // only the picture camera sees it
+    auto picture = std::make_shared<engine::Texture2D>(0, 0, std::vector<uint8_t>{});
+    engine::GameObject* g = s.rt.CreateObject("PictureCamera");
+    auto* camera = g->AddComponent<engine::Camera>();
+    camera->cullingMask = 1 << 5;
+    camera->depth = 10;  // above the main camera: drawn onto the screen it would cover it
+    camera->backgroundColor = {0, 1, 0, 1};
+    camera->targetTexture = picture;
+    g->transform()->SetPosition(s.camera->transform()->position());
+    g->transform()->SetRotation(s.camera->transform()->rotation());
+    // The picture squeezed into the right half of the screen.
+    engine::GameObject* canvas = ui::CreateCanvas();
+    engine::GameObject* e = ui::CreateUIObject("Picture", canvas->transform());
+    auto* raw = e->AddComponent<ui::RawImage>();
+    raw->SetTexture(picture);
+    auto* rect = e->GetComponent<ui::RectTransform>();
+    rect->SetAnchors({0.5f, 0}, {1, 1});
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+
+    const auto image = r->Capture(s.rt);
+    const Vector3 centre = s.camera->WorldToScreenPoint({0, 0, 0});
+    const Rgb left = At(*image, centre + Vector3{-40, 0, 0});
+    const Rgb cube = PixelAt(*image, 80 + static_cast<int>(centre.x) / 2, static_cast<int>(centre.y));
+    const Rgb background = PixelAt(*image, 85, 5);
+    EXPECT_TRUE(Near(left, kBlue)) << "the left half is the main camera's: " << ToString(left);
+    EXPECT_TRUE(Near(cube, {255, 0, 0})) << "the cube in the picture: " << ToString(cube);
+    EXPECT_TRUE(Near(background, {0, 255, 0})) << "the picture's background: " << ToString(background);
+    liveBefore = r->renderer().lastFrame().liveGpuObjects;
+    EXPECT_GE(liveBefore, 2u);  // the cube and the picture
+    g->SetActive(false);
+    canvas->SetActive(false);
+    r->Draw(s.rt);
+    EXPECT_LT(r->renderer().lastFrame().liveGpuObjects, liveBefore) << "the picture goes with its camera";
+  }
 }
 
 TEST(SceneRender, GpuCopiesFollowTheSceneAndItsChanges) {

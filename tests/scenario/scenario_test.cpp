@@ -34,6 +34,8 @@ TEST(Scenario, BadFilesAreRefusedNamingTheStep) {
       {R"({"steps": [{"type": {"into": "A"}}]})", "t.json: steps[0].type.text: missing"},
       {R"({"steps": [{"expectText": "x", "within": "soon"}]})", "t.json: steps[0].within: expected a number"},
       {R"({"steps": [{"wait": 1, "notes": "typo"}]})", "t.json: steps[0].notes: unknown field"},
+      {R"({"steps": [{"press": "OkButton", "ifShown": "yes"}]})", "t.json: steps[0].ifShown: expected true or false"},
+      {R"({"steps": [{"tap": [1, 2], "ifShown": true}]})", "t.json: steps[0].ifShown: unknown field"},
       {R"({"steps": [{"look": {"from": [0, 1, 0]}}]})", "t.json: steps[0].look.at: missing"},
       // A shot's name becomes a file name: one plain component, nothing that climbs out.
       {R"({"steps": [{"shot": "../x"}]})", "t.json: steps[0].shot: a picture name is letters, digits, '-' and '_' only"},

@@ -1,0 +1,185 @@
+// Frames drawn by the headless renderer (EGL, llvmpipe on a machine without
+// a GPU) at the phone's 1080 x 2340:
+//  - scene Main while measuring, in the simulated room with its camera
+//    image, with N walls collected (tubes and labels) and an open segment
+//    following the reticle, so its tube and label change every frame;
+//  - the layout screen's 3D view lit by the sun with shadows, N segments.
+// Reported: the whole frame until the GPU is done (manual time), and
+// "prepareMs", the CPU time of the draw call alone (walking the scene,
+// uploads, draw calls queued). Targets: at most 16.7 ms a measuring frame
+// at 1,000 segments, growing no faster than linearly; prepareMs at most 1.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "Plugins.h"
+#include "device/SimulatedPhone.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+#include "layout/Layout.h"
+#include "layout/LayoutDraw3D.h"
+#include "measure/GosManager.h"
+#include "model/Global.h"
+#include "model/Line.h"
+#include "render/OffscreenRenderer.h"
+#include "render/WorldCameraImage.h"
+#include "scenes/LayoutTemplate.h"
+#include "scenes/MainScene.h"
+#include "scenes/SegmentTemplate.h"
+#include "tracking/SimulatedTrackingService.h"
+#include "tracking/World.h"
+#include "ui/Canvas.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+using Halvorn::Global;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+render::OffscreenRenderer* Shared(benchmark::State& state) {
+  static std::string why;
+  static std::unique_ptr<render::OffscreenRenderer> renderer = render::OffscreenRenderer::Create(why);
+  if (!renderer) state.SkipWithError(("no headless OpenGL ES: " + why).c_str());
+  return renderer.get();
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Times one drawn frame per iteration; the runtime's own step is not counted.
+template <typename StepFn>
+void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, engine::Runtime& rt, StepFn step) {
+  double prepare = 0;
+  long uploadsBefore = renderer.renderer().lastFrame().uploads;
+  for (auto _ : state) {
+    step();
+    const auto t0 = Clock::now();
+    renderer.Draw(rt);
+    const auto t1 = Clock::now();
+    renderer.Finish();
+    const auto t2 = Clock::now();
+    prepare += Ms(t1 - t0);
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  const render::FrameStats& stats = renderer.renderer().lastFrame();
+  state.counters["prepareMs"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["uploadsPerFrame"] = benchmark::Counter(static_cast<double>(stats.uploads - uploadsBefore),
+                                                         benchmark::Counter::kAvgIterations);
+  state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+static void BM_MeasuringFrame(benchmark::State& state) {
+  render::OffscreenRenderer* renderer = Shared(state);
+  if (!renderer) return;
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  engine::Runtime rt;
+  device::SimulatedPhone phone(rt);
+  auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json");
+  if (!world) {
+    state.SkipWithError(world.error.c_str());
+    return;
+  }
+  tracking::SimulatedTrackingService service(*world.world);
+  tracking::TrackingService::SetCurrent(&service);
+  cli::RegisterPlugins(phone.flash());
+  Global::linesManager.Clear();
+  Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
+  scenes::MainScene scene = scenes::BuildMainScene(world.world->fieldOfView);
+  render::WorldCameraImage cameraImage(service);
+  renderer->renderer().SetCameraImage(&cameraImage);
+
+  const Vector3 eye{0, 1.4f, 0.3f};
+  service.SetCameraPose(eye, Quaternion::LookRotation(Vector3{0, 0, 2} - eye));
+  rt.RunFor(3.0f);  // scanning, then the tool menu and the reticle
+
+  // N finished walls on the floor in front of the phone, each with its label.
+  const engine::Template segment = scenes::SegmentTemplate();
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    Line* l = engine::Instantiate(segment, scene.gosManager->transform())->GetComponent<Line>();
+    l->toolName = "墙";
+    const float x = -1.5f + static_cast<float>(i % 40) * 0.075f;
+    const float z = 1.0f + static_cast<float>(i / 40) * 0.08f;
+    l->Set({x, 0, z});
+    l->Set({x + 0.07f, 0, z + 0.03f});
+    l->groupID = 0;
+    Global::linesManager.Add(l);
+  }
+  rt.input().InjectTouchDown(0, {540, 1170});
+  rt.input().InjectTouchUp(0);
+  rt.RunFrames(3);
+  renderer->Draw(rt);  // the first frame uploads everything
+
+  float t = 0.0f;
+  TimeFrames(state, *renderer, rt, [&] {
+    t += 0.0005f;
+    const Vector3 aim{0.3f + t, 0, 2.0f};
+    service.SetCameraPose(eye, Quaternion::LookRotation(aim - eye));
+    rt.Step(1.0f / 60.0f);
+  });
+  state.counters["segments"] = Global::linesManager.Count();
+  renderer->renderer().SetCameraImage(nullptr);
+  renderer->renderer().ReleaseAll();
+  Global::linesManager.Clear();
+  tracking::TrackingService::SetCurrent(nullptr);
+}
+BENCHMARK(BM_MeasuringFrame)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
+
+static void BM_LayoutView3DWithSunShadows(benchmark::State& state) {
+  render::OffscreenRenderer* renderer = Shared(state);
+  if (!renderer) return;
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  engine::Runtime rt;
+  cli::RegisterPlanRenderer();
+  // Rooms of ten segments (walls, a door, windows, a sliding door) in a grid.
+  struct Segment {
+    const char* tool;
+    float x0, z0, x1, z1;
+  };
+  static constexpr Segment kRoom[] = {
+      {"墙", 0, 0, 1.5f, 0},     {"单开门", 1.5f, 0, 2.5f, 0}, {"墙", 2.5f, 0, 4, 0},   {"墙", 4, 0, 4, 1},
+      {"窗", 4, 1, 4, 2.5f},     {"墙", 4, 2.5f, 4, 3},        {"落地窗", 4, 3, 2.5f, 3}, {"墙", 2.5f, 3, 0, 3},
+      {"推拉门", 0, 3, 0, 1.5f}, {"墙", 0, 1.5f, 0, 0},
+  };
+  std::deque<Line> store;
+  Global::linesManager.Clear();
+  const int rooms = static_cast<int>(state.range(0)) / 10;
+  for (int room = 0; room < rooms; ++room) {
+    const float ox = 5.0f * static_cast<float>(room % 10), oz = 4.0f * static_cast<float>(room / 10);
+    for (const Segment& s : kRoom) {
+      Line& l = store.emplace_back();
+      l.toolName = s.tool;
+      l.SetStart({ox + s.x0, 0, oz + s.z0});
+      l.SetEnd({ox + s.x1, 0, oz + s.z1});
+      l.groupID = room;
+      Global::linesManager.Add(&l);
+    }
+  }
+  engine::GameObject* canvas = ui::CreateCanvas("Canvas");
+  engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
+  Layout* view = screen->GetComponent<Layout>();
+  rt.Step(1.0f / 60.0f);
+  view->layoutDraw3D->Set(114.40957f, 30.460993f);
+  view->On3D();
+  rt.Step(1.0f / 60.0f);
+  // The sun at 09:00 (the sun walk's 17th step), held there.
+  view->layoutDraw3D->sunPosIndex = 16;
+  view->layoutDraw3D->SunLightMonitor();
+  view->layoutDraw3D->CancelInvoke("SunLightMonitor");
+  rt.Step(1.0f / 60.0f);
+  renderer->Draw(rt);
+
+  TimeFrames(state, *renderer, rt, [&] { rt.Step(1.0f / 60.0f); });
+  state.counters["segments"] = Global::linesManager.Count();
+  renderer->renderer().ReleaseAll();
+  Global::linesManager.Clear();
+}
+BENCHMARK(BM_LayoutView3DWithSunShadows)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // the private file system, offers the AR session (or, in a browser without
 // AR, the simulated phone) and runs the app's frames.
 import createHalvorn from './halvorn.js';
-import { Answer, arSupport, requestArSession, XrDriver } from './xr-session.js';
+import { Answer, arSupport, MAX_FRAME_SECONDS, requestArSession, XrDriver } from './xr-session.js';
 import { Device } from './device.js';
 import { Net } from './net.js';
 import { Zones } from './zones.js';
@@ -25,7 +25,11 @@ const startAr = document.getElementById('start-ar');
 const startSim = document.getElementById('start-sim');
 const startNote = document.getElementById('start-note');
 
-const state = { booted: false, ended: false, frames: 0, xr: null, loop: 0, answer: null };
+const state = { booted: false, ended: false, frames: 0, appTime: 0, xr: null, loop: 0, answer: null };
+// ?step=SECONDS: every frame advances the app's clock by exactly that much,
+// whatever the time between frames (for tests on a slow machine, whose
+// steps then count in the app's seconds: state.appTime).
+const fixedStep = Number(params.get('step')) > 0 ? Number(params.get('step')) : 0;
 
 function fitCanvas() {
   const dpr = window.devicePixelRatio || 1;
@@ -75,7 +79,9 @@ function boot(simulated, fieldOfView) {
 // canvas) at `viewport` ([x, y, width, height] in its pixels).
 function frame(dt, framebuffer = null, viewport = [0, 0, canvas.width, canvas.height]) {
   if (state.ended) return;
+  if (fixedStep) dt = fixedStep;
   state.frames++;
+  state.appTime += dt;
   module._halvorn_frame(dt, framebufferId(framebuffer), ...viewport);
 }
 
@@ -97,7 +103,7 @@ function windowLoop() {
   const tick = (t) => {
     state.loop = requestAnimationFrame(tick);
     if (state.xr) return;
-    const dt = last === null ? 1 / 60 : Math.min(0.1, (t - last) / 1000);
+    const dt = last === null ? 1 / 60 : Math.min(MAX_FRAME_SECONDS, (t - last) / 1000);
     last = t;
     if (state.booted) frame(dt);
   };

@@ -13,8 +13,6 @@
 
 namespace net {
 
-CurlHttpClient::CurlHttpClient() = default;
-
 std::unique_ptr<HttpTransfer> CurlHttpClient::Start(const HttpRequest& request) {
   return std::make_unique<web::FetchTransfer>(request);
 }

@@ -74,7 +74,6 @@ export async function openPage(browser, url, phone = {}, prepare = async () => {
   return page;
 }
 
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Waits until `fn` (run in the page) returns something truthy.
 export async function until(page, fn, arg, timeoutMs = 10000) {
@@ -120,11 +119,19 @@ export class Player {
     this.onRestart = onRestart;
   }
 
+  // Waits until the app's clock has run `seconds` and at least `frames`
+  // frames more (a page opened with ?step= counts the app's own seconds).
+  async appWait(seconds, frames = 1) {
+    const { appTime, count } = await this.page.evaluate(() => ({ appTime: window.halvorn.state.appTime, count: window.halvorn.state.frames }));
+    await until(this.page, ([t, n]) => window.halvorn.state.appTime >= t && window.halvorn.state.frames >= n,
+      [appTime + seconds, count + frames], 120000);
+  }
+
   async look(from, at, seconds) {
     const q = lookRotation(toXr(from), toXr(at));
     await this.page.evaluate((p, q) => window.halvornPhone.setPose(p, q), toXr(from), q);
     // Hit-test results follow the pose a frame later: let the app see a few frames.
-    await sleep(Math.max(250, seconds * 1000));
+    await this.appWait(seconds, 4);
   }
 
   // A screen pixel (origin lower left, as scenarios give them) in CSS pixels of the page.
@@ -136,7 +143,7 @@ export class Player {
   async tap(pixel) {
     const [x, y] = await this.cssOf(pixel);
     await this.page.touchscreen.tap(x, y);
-    await sleep(150);
+    await this.appWait(0.05, 3);
   }
 
   async drag(from, to, seconds) {
@@ -146,10 +153,10 @@ export class Player {
     const steps = Math.max(2, Math.round(seconds * 30));
     for (let i = 1; i <= steps; i++) {
       await ts.touchMove(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
-      await sleep((seconds * 1000) / steps);
+      await this.appWait(seconds / steps);
     }
     await ts.touchEnd();
-    await sleep(150);
+    await this.appWait(0.05, 3);
   }
 
   async centreOf(name) {
@@ -166,27 +173,39 @@ export class Player {
     await this.press(name);
     const problem = await this.page.evaluate((n, t) => window.halvorn.typeInto(n, t), name, text);
     if (problem) throw new Error(problem);
-    await sleep(100);
+    await this.appWait(0.1);
   }
 
-  // The app's clock runs on the page's frames, which a busy machine (a
-  // software GPU, CI on two cores) slows down: texts get three times the
-  // scenario's allowance and a few seconds more.
-  async expectText(text, seconds) {
-    await until(this.page, (t) => window.halvorn.visibleTexts().includes(t), text, seconds * 3000 + 5000);
+  // Whether `wanted` (shown or not) holds for `text` before the app's clock
+  // has run `seconds` more (plus a frame's grace).
+  async appWaitFor(text, shown, seconds) {
+    const ok = await until(this.page, ([t, want, end]) => {
+      const now = window.halvorn.visibleTexts().includes(t) === want;
+      return now ? 'yes' : window.halvorn.state.appTime > end ? 'no' : false;
+    }, [text, shown, (await this.page.evaluate(() => window.halvorn.state.appTime)) + seconds + 0.1], 120000);
+    if (ok !== 'yes') throw new Error(`"${text}" ${shown ? 'did not show' : 'did not go'} within ${seconds} s of the app's time`);
   }
 
-  async waitGone(text, seconds) {
-    await until(this.page, (t) => !window.halvorn.visibleTexts().includes(t), text, seconds * 3000 + 5000);
+  expectText(text, seconds) {
+    return this.appWaitFor(text, true, seconds);
+  }
+
+  waitGone(text, seconds) {
+    return this.appWaitFor(text, false, seconds);
   }
 
   async play(step) {
     if (step.look) return this.look(step.look.from, step.look.at, step.look.seconds ?? 0);
     if (step.tap) return this.tap(step.tap);
+    if (step.press && step.ifShown) {
+      // Pressed only when it shows; otherwise the step is passed over.
+      const c = await this.page.evaluate((n) => window.halvorn.elementCentre(n), step.press);
+      return c.error ? undefined : this.tap([c.x, c.y]);
+    }
     if (step.press) return this.press(step.press);
     if (step.drag) return this.drag(step.drag.from, step.drag.to, step.drag.seconds ?? 0.3);
     if (step.type) return this.type(step.type.into, step.type.text);
-    if ('wait' in step) return sleep(step.wait * 1000);
+    if ('wait' in step) return this.appWait(step.wait);
     if (step.expectText) return this.expectText(step.expectText, step.within ?? 5);
     if (step.waitGone) return this.waitGone(step.waitGone, step.within ?? 10);
     if (step.restart && this.onRestart) return this.onRestart();

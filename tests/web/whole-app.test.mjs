@@ -75,7 +75,8 @@ const storedFiles = (page) => page.evaluate(async () => {
 
 test('the whole app on the emulated AR phone: measured as on Linux, named, located, saved and reopened',
   { skip: missing ?? (!existsSync(LINUX) && `no Linux build at ${LINUX} (make build)`) }, async () => {
-    const page = await openPage(browser, served.origin + '/', {}, async (p) => {
+    // ?step: the app's clock runs a thirtieth of a second a frame, however slow the frames come.
+    const page = await openPage(browser, served.origin + '/?step=0.0333333', {}, async (p) => {
       await p.browserContext().overridePermissions(served.origin, ['geolocation']);
       await p.setGeolocation(PLACE);
     });

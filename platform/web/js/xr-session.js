@@ -3,6 +3,11 @@
 // module the viewer pose, the detected planes and the screen-centre hit
 // test, and runs one app frame.
 
+// The longest frame the app is told of: a slow device (or a software GPU)
+// keeps the app's clock near real time down to 4 frames a second, and a
+// pause (a tab in the background) does not jump it.
+export const MAX_FRAME_SECONDS = 0.25;
+
 // Answers, numbered as web::SessionAnswer.
 export const Answer = { GRANTED: 1, NO_WEBXR: 2, AR_UNSUPPORTED: 3, REFUSED: 4, FEATURES_UNSUPPORTED: 5, FAILED: 6 };
 
@@ -70,7 +75,7 @@ export class XrDriver {
   frame(time, frame) {
     this.session.requestAnimationFrame((t, f) => this.frame(t, f));
     const m = this.module;
-    const dt = this.lastTime === null ? 1 / 60 : Math.min(0.1, (time - this.lastTime) / 1000);
+    const dt = this.lastTime === null ? 1 / 60 : Math.min(MAX_FRAME_SECONDS, (time - this.lastTime) / 1000);
     this.lastTime = time;
     const pose = frame.getViewerPose(this.space);
     if (pose) {

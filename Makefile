@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench sanitize fuzz fuzz-smoke clean web-deps web serve web-test
+.PHONY: all deps configure build test demo bench sanitize-build sanitize fuzz fuzz-smoke clean screenshots web-deps web serve web-test
 
 all: build
 
@@ -26,31 +26,37 @@ test: build
 demo: build
 	$(BUILD)/halvorn demo
 
+# The README's pictures, under docs/screens/ (committed).
+screenshots: build
+	scripts/make-screenshots.sh $(BUILD)
+
 bench: deps
 	cmake -G Ninja -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DHALVORN_BUILD_TESTS=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@for b in $(BUILD)-bench/bench/*_bench; do echo "== $$b"; $$b; done
 
-# Every test under AddressSanitizer (with leak checking) and
-# UndefinedBehaviorSanitizer; the first report fails the test. No benchmarks.
-SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+# One clang build with AddressSanitizer (leak checking on) and
+# UndefinedBehaviorSanitizer serves two runs: `make sanitize` runs every test
+# in it, the first report failing the test; `make fuzz` runs the libFuzzer
+# targets (fuzz/), the same code linked with libFuzzer, each for FUZZ_SECONDS
+# on a copy of its seed corpus, then replays what they found with leak
+# checking. `make fuzz-smoke` is CI's short fuzz run. No benchmarks.
+SANITIZE_BUILD = $(BUILD)-asan
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=16 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
-sanitize: deps
-	cmake -G Ninja -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DHALVORN_BUILD_BENCH=OFF \
-	  -DCMAKE_CXX_FLAGS="-O1 -fsanitize=address,undefined -fno-omit-frame-pointer"
-	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
-
-# libFuzzer targets (fuzz/) built with Debian's clang, ASan and UBSan.
-# `make fuzz` runs each for FUZZ_SECONDS on a copy of its seed corpus, then
-# replays what it found with leak checking; `make fuzz-smoke` is CI's short run.
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	CC=clang CXX=clang++ cmake -G Ninja -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DHALVORN_BUILD_TESTS=OFF -DHALVORN_BUILD_BENCH=OFF -DHALVORN_BUILD_FUZZ=ON
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
-	fuzz/run.sh $(BUILD)-fuzz/fuzz $(FUZZ_SECONDS)
+
+sanitize-build: deps
+	CC=clang CXX=clang++ cmake -G Ninja -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DHALVORN_BUILD_BENCH=OFF -DHALVORN_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: sanitize-build
+	fuzz/run.sh $(SANITIZE_BUILD)/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=20
@@ -80,4 +86,4 @@ web-test: web build tests/web/node_modules/.package-lock.json
 	cd tests/web && HALVORN_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) HALVORN_LINUX_BUILD=$(CURDIR)/$(BUILD)/halvorn node --test
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) $(BUILD)-bench $(SANITIZE_BUILD) $(WEB_BUILD)

@@ -1,7 +1,7 @@
-// The 2D plan renderer drawing and encoding a 1080 x 1920 plan of 200
-// segments: 20 rooms of 10 segments each (walls, a door, a window, a
-// railing), fed through the bridge as the layout screen feeds it. Each
-// iteration is one "draw" plus "getBitmap".
+// The 2D plan renderer drawing and encoding a 1080 x 1920 plan of rooms of
+// 10 segments each (walls, a door, a window, a railing), fed through the
+// bridge as the layout screen feeds it. Each iteration is one "draw" plus
+// "getBitmap".
 
 #include <benchmark/benchmark.h>
 
@@ -35,9 +35,10 @@ void BM_PlanDrawAndEncode(benchmark::State& state) {
   plan.Call("init", 1080, 1920, -30.0f);
   plan.Call("Set", "阳光花园 3栋 1201室", "湖北省武汉市洪山区关山大道 1 号", "2024-05-06 14:30:00");
   int segments = 0;
-  for (int row = 0; row < 5; ++row)
-    for (int col = 0; col < 4; ++col) {
-      AddRoom(plan, static_cast<float>(col) * 4.6f, static_cast<float>(row) * 3.6f, row * 4 + col);
+  const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      AddRoom(plan, static_cast<float>(col) * 4.6f, static_cast<float>(row) * 3.6f, row * cols + col);
       segments += 10;
     }
   size_t bytes = 0;
@@ -50,6 +51,8 @@ void BM_PlanDrawAndEncode(benchmark::State& state) {
   state.counters["segments"] = segments;
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_PlanDrawAndEncode)->Unit(benchmark::kMillisecond);
+// 4 x 5 rooms (200 segments); 14 x 15 rooms (2,100 segments), where most
+// labels find no room beside their segments and search for a free place.
+BENCHMARK(BM_PlanDrawAndEncode)->Args({4, 5})->Args({14, 15})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,11 +5,14 @@
 //    following the reticle, so its tube and label change every frame;
 //  - the layout screen's 3D view lit by the sun with shadows, N segments.
 // Reported: the whole frame until the GPU is done (manual time), and
-// "prepareMs", the CPU time of the draw call alone (walking the scene,
-// uploads, draw calls queued). Targets: at most 16.7 ms a measuring frame
+// "prepareMs", the wall time of the draw call alone (walking the scene,
+// uploads, draw calls queued, and whatever the driver waits for there), and
+// "prepareCpuMs", this thread's CPU time in it. Targets: at most 16.7 ms a measuring frame
 // at 1,000 segments, growing no faster than linearly; prepareMs at most 1.
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <deque>
@@ -51,15 +54,25 @@ render::OffscreenRenderer* Shared(benchmark::State& state) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time of this thread, ms: the renderer's own work, without the
+// driver's rasteriser threads.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Times one drawn frame per iteration; the runtime's own step is not counted.
 template <typename StepFn>
 void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, engine::Runtime& rt, StepFn step) {
-  double prepare = 0;
+  double prepare = 0, prepareCpu = 0;
   long uploadsBefore = renderer.renderer().lastFrame().uploads;
   for (auto _ : state) {
     step();
     const auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     renderer.Draw(rt);
+    prepareCpu += ThreadCpuMs() - c0;
     const auto t1 = Clock::now();
     renderer.Finish();
     const auto t2 = Clock::now();
@@ -68,6 +81,7 @@ void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, en
   }
   const render::FrameStats& stats = renderer.renderer().lastFrame();
   state.counters["prepareMs"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
+  state.counters["prepareCpuMs"] = benchmark::Counter(prepareCpu, benchmark::Counter::kAvgIterations);
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["uploadsPerFrame"] = benchmark::Counter(static_cast<double>(stats.uploads - uploadsBefore),
                                                          benchmark::Counter::kAvgIterations);
@@ -96,9 +110,9 @@ static void BM_MeasuringFrame(benchmark::State& state) {
   render::WorldCameraImage cameraImage(service);
   renderer->renderer().SetCameraImage(&cameraImage);
 
-  const Vector3 eye{0, 1.4f, 0.3f};
-  service.SetCameraPose(eye, Quaternion::LookRotation(Vector3{0, 0, 2} - eye));
-  rt.RunFor(3.0f);  // scanning, then the tool menu and the reticle
+  const Vector3 eye{0, 1.4f, -1.3f};
+  service.SetCameraPose(eye, Quaternion::LookRotation(Vector3{0, 0, 0.6f} - eye));
+  rt.RunFor(7.0f);  // permission, scanning, the planes found, then the tool menu and the reticle
 
   // N finished walls on the floor in front of the phone, each with its label.
   const engine::Template segment = scenes::SegmentTemplate();
@@ -107,21 +121,25 @@ static void BM_MeasuringFrame(benchmark::State& state) {
     Line* l = engine::Instantiate(segment, scene.gosManager->transform())->GetComponent<Line>();
     l->toolName = "墙";
     const float x = -1.5f + static_cast<float>(i % 40) * 0.075f;
-    const float z = 1.0f + static_cast<float>(i / 40) * 0.08f;
+    const float z = -0.5f + static_cast<float>(i / 40) * 0.08f;
     l->Set({x, 0, z});
     l->Set({x + 0.07f, 0, z + 0.03f});
     l->groupID = 0;
     Global::linesManager.Add(l);
   }
-  rt.input().InjectTouchDown(0, {540, 1170});
+  // A tap (down in one frame, up in the next) starts a run: its open
+  // segment follows the reticle, a new tube and label every frame.
+  rt.input().InjectTouchDown(0, {540, 1600});
+  rt.Step(1.0f / 60.0f);
   rt.input().InjectTouchUp(0);
   rt.RunFrames(3);
+  if (!scene.gosManager->line) state.SkipWithError("the tap did not start a run");
   renderer->Draw(rt);  // the first frame uploads everything
 
   float t = 0.0f;
   TimeFrames(state, *renderer, rt, [&] {
     t += 0.0005f;
-    const Vector3 aim{0.3f + t, 0, 2.0f};
+    const Vector3 aim{0.3f + t, 0, 0.6f};
     service.SetCameraPose(eye, Quaternion::LookRotation(aim - eye));
     rt.Step(1.0f / 60.0f);
   });

@@ -16,12 +16,12 @@ namespace {
 
 constexpr engine::Color kLabelColor{0.2f, 0.2f, 0.2f, 1};
 
-// A caption and, below it, a 110 px high field across the panel, whose top
-// edge lies `top` px below the panel's top.
+// A 60 px caption whose top edge lies `top` px below the panel's top and,
+// just below it, a 110 px high field across the panel.
 ui::InputField* MakeField(const char* name, engine::Transform* panel, const char* caption, const char* hint,
                           float top) {
   engine::GameObject* label = ui::CreateUIObject(std::string(name) + "Label", panel);
-  Layout(label, {0, 1}, {1, 1}, {0.5f, 1}, {50, -top}, {-50, -top + 60});
+  Layout(label, {0, 1}, {1, 1}, {0.5f, 1}, {50, -top - 60}, {-50, -top});
   ui::Text* labelText = CenteredLabel(label, caption, 40, kLabelColor);
   labelText->alignment = ui::TextAlignment::MiddleLeft;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/ToolKind.h"
 
@@ -15,14 +16,18 @@ Line* LinesManager::Get(int index) const {
 void LinesManager::Add(Line* line) {
   if (line->groupID == -1) line->groupID = groupID;
   m_list.push_back(line);
-  m_ends.push_back(EndsOf(*line));
+  m_ends.emplace_back();
+  m_reach.emplace_back();
+  Keep(m_list.size() - 1, *line);
   line->collected_ = true;
 }
 
 void LinesManager::Insert(int index, Line* line) {
   assert(index >= 0 && index <= Count());
   m_list.insert(m_list.begin() + index, line);
-  m_ends.insert(m_ends.begin() + index, EndsOf(*line));
+  m_ends.emplace(m_ends.begin() + index);
+  m_reach.emplace(m_reach.begin() + index);
+  Keep(static_cast<size_t>(index), *line);
   line->collected_ = true;
 }
 
@@ -31,19 +36,32 @@ void LinesManager::RemoveAt(int index) {
   assert(index >= 0 && index < Count());
   m_list.erase(m_list.begin() + index);
   m_ends.erase(m_ends.begin() + index);
+  m_reach.erase(m_reach.begin() + index);
 }
 
 void LinesManager::Clear() {
   m_list.clear();
   m_ends.clear();
+  m_reach.clear();
   groupID = 0;
+}
+
+LinesManager::Reach LinesManager::ReachOf(const Ends& e) {
+  const float tolerance = Line::kCrossTolerance;
+  return {std::fmin(e.start.x, e.end.x) - tolerance, std::fmax(e.start.x, e.end.x) + tolerance,
+          std::fmin(e.start.z, e.end.z) - tolerance, std::fmax(e.start.z, e.end.z) + tolerance};
+}
+
+void LinesManager::Keep(size_t index, const Line& line) {
+  m_ends[index] = EndsOf(line);
+  m_reach[index] = ReachOf(m_ends[index]);
 }
 
 void LinesManager::Moved(Line& line) {
   bool found = false;
   for (size_t i = 0; i < m_list.size(); ++i) {
     if (m_list[i] != &line) continue;
-    m_ends[i] = EndsOf(line);
+    Keep(i, line);
     found = true;
   }
   line.collected_ = found;
@@ -79,9 +97,11 @@ std::vector<Point> LinesManager::GetPoints() const { return BuildPoints(m_list);
 
 Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vector3> point) const {
   const engine::Vector3 p = point.get();
-  for (const Ends& ends : m_ends) {
+  for (size_t i = 0; i < m_reach.size(); ++i) {
+    const Reach& r = m_reach[i];
+    if (p.x < r.minX || p.x > r.maxX || p.z < r.minZ || p.z > r.maxZ) continue;
     engine::Vector3 snapped;
-    const Line::CrossPointType type = Line::Classify(ends.start, ends.end, p, &snapped);
+    const Line::CrossPointType type = Line::Classify(m_ends[i].start, m_ends[i].end, p, &snapped);
     if (type == Line::eNone) continue;
     point.get() = snapped;
     return type;

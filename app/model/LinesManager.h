@@ -64,10 +64,18 @@ class LinesManager {
   struct Ends {
     engine::Vector3 start, end;
   };
+  // The x-z box a point must lie in to snap to a segment (its ends' box
+  // widened by the tolerance): what the snap reads of most segments.
+  struct Reach {
+    float minX, maxX, minZ, maxZ;
+  };
   static Ends EndsOf(const Line& line) { return {line.GetStart(), line.GetEnd()}; }
+  static Reach ReachOf(const Ends& ends);
+  static void Keep(size_t index, const Line& line);  // renews entry index of both arrays
 
   static inline std::vector<Line*> m_list;
-  static inline std::vector<Ends> m_ends;  // m_list's end points, index for index
+  static inline std::vector<Ends> m_ends;    // m_list's end points, index for index
+  static inline std::vector<Reach> m_reach;  // and their boxes
   static inline std::vector<std::vector<Line*>> groupList;
   static inline int groupID = 0;
 };

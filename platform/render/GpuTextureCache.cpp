@@ -85,8 +85,8 @@ void GpuTextureCache::Release(GpuRenderTexture& target) {
 
 std::string GpuTextureCache::Key(const TextRequest& r) {
   char numbers[128];
-  std::snprintf(numbers, sizeof numbers, "%g|%g|%g|%d|%d|%g|", r.fontSize, r.boxWidth, r.boxHeight,
-                static_cast<int>(r.horizontal), static_cast<int>(r.vertical), r.scale);
+  std::snprintf(numbers, sizeof numbers, "%g|%g|%g|%d|%d|%g|%d|", r.fontSize, r.boxWidth, r.boxHeight,
+                static_cast<int>(r.horizontal), static_cast<int>(r.vertical), r.scale, r.outline ? 1 : 0);
   return numbers + r.text;
 }
 

@@ -49,24 +49,29 @@ TextBitmap PangoTextRasterizer::Rasterize(const TextRequest& request) {
   const int textH = std::max(0, logical.height);
   const int boxW = boxed ? static_cast<int>(std::ceil(request.boxWidth * scale)) : textW;
   const int boxH = boxed ? static_cast<int>(std::ceil(request.boxHeight * scale)) : textH;
-  const int width = std::max(boxW, textW);
-  const int height = std::max(boxH, textH);
+  // The outline's width in device pixels, and the margin it needs.
+  const float edge = request.outline ? std::max(1.5f, request.fontSize * scale * 0.14f) : 0.0f;
+  const int pad = static_cast<int>(std::ceil(edge / 2.0f));
+  const int width = std::max(boxW, textW) + 2 * pad;
+  const int height = std::max(boxH, textH) + 2 * pad;
   // Top of the text inside the bitmap, from the bitmap's top edge.
-  const int free = height - textH;
-  const int top = request.vertical == VerticalAlign::Top ? 0
-                  : request.vertical == VerticalAlign::Middle ? free / 2
-                                                              : free;
+  const int free = height - 2 * pad - textH;
+  const int top = pad + (request.vertical == VerticalAlign::Top      ? 0
+                         : request.vertical == VerticalAlign::Middle ? free / 2
+                                                                     : free);
   TextBitmap out;
   // The bitmap overflows the box evenly by alignment: keep the box's
   // aligned edge where the text's is.
-  const float overflowY = static_cast<float>(height - boxH) / scale;
-  const float overflowX = static_cast<float>(width - boxW) / scale;
+  const float overflowY = static_cast<float>(height - 2 * pad - boxH) / scale;
+  const float overflowX = static_cast<float>(width - 2 * pad - boxW) / scale;
   out.x = request.horizontal == HorizontalAlign::Left ? 0.0f
           : request.horizontal == HorizontalAlign::Center ? -overflowX / 2.0f
                                                           : -overflowX;
   out.y = request.vertical == VerticalAlign::Bottom ? 0.0f
           : request.vertical == VerticalAlign::Middle ? -overflowY / 2.0f
                                                       : -overflowY;
+  out.x -= static_cast<float>(pad) / scale;
+  out.y -= static_cast<float>(pad) / scale;
   out.drawnWidth = static_cast<float>(width) / scale;
   out.drawnHeight = static_cast<float>(height) / scale;
   const float caretTop = static_cast<float>(top + caret.y / PANGO_SCALE);
@@ -78,8 +83,16 @@ TextBitmap PangoTextRasterizer::Rasterize(const TextRequest& request) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     PangoLayout* drawn = MakeLayout(cr, request);
+    if (request.outline) {
+      cairo_move_to(cr, pad, top);
+      pango_cairo_layout_path(cr, drawn);
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
+      cairo_set_line_width(cr, edge);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(cr);
+    }
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_move_to(cr, 0, top);
+    cairo_move_to(cr, pad, top);
     pango_cairo_show_layout(cr, drawn);
     g_object_unref(drawn);
     cairo_destroy(cr);
@@ -94,10 +107,13 @@ TextBitmap PangoTextRasterizer::Rasterize(const TextRequest& request) {
       const uint32_t* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
       uint8_t* dst = &out.rgba[static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width) * 4];
       for (int x = 0; x < width; ++x) {
-        dst[x * 4 + 0] = 255;
-        dst[x * 4 + 1] = 255;
-        dst[x * 4 + 2] = 255;
-        dst[x * 4 + 3] = static_cast<uint8_t>(src[x] >> 24);
+        // Cairo's pixels are premultiplied; grey is the same in every channel.
+        const unsigned alpha = src[x] >> 24, grey = (src[x] >> 8) & 0xFF;
+        const uint8_t straight = alpha ? static_cast<uint8_t>(std::min(255u, grey * 255u / alpha)) : 255;
+        dst[x * 4 + 0] = straight;
+        dst[x * 4 + 1] = straight;
+        dst[x * 4 + 2] = straight;
+        dst[x * 4 + 3] = static_cast<uint8_t>(alpha);
       }
     }
     cairo_surface_destroy(surface);

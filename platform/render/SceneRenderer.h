@@ -63,6 +63,7 @@ class SceneRenderer {
     bool receiveShadows;
     bool lit;
     float distance;  // from the camera, for sorting see-through items
+    bool visible = true;  // inside the camera's view (else kept only to cast a shadow)
   };
   struct Lights {
     int count = 0;
@@ -77,9 +78,12 @@ class SceneRenderer {
     float ambient = 0.35f;
   };
 
-  void Collect(const engine::Runtime& runtime, const engine::Camera& camera, std::vector<Item>& opaque,
-               std::vector<Item>& transparent);
-  void CollectTexts(const engine::Runtime& runtime, const engine::Camera& camera, std::vector<Item>& transparent);
+  // What the camera shows; items outside its view (`viewProjection`) are
+  // left out, but an opaque one casting a shadow stays, marked not visible.
+  void Collect(const engine::Runtime& runtime, const engine::Camera& camera, const engine::Matrix4x4& viewProjection,
+               std::vector<Item>& opaque, std::vector<Item>& transparent);
+  void CollectTexts(const engine::Runtime& runtime, const engine::Camera& camera,
+                    const engine::Matrix4x4& viewProjection, std::vector<Item>& transparent);
   static Lights CollectLights(const engine::Runtime& runtime);
   bool RenderShadows(const Lights& lights, const std::vector<Item>& opaque, const std::vector<Item>& transparent,
                      const Viewport& viewport);

@@ -66,14 +66,18 @@ void main() {
   vec3 toCamera = normalize(uCameraPosition - vWorld);
   vec3 n = length(vNormal) > 1e-5 ? normalize(vNormal) : toCamera;
   if (dot(n, toCamera) < 0.0) n = -n;  // both faces of a surface are lit as the front
-  vec3 light = vec3(uAmbient);
+  vec3 direct = vec3(0.0);
   for (int i = 0; i < 4; ++i) {
     if (i >= uLightCount) break;
     float diffuse = max(dot(n, uLightDirection[i]), 0.0);
     if (i == uShadowLight && uReceiveShadows && diffuse > 0.0) diffuse *= Lit();
-    light += uLightColor[i] * diffuse;
+    direct += uLightColor[i] * diffuse;
   }
-  fragColor = vec4(base.rgb * min(light, vec3(1.25)), base.a);
+  // The ambient term fills what direct light leaves, so a face square to a
+  // light of intensity 1 shows its own colour and bright light does not
+  // wash colours out to white.
+  vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * direct;
+  fragColor = vec4(base.rgb * min(light, vec3(1.1)), base.a);
 }
 )";
 

@@ -26,6 +26,10 @@ struct TextRequest {
   VerticalAlign vertical = VerticalAlign::Top;
   // Device pixels per box pixel (a half-size screenshot rasterises at 0.5).
   float scale = 1.0f;
+  // A dark edge around the glyphs (black in the bitmap's colour, so the
+  // tint leaves it dark), for text over a camera picture. The bitmap grows
+  // by the edge on every side.
+  bool outline = false;
 
   bool operator==(const TextRequest&) const = default;
 };
@@ -33,7 +37,9 @@ struct TextRequest {
 struct TextBitmap {
   int width = 0;   // device pixels
   int height = 0;
-  std::vector<uint8_t> rgba;  // rows bottom first, white, coverage in alpha
+  // Rows bottom first, straight (not premultiplied) alpha: white glyphs,
+  // coverage in alpha, and the outline's black when asked for.
+  std::vector<uint8_t> rgba;
   // Where the bitmap's lower-left corner sits relative to the box's
   // lower-left corner, in box pixels (text taller than its box overflows it
   // evenly by its vertical alignment).

@@ -1,6 +1,7 @@
 #include "layout2d/LabelSpace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace layout2d {
@@ -27,6 +28,21 @@ bool Separates(const Quad& a, const Quad& b) {
   return false;
 }
 
+struct Extent {
+  double minX, minY, maxX, maxY;
+};
+
+Extent ExtentOf(const Quad& q) {
+  Extent e{q[0].x, q[0].y, q[0].x, q[0].y};
+  for (const Vec2& p : q) {
+    e.minX = std::min(e.minX, p.x);
+    e.minY = std::min(e.minY, p.y);
+    e.maxX = std::max(e.maxX, p.x);
+    e.maxY = std::max(e.maxY, p.y);
+  }
+  return e;
+}
+
 }  // namespace
 
 Quad LabelSpace::Box(Vec2 centre, Vec2 along, double hw, double hh) {
@@ -43,30 +59,49 @@ Quad LabelSpace::Band(Vec2 p, Vec2 q, double halfWidth) {
 
 bool LabelSpace::Overlap(const Quad& a, const Quad& b) { return !Separates(a, b) && !Separates(b, a); }
 
+LabelSpace::LabelSpace(const PageRect& page)
+    : page_(page),
+      cellW_(std::max(page.w, 1e-9) / kCells),
+      cellH_(std::max(page.h, 1e-9) / kCells),
+      cells_(kCells * kCells) {}
+
+LabelSpace::CellRange LabelSpace::CellsOf(double minX, double minY, double maxX, double maxY) const {
+  auto cell = [](double v, double origin, double size) {
+    const double i = std::floor((v - origin) / size);
+    return static_cast<int>(std::clamp(std::isfinite(i) ? i : 0.0, 0.0, double(kCells - 1)));
+  };
+  return {cell(minX, page_.x, cellW_), cell(minY, page_.y, cellH_), cell(maxX, page_.x, cellW_),
+          cell(maxY, page_.y, cellH_)};
+}
+
 void LabelSpace::Take(const Quad& q, Kind kind) {
-  Taken t{q, kind, q[0].x, q[0].y, q[0].x, q[0].y};
-  for (const Vec2& p : q) {
-    t.minX = std::min(t.minX, p.x);
-    t.minY = std::min(t.minY, p.y);
-    t.maxX = std::max(t.maxX, p.x);
-    t.maxY = std::max(t.maxY, p.y);
-  }
+  const Extent e = ExtentOf(q);
+  const Taken t{q, kind, e.minX, e.minY, e.maxX, e.maxY};
+  const int index = static_cast<int>(taken_.size());
   taken_.push_back(t);
+  seen_.push_back(0);
+  const CellRange r = CellsOf(t.minX, t.minY, t.maxX, t.maxY);
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x) cells_[y * kCells + x].push_back(index);
 }
 
 bool LabelSpace::Hits(const Quad& q, bool walls, bool lines) const {
-  double minX = q[0].x, minY = q[0].y, maxX = minX, maxY = minY;
-  for (const Vec2& p : q) {
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
+  const auto [minX, minY, maxX, maxY] = ExtentOf(q);
+  if (++query_ == 0) {  // the stamps wrapped round: start them afresh
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
   }
-  for (const Taken& t : taken_) {
-    if ((t.kind == Kind::Wall && !walls) || (t.kind == Kind::Line && !lines)) continue;
-    if (maxX <= t.minX || t.maxX <= minX || maxY <= t.minY || t.maxY <= minY) continue;
-    if (Overlap(q, t.quad)) return true;
-  }
+  const CellRange r = CellsOf(minX, minY, maxX, maxY);
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x)
+      for (int index : cells_[y * kCells + x]) {
+        if (seen_[index] == query_) continue;
+        seen_[index] = query_;
+        const Taken& t = taken_[index];
+        if ((t.kind == Kind::Wall && !walls) || (t.kind == Kind::Line && !lines)) continue;
+        if (maxX <= t.minX || t.maxX <= minX || maxY <= t.minY || t.maxY <= minY) continue;
+        if (Overlap(q, t.quad)) return true;
+      }
   return false;
 }
 

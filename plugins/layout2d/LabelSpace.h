@@ -25,7 +25,7 @@ class LabelSpace {
     Line,  // dimension lines, their ticks and extension lines, leaders
   };
 
-  explicit LabelSpace(const PageRect& page) : page_(page) {}
+  explicit LabelSpace(const PageRect& page);
 
   // The rectangle of half sizes (hw, hh) around `centre`, its width along
   // the unit direction `along`.
@@ -46,9 +46,22 @@ class LabelSpace {
     Kind kind;
     double minX, minY, maxX, maxY;
   };
-  PageRect page_;
-  std::vector<Taken> taken_;
+  // Taken places are filed in a grid of kCells x kCells cells over the page
+  // (places off the page in its border cells), so a query looks only at
+  // the places near it.
+  static constexpr int kCells = 64;
+  struct CellRange {
+    int x0, y0, x1, y1;
+  };
 
+  PageRect page_;
+  double cellW_, cellH_;
+  std::vector<Taken> taken_;
+  std::vector<std::vector<int>> cells_;
+  mutable std::vector<unsigned> seen_;  // per taken place: the query that last looked at it
+  mutable unsigned query_ = 0;
+
+  CellRange CellsOf(double minX, double minY, double maxX, double maxY) const;
   bool Hits(const Quad& q, bool walls, bool lines) const;
 };
 

@@ -101,6 +101,9 @@ void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLab
   for (const PlanRun& run : runs) labels.Area(run);
   for (const PlanRun& run : runs) labels.Dimensions(run);
   if (placed) *placed = labels.placed();
+  if (labels.leftOut() > 0)
+    engine::Log::Info("layout2d: " + std::to_string(labels.leftOut()) +
+                      " labels left out: no free place near their segments (the plan is too dense for its page)");
 
   PlanMarks marks(cr, text, style);
   marks.NorthArrow(angle_);

@@ -18,8 +18,10 @@ std::string TwoDecimals(double value) {
   return std::string(buffer, result.ptr);
 }
 
-constexpr int kRows = 16;   // rows outward a label may move
-constexpr int kSides = 8;   // label widths it may slide to either side
+// How far a label may move from its place: further away its leader would
+// lead the eye across the plan, and the label is left out instead.
+constexpr int kRows = 6;   // rows outward
+constexpr int kSides = 4;  // label widths to either side
 
 }  // namespace
 
@@ -155,8 +157,8 @@ void PlanLabels::Dimensions(const PlanRun& run) {
     } else if (p.crossTexts = true; const std::optional<Vec2> anywhere = Away(p)) {
       // Hemmed in by texts too (rooms drawn over each other).
       Place(label, p, *anywhere, true, angle);
-    } else {  // no free place on the page: the first row out, over whatever is there
-      Place(label, p, p.from + p.outward * p.step, true, angle);
+    } else {  // no free place near its segment
+      ++leftOut_;
     }
   }
 }
@@ -189,7 +191,7 @@ void PlanLabels::Area(const PlanRun& run) {
     p.outward = outward;
     if (const std::optional<Vec2> at = Away(p)) return Place(label, p, *at, true, 0.0);
   }
-  Place(label, p, centre, false, 0.0);
+  ++leftOut_;
 }
 
 }  // namespace layout2d

@@ -11,7 +11,9 @@
 // its area in square metres ("12.00 m²") at its visual centre, shrunk down
 // to a readable minimum when the room is too small for it. Numbers always
 // use '.' whatever the locale. Labels shrink with the plan's scale down to a
-// readable minimum. The cairo context, painter and space are borrowed.
+// readable minimum. A label with no free place near its segment or room
+// (a plan too dense for its page) is left out rather than drawn over
+// another. The cairo context, painter and space are borrowed.
 
 #include <optional>
 #include <string>
@@ -49,6 +51,8 @@ class PlanLabels {
 
   // Every label drawn so far, in drawing order.
   const std::vector<PlacedLabel>& placed() const { return placed_; }
+  // Labels left out: no free place near their segment or room (dense plans).
+  int leftOut() const { return leftOut_; }
 
   // "4.00 m"
   static std::string LengthText(double metres);
@@ -87,6 +91,7 @@ class PlanLabels {
   double areaFont_;
   double minAreaFont_;
   std::vector<PlacedLabel> placed_;
+  int leftOut_ = 0;
 };
 
 }  // namespace layout2d

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <string>
-#include <thread>
 #include <chrono>
+#include <string>
 
 #include <unistd.h>
 
 #include "Demo.h"
 #include "SeenTexts.h"
+#include "device/LocalClock.h"
 #include "engine/Log.h"
 
 TEST(Demo, EachRunWithoutFoldersGetsAFreshOne) {
@@ -176,6 +176,8 @@ TEST(Demo, RunsAgainInADataFolderThatAlreadyHoldsLayouts) {
   cli::DemoOptions options;
   options.data = (dir / "data").string();
   options.album = (dir / "album").string();
+  using namespace std::chrono;
+  device::LocalClock::SetFixedNow(sys_days{year{2026} / 6 / 21} + hours{2});
   std::ostringstream first, err;
   ASSERT_EQ(cli::RunDemo(options, first, err), 0) << err.str();
   const auto written = [](const std::string& out) {
@@ -185,9 +187,11 @@ TEST(Demo, RunsAgainInADataFolderThatAlreadyHoldsLayouts) {
   EXPECT_EQ(written(first.str()).find("earlier files"), std::string::npos) << written(first.str());
   const std::string firstFiles = written(first.str());
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // layout files are named by the second
+  device::LocalClock::SetFixedNow(sys_days{year{2026} / 6 / 21} + hours{3});  // layout files are named by the second
   std::ostringstream second;
-  ASSERT_EQ(cli::RunDemo(options, second, err), 0) << err.str() << second.str();
+  const int code = cli::RunDemo(options, second, err);
+  device::LocalClock::SetFixedNow(std::nullopt);
+  ASSERT_EQ(code, 0) << err.str() << second.str();
   EXPECT_NE(second.str().find("4.00 m x 3.20 m, area 12.80 m²"), std::string::npos) << second.str();
   const std::string secondFiles = written(second.str());
   // (The album's count depends on which album this process's plan renderer was first given.)

@@ -131,7 +131,8 @@ TEST(ModelCommand, UnwritableTargetsFailInBothFormsAndWriteNothing) {
 // with a log line; the glTF holds only numbers.
 TEST(ModelCommand, NonFiniteAndHugeCoordinatesNeverReachTheGltf) {
   const std::filesystem::path dir = testing::TempDir();
-  const std::string layout = (dir / "bad-numbers.yxml").string();
+  const std::string tag = std::to_string(::getpid());  // other builds run this test side by side
+  const std::string layout = (dir / (tag + "-bad-numbers.yxml")).string();
   std::ofstream(layout) << R"(<?xml version="1.0" encoding="UTF-8"?>
 <Layout>
   <Attribute name="bad" address="x" time="2026-12-23 09:00:00" angle="30" longtitude="114.40957" latitude="30.46099" />
@@ -145,7 +146,7 @@ TEST(ModelCommand, NonFiniteAndHugeCoordinatesNeverReachTheGltf) {
   </Data>
 </Layout>
 )";
-  const std::string out = (dir / "bad-numbers.gltf").string();
+  const std::string out = (dir / (tag + "-bad-numbers.gltf")).string();
   std::ostringstream text, err;
   engine::Log::ClearLines();
   ASSERT_EQ(cli::RunModel({layout, out, "12:00", "2026-06-21", "Asia/Shanghai"}, text, err), 0) << err.str();

@@ -11,8 +11,13 @@
 #include "engine/Runtime.h"
 #include "measure/AimPanel.h"
 #include "measure/CanvasManager.h"
+#include "ui/Graphic.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
+#include "model/SceneObjects.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
+#include "scenes/LayoutTemplate.h"
 #include "measure/DemonstrationPanel.h"
 #include "engine/Camera.h"
 #include "engine/MeshRenderer.h"
@@ -219,6 +224,40 @@ TEST(MeasureRoom, TheGuidancePanelGrowsFromATenthWithoutAFullSizeFrameFirst) {
   EXPECT_FLOAT_EQ(seen.front(), 0.1f) << "the first frame shown";
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]) << "frame " << i;
   EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+}
+
+TEST(MeasureRoom, NoIconIsABlankSquare) {
+  // An image element without a picture draws a plain rectangle of its
+  // colour: fine for panels and backgrounds (with their content above
+  // them), but a small white one with nothing on it is an icon whose
+  // picture is missing. Scene Main with its tool menu up, and a layout
+  // screen opened over it.
+  MainOnPhone m;
+  m.AimAt({0, 0, 0});
+  m.driver->RunFor(4.0f);
+  ASSERT_NE(ui::OpenScreen(scenes::LayoutTemplate(), *m.scene.canvas), nullptr);
+  m.driver->RunFor(0.1f);
+  int images = 0;
+  for (engine::GameObject* root : std::vector<engine::GameObject*>(m.rt.roots())) {
+    Halvorn::ForEachInTree(root, [&](engine::GameObject* g) {
+      const ui::Image* image = g->GetComponent<ui::Image>();
+      const ui::RectTransform* rect = ui::RectTransform::Of(g);
+      if (!image || !rect) return;
+      ++images;
+      const engine::Color c = image->color;
+      const ui::Rect r = rect->rect();
+      const bool small = r.width <= 200.0f && r.height <= 200.0f;
+      const bool white = c.r > 0.9f && c.g > 0.9f && c.b > 0.9f && c.a > 0.5f;
+      bool content = false;
+      for (engine::Transform* child : g->transform()->children())
+        Halvorn::ForEachInTree(child->gameObject(), [&](engine::GameObject* d) {
+          content = content || d->GetComponent<ui::Graphic>() != nullptr;
+        });
+      EXPECT_FALSE(!image->sprite && small && white && !content) << "a blank square: " << g->name() << " under "
+                                                     << (g->transform()->parent() ? g->transform()->parent()->gameObject()->name() : "");
+    });
+  }
+  EXPECT_GT(images, 20);
 }
 
 TEST(MeasureRoom, WithoutAPlaneTheSlowDownHintShowsAtSixSeconds) {

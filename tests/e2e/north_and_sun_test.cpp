@@ -3,6 +3,8 @@
 // arrow and the 3D view's sun agree with that north.
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <tiny_gltf.h>
 
 #include <chrono>
@@ -45,6 +47,13 @@ using Halvorn::Global;
 namespace {
 
 namespace fs = std::filesystem;
+
+// A path in the test folder that no other process uses: other builds on the
+// machine run the same tests side by side.
+fs::path Scratch(const std::string& name) {
+  return fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
+}
+
 using namespace std::chrono;
 
 const std::string kRoomFile = std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json";
@@ -78,7 +87,7 @@ struct Phone {
   device::SimulatedPhone phone{rt};
   std::unique_ptr<tracking::SimulatedTrackingService> service;
   std::unique_ptr<scenario::ScenarioDriver> driver;
-  fs::path album = fs::path(testing::TempDir()) / "north-and-sun-album";
+  fs::path album = Scratch("north-and-sun-album");
 
   explicit Phone(const tracking::World& world) {
     Global::Reset();
@@ -159,7 +168,7 @@ TEST(NorthAngle, TurningInPlaceLeavesItUnchanged) {
 }
 
 TEST(NorthAngle, TheDemoRoomSavesTheNorthOfItsWorldFile) {
-  const fs::path root = fs::path(testing::TempDir()) / "north-demo";
+  const fs::path root = Scratch("north-demo");
   fs::remove_all(root);
   ASSERT_TRUE(device::LocalClock::SetFixedZone("Asia/Shanghai"));
   device::LocalClock::SetFixedNow(sys_days{year{2019} / 5 / 14} + hours{1});
@@ -270,8 +279,8 @@ TEST(ModelCommandSun, NoonSunLiesOppositeTheLayoutsNorth) {
   const std::string original{std::istreambuf_iterator<char>(in), {}};
   ASSERT_NE(original.find("angle=\"0\""), std::string::npos);
   for (const float angle : {0.0f, 120.0f, -75.0f}) {
-    const fs::path layout = fs::path(testing::TempDir()) / "north-sun.yxml";
-    const fs::path gltf = fs::path(testing::TempDir()) / "north-sun.gltf";
+    const fs::path layout = Scratch("north-sun.yxml");
+    const fs::path gltf = Scratch("north-sun.gltf");
     std::string text = original;
     text.replace(text.find("angle=\"0\""), 9, "angle=\"" + std::to_string(angle) + "\"");
     std::ofstream(layout, std::ios::binary) << text;

@@ -127,7 +127,10 @@ TEST(PlanLabels, NoLabelOverlapsAnotherOrAWall) {
     const char* what;
     std::vector<plan_fixture::Run> runs;
     bool paper;
+    bool all = true;  // every length and every area finds a place
   };
+  std::vector<plan_fixture::Run> block;  // 12 x 12 rooms: too dense for a small image
+  for (int i = 0; i < 144; ++i) block.push_back(plan_fixture::RoomWithDoorWindowRailing(i, 4.4f * (i % 12), 3.4f * (i / 12)));
   const std::vector<Case> cases{
       {"closet of short pieces", {Closet()}, false},
       {"closet on paper", {Closet()}, true},
@@ -135,12 +138,18 @@ TEST(PlanLabels, NoLabelOverlapsAnotherOrAWall) {
       {"three rooms on paper",
        {plan_fixture::RoomWithDoorWindowRailing(0), Closet(1, 4.6f, 0.0f), plan_fixture::LShapedRoom(2, 6.2f, 0.0f)},
        true},
+      {"a block too dense for its labels", block, false, false},
   };
   for (const Case& c : cases) {
     const Drawn drawn = Draw(c.runs, c.paper);
     const auto segments = Segments(c.runs);
-    size_t closed = c.runs.size();
-    ASSERT_EQ(drawn.labels.size(), segments.size() + closed) << c.what << ": every length and every area";
+    const size_t labels = segments.size() + c.runs.size();
+    if (c.all) {
+      ASSERT_EQ(drawn.labels.size(), labels) << c.what << ": every length and every area";
+    } else {
+      EXPECT_LT(drawn.labels.size(), labels) << c.what << ": labels with no place near their segment are left out";
+      EXPECT_GT(drawn.labels.size(), 0u) << c.what;
+    }
     const layout2d::PageRect page{0, 0, drawn.page.width, drawn.page.height};
     for (size_t i = 0; i < drawn.labels.size(); ++i) {
       const PlacedLabel& a = drawn.labels[i];

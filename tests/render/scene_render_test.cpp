@@ -60,6 +60,27 @@ TEST(SceneRender, CubeLandsWhereTheCameraProjectsIt) {
   }
 }
 
+TEST(SceneRender, ObjectsOutsideTheViewAreNotDrawnButStillCastShadows) {
+  REQUIRE_RENDERER(r);
+  struct Case {
+    Vector3 position;
+    bool sun;      // a shadowing sun: off-screen casters still go into the shadow map
+    int drawCalls;
+  } cases[] = {
+      {{0, 0, 0}, false, 1},   {{0, 0, -8}, false, 0},  // behind the camera
+      {{30, 0, 0}, false, 0},  {{0, 0, 2000}, false, 0},  // far to the side, beyond the far plane
+      {{0, 0, -8}, true, 1},   {{0, 0, 0}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SmallScene s;
+    s.Cube(c.position, {0.5f, 0.5f, 0.5f}, {1, 0, 0});
+    if (c.sun) s.Sun({45, -90, 0}, true);
+    r->Draw(s.rt);
+    EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.drawCalls)
+        << c.position.x << "," << c.position.y << "," << c.position.z << " sun " << c.sun;
+  }
+}
+
 TEST(SceneRender, CullingMasksAndCameraDepthOrder) {
   REQUIRE_RENDERER(r);
   const int model = engine::LayerMask::Model;
@@ -148,15 +169,19 @@ TEST(SceneRender, DirectionalLightDarkensFacesTurnedAway) {
 TEST(SceneRender, BoxCastsAShadowGlassDoesNot) {
   REQUIRE_RENDERER(r);
   // Sun from +X, 45 degrees up: a unit box at the origin shades the ground
-  // on its -X side. The same box as glass lets the light through.
+  // on its -X side. The same box as glass lets the light through, and so
+  // does a box that casts no shadow, or a ground that receives none.
   struct Case {
     float alpha;
     bool castShadows;
+    bool receiveShadows;
     bool shadowExpected;
-  } cases[] = {{1.0f, true, true}, {0.4f, true, false}, {1.0f, false, false}};
+  } cases[] = {
+      {1.0f, true, true, true}, {0.4f, true, true, false}, {1.0f, false, true, false}, {1.0f, true, false, false}};
   for (const Case& c : cases) {
     SmallScene s(200, 150, {0, 5, -5}, {0, 0, 0});
-    s.Cube({0, -0.05f, 0}, {8, 0.1f, 8}, {0.8f, 0.8f, 0.8f});
+    engine::GameObject* ground = s.Cube({0, -0.05f, 0}, {8, 0.1f, 8}, {0.8f, 0.8f, 0.8f});
+    ground->GetComponent<engine::MeshRenderer>()->receiveShadows = c.receiveShadows;
     engine::GameObject* box = s.Cube({0, 0.5f, 0}, {1, 1, 1}, {0.9f, 0.2f, 0.2f, c.alpha});
     box->GetComponent<engine::MeshRenderer>()->castShadows = c.castShadows;
     s.Sun({45, -90, 0}, true);
@@ -165,25 +190,13 @@ TEST(SceneRender, BoxCastsAShadowGlassDoesNot) {
     const Vector3 open = s.camera->WorldToScreenPoint({1.6f, 0, 0});
     const float dark = Brightness(*image, static_cast<int>(shaded.x), static_cast<int>(shaded.y));
     const float light = Brightness(*image, static_cast<int>(open.x), static_cast<int>(open.y));
+    SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " castShadows " << c.castShadows << " receiveShadows "
+                                    << c.receiveShadows);
     if (c.shadowExpected)
-      EXPECT_LT(dark, light * 0.7f) << "alpha " << c.alpha;
+      EXPECT_LT(dark, light * 0.7f);
     else
-      EXPECT_NEAR(dark, light, 8.0f) << "alpha " << c.alpha << " castShadows " << c.castShadows;
+      EXPECT_NEAR(dark, light, 8.0f);
   }
-}
-
-TEST(SceneRender, ReceiveShadowsOffKeepsTheGroundLit) {
-  REQUIRE_RENDERER(r);
-  SmallScene s(200, 150, {0, 5, -5}, {0, 0, 0});
-  engine::GameObject* ground = s.Cube({0, -0.05f, 0}, {8, 0.1f, 8}, {0.8f, 0.8f, 0.8f});
-  ground->GetComponent<engine::MeshRenderer>()->receiveShadows = false;
-  s.Cube({0, 0.5f, 0}, {1, 1, 1}, {0.9f, 0.2f, 0.2f});
-  s.Sun({45, -90, 0}, true);
-  const auto image = r->Capture(s.rt);
-  const Vector3 shaded = s.camera->WorldToScreenPoint({-1.2f, 0, 0});
-  const Vector3 open = s.camera->WorldToScreenPoint({1.6f, 0, 0});
-  EXPECT_NEAR(Brightness(*image, static_cast<int>(shaded.x), static_cast<int>(shaded.y)),
-              Brightness(*image, static_cast<int>(open.x), static_cast<int>(open.y)), 8.0f);
 }
 
 TEST(SceneRender, MaterialTextureByResourcePath) {
@@ -227,7 +240,7 @@ TEST(SceneRender, TextLabelsShowTheirTextInTheWorld) {
       const Rgb p = PixelAt(*image, x, y);
       if (p.r > 120 && p.g > 120 && p.b < 60) (y >= origin.y - 1 ? above : below)++;
     }
-  EXPECT_GT(above, 50);
+  EXPECT_GT(above, 30);  // glyph cores; their dark outline is not counted
   EXPECT_EQ(below, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
+#include "render/PangoTextRasterizer.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -217,6 +218,33 @@ TEST(UiRender, HigherSortingOrderDrawsOnTop) {
   s.Box(top, 0, 0, 100, 100, {0, 1, 0});
   s.Box(s.canvas, 0, 0, 100, 100, {1, 0, 0});  // made later, but on the lower canvas
   EXPECT_TRUE(Near(PixelAt(*r->Capture(s.rt), 50, 50), {0, 255, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextRasterizer, AnOutlineIsADarkEdgeAroundWhiteGlyphs) {
+  render::PangoTextRasterizer text;
+  render::TextRequest request;
+  request.text = "墙-4.00m";
+  request.fontSize = 20;
+  const render::TextBitmap plain = text.Rasterize(request);
+  request.outline = true;
+  const render::TextBitmap outlined = text.Rasterize(request);
+  const auto count = [](const render::TextBitmap& b, bool dark) {
+    int n = 0;
+    for (size_t i = 0; i < b.rgba.size(); i += 4)
+      n += b.rgba[i + 3] > 128 && (dark ? b.rgba[i] < 80 : b.rgba[i] > 200);
+    return n;
+  };
+  EXPECT_EQ(count(plain, true), 0);
+  EXPECT_GT(count(outlined, true), count(plain, false) / 2) << "the edge surrounds every glyph";
+  EXPECT_GT(count(outlined, false), count(plain, false) / 2) << "the glyphs stay white inside";
+  EXPECT_GT(outlined.width, plain.width);
+  EXPECT_GT(outlined.height, plain.height);
+  // The box grows evenly: the text's centre stays where it was.
+  EXPECT_NEAR(outlined.x + outlined.drawnWidth / 2, plain.x + plain.drawnWidth / 2, 0.5f);
 }
 
 }  // namespace

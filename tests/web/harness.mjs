@@ -120,10 +120,13 @@ export class Player {
   }
 
   // Waits until the app's clock has run `seconds` and at least `frames`
-  // frames more (a page opened with ?step= counts the app's own seconds).
+  // frames more, or the app has ended (a page opened with ?step= counts the
+  // app's own seconds).
   async appWait(seconds, frames = 1) {
     const { appTime, count } = await this.page.evaluate(() => ({ appTime: window.halvorn.state.appTime, count: window.halvorn.state.frames }));
-    await until(this.page, ([t, n]) => window.halvorn.state.appTime >= t && window.halvorn.state.frames >= n,
+    // An app that has ended runs no more frames.
+    await until(this.page, ([t, n]) => window.halvorn.state.ended ||
+      (window.halvorn.state.appTime >= t && window.halvorn.state.frames >= n),
       [appTime + seconds, count + frames], 120000);
   }
 

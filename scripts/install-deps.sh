@@ -17,6 +17,7 @@ PACKAGES=(
   libdxflib-dev python3-ezdxf poppler-utils
   librsvg2-bin
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
+  libglfw3-dev xvfb xdotool libx11-dev  # halvorn sim: the desktop window, and its tests under a virtual X display
   python3
   clang libclang-rt-14-dev  # fuzzing: libFuzzer with ASan and UBSan (make fuzz)
 )

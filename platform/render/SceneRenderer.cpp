@@ -298,7 +298,7 @@ void SceneRenderer::DrawCameraImage(CameraImage& image, const engine::Runtime& r
   lights.direction[0] = toLight.x;
   lights.direction[1] = toLight.y;
   lights.direction[2] = toLight.z;
-  lights.color[0] = lights.color[1] = lights.color[2] = 0.42f;
+  lights.color[0] = lights.color[1] = lights.color[2] = 1.1f;  // fills 1.1 x (1 - ambient): a floor near full brightness
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);

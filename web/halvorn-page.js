@@ -188,7 +188,7 @@ if (mode === 'sim') {
   startAr.hidden = true;
   startSim.hidden = false;
   startNote.textContent = 'This browser has no AR (WebXR immersive-ar). Try Halvorn on the simulated phone: ' +
-    'W/S walk, A/D step aside, R/F up and down, the arrow keys turn the phone.';
+    'W/S walk, A/D step aside, Q/E down and up, the arrow keys turn and tilt the phone, Esc is the back key.';
   startSim.addEventListener('click', startSimulated);
 }
 

@@ -1,6 +1,8 @@
-// The simulated phone's keys: W/S walk forwards and back, A/D step aside,
-// R/F up and down, the arrow keys turn the phone (left/right) and tilt it
-// (up/down). The pose starts where the default world puts the phone.
+// The simulated phone's keys, as in halvorn sim: W/S walk forwards and back
+// (1.2 m a second), A/D step aside, Q/E phone down and up, the arrow keys
+// turn the phone (left/right) and tilt it (up/down), Esc is the back key and
+// P pauses and resumes the app. The pose starts where the default world
+// puts the phone.
 export class SimulatedPhoneKeys {
   constructor(module) {
     this.module = module;
@@ -8,11 +10,20 @@ export class SimulatedPhoneKeys {
     this.yaw = 10;
     this.pitch = 35;
     this.held = new Set();
+    this.paused = false;
   }
 
   start() {
-    addEventListener('keydown', (e) => this.held.add(e.key.toLowerCase()));
-    addEventListener('keyup', (e) => this.held.delete(e.key.toLowerCase()));
+    addEventListener('keydown', (e) => {
+      const key = e.key.toLowerCase();
+      if (key === 'escape' && !e.repeat) this.module._halvorn_key(1);
+      if (key === 'p' && !e.repeat) this.module._halvorn_pause((this.paused = !this.paused) ? 1 : 0);
+      this.held.add(key);
+    });
+    addEventListener('keyup', (e) => {
+      if (e.key === 'Escape') this.module._halvorn_key(0);
+      this.held.delete(e.key.toLowerCase());
+    });
     let last = performance.now();
     const tick = (t) => {
       requestAnimationFrame(tick);
@@ -26,7 +37,7 @@ export class SimulatedPhoneKeys {
   step(dt) {
     const k = this.held;
     if (k.size === 0) return;
-    const speed = 1.0 * dt, turn = 60 * dt;
+    const speed = 1.2 * dt, turn = 60 * dt;
     const y = (this.yaw * Math.PI) / 180;
     const fwd = [Math.sin(y), 0, Math.cos(y)], right = [Math.cos(y), 0, -Math.sin(y)];
     const move = (v, s) => v.forEach((c, i) => (this.pos[i] += c * s));
@@ -34,8 +45,8 @@ export class SimulatedPhoneKeys {
     if (k.has('s')) move(fwd, -speed);
     if (k.has('d')) move(right, speed);
     if (k.has('a')) move(right, -speed);
-    if (k.has('r')) this.pos[1] += speed;
-    if (k.has('f')) this.pos[1] -= speed;
+    if (k.has('e')) this.pos[1] += speed;
+    if (k.has('q')) this.pos[1] -= speed;
     if (k.has('arrowleft')) this.yaw -= turn;
     if (k.has('arrowright')) this.yaw += turn;
     if (k.has('arrowup')) this.pitch = Math.max(-89, this.pitch - turn);

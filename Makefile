@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench sanitize-build sanitize fuzz fuzz-smoke clean screenshots
+.PHONY: all deps configure build test demo bench sanitize-build sanitize fuzz fuzz-smoke clean screenshots web-deps web serve web-test
 
 all: build
 
@@ -65,5 +65,29 @@ fuzz: sanitize-build
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=20
 
+# The browser build (emscripten) into build-web/, its page server and its
+# test in headless Chromium with an emulated AR phone.
+WEB_BUILD ?= build-web
+EMSDK_ENV = NODE_PATH=/usr/share/nodejs
+
+web-deps:
+	@scripts/install-deps.sh web
+
+$(WEB_BUILD)/build.ninja: | web-deps
+	scripts/fetch-web-sources.sh $(WEB_BUILD)/third_party
+	$(EMSDK_ENV) emcmake cmake -G Ninja -S web -B $(WEB_BUILD)
+
+web: web-deps $(WEB_BUILD)/build.ninja
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve: web
+	node web/serve.mjs $(WEB_BUILD)
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | web-deps
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+web-test: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && HALVORN_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) HALVORN_LINUX_BUILD=$(CURDIR)/$(BUILD)/halvorn node --test
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(BUILD)-bench $(SANITIZE_BUILD) $(WEB_BUILD)

@@ -96,7 +96,18 @@ SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures)
         lit_.Uniform("uShadowLight"), lit_.Uniform("uReceiveShadows"), lit_.Uniform("uShadowMap"),
         lit_.Uniform("uShadowTexel")};
   d_ = {depth_.Uniform("uModel"), depth_.Uniform("uViewProjection")};
+  glGenTextures(1, &noShadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, noShadowTexture_);
+  const GLuint farthest = 0xFFFFFFFFu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farthest);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+SceneRenderer::~SceneRenderer() { glDeleteTextures(1, &noShadowTexture_); }
 
 SceneRenderer::Lights SceneRenderer::CollectLights(const engine::Runtime& runtime) {
   Lights lights;
@@ -245,7 +256,7 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
   glUniform1i(u_.shadowMap, 1);
   glUniform1i(u_.shadowLight, shadows ? lights.shadowed : -1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_->texture() : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_->texture() : noShadowTexture_);
   glActiveTexture(GL_TEXTURE0);
   if (shadows) {
     ToColumnMajor(shadowMap_->lightMatrix(), m);
@@ -264,7 +275,9 @@ void SceneRenderer::Draw(const Item& item) {
   glUniform1i(u_.textured, item.texture != 0);
   glUniform1i(u_.lit, item.lit);
   glUniform1i(u_.receiveShadows, item.receiveShadows);
-  if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
+  // Untextured items unbind too: the colour sampler must never see a texture
+  // left bound by earlier work (WebGL refuses a depth texture there).
+  glBindTexture(GL_TEXTURE_2D, item.texture);
   glBindVertexArray(item.mesh->vertexArray);
   glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;

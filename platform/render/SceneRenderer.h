@@ -42,6 +42,9 @@ struct GpuMesh;
 class SceneRenderer {
  public:
   SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
   bool ok() const { return lit_.ok() && depth_.ok(); }
 
   void DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport);
@@ -95,6 +98,9 @@ class SceneRenderer {
   GlProgram lit_;
   GlProgram depth_;
   std::unique_ptr<ShadowMap> shadowMap_;  // made when a light first asks for shadows
+  // A 1 x 1 depth texture for the shadow sampler of frames without shadows:
+  // WebGL refuses to draw when a shadow sampler has no depth texture.
+  unsigned noShadowTexture_ = 0;
   std::shared_ptr<engine::Mesh> quad_;    // unit square for 3D text
   int drawCalls_ = 0;
   std::set<std::string> missingTextures_;

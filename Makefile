@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo bench sanitize-build sanitize fuzz fuzz-smoke clean screenshots
+.PHONY: all deps configure build test demo bench sanitize-build sanitize fuzz fuzz-smoke clean screenshots web-deps web serve web-test
 
 all: build
 
@@ -42,6 +42,10 @@ bench: deps
 # on a copy of its seed corpus, then replays what they found with leak
 # checking. `make fuzz-smoke` is CI's short fuzz run. No benchmarks.
 SANITIZE_BUILD = $(BUILD)-asan
+# Leak stacks come from the fast unwinder: the full one deadlocks in libgcc
+# when Mesa's llvmpipe JIT registers unwind tables, which hung the pixel
+# tests. The one library loss that would need a full stack (cairo's, while
+# finishing a PDF) is hidden in layout2d::FinishDocument instead.
 SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
@@ -61,5 +65,29 @@ fuzz: sanitize-build
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=20
 
+# The browser build (emscripten) into build-web/, its page server and its
+# test in headless Chromium with an emulated AR phone.
+WEB_BUILD ?= build-web
+EMSDK_ENV = NODE_PATH=/usr/share/nodejs
+
+web-deps:
+	@scripts/install-deps.sh web
+
+$(WEB_BUILD)/build.ninja: | web-deps
+	scripts/fetch-web-sources.sh $(WEB_BUILD)/third_party
+	$(EMSDK_ENV) emcmake cmake -G Ninja -S web -B $(WEB_BUILD)
+
+web: web-deps $(WEB_BUILD)/build.ninja
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve: web
+	node web/serve.mjs $(WEB_BUILD)
+
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json | web-deps
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+web-test: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && HALVORN_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) HALVORN_LINUX_BUILD=$(CURDIR)/$(BUILD)/halvorn node --test
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(BUILD)-bench $(SANITIZE_BUILD) $(WEB_BUILD)

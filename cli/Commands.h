@@ -18,6 +18,7 @@ void AddListCommand(CLI::App& app, ChosenCommand& chosen);
 void AddSunCommand(CLI::App& app, ChosenCommand& chosen);
 void AddModelCommand(CLI::App& app, ChosenCommand& chosen);
 void AddPlanCommand(CLI::App& app, ChosenCommand& chosen);
+void AddSimCommand(CLI::App& app, ChosenCommand& chosen);
 void AddReportCommand(CLI::App& app, ChosenCommand& chosen);
 void AddViewCommand(CLI::App& app, ChosenCommand& chosen);
 

@@ -14,6 +14,7 @@
 
 #include "device/BannerAds.h"
 #include "geo/Inputs.h"
+#include "layout/LayoutDraw2D.h"
 #include "scenes/StartScene.h"
 #include "start/StartPanel.h"
 #include "device/Environment.h"
@@ -107,6 +108,9 @@ void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std:
 void ResetAppState() {
   Global::Reset();
   StartPanel::openedLines.clear();
+  // The plan renderer instance is the process's; a new run makes its own,
+  // from the plug-in registered for this run (its photo album).
+  LayoutDraw2D::obj = bridge::JavaObject{};
 }
 
 // The folder to use: the flag's, else `fallback` (made when missing).

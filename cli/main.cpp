@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   cli::AddSunCommand(app, chosen);
   cli::AddModelCommand(app, chosen);
   cli::AddPlanCommand(app, chosen);
+  cli::AddSimCommand(app, chosen);
   cli::AddReportCommand(app, chosen);
   cli::AddViewCommand(app, chosen);
 

@@ -17,14 +17,13 @@ using namespace std::chrono;
 
 constexpr Rgb kDayColours[] = {{0.85, 0.33, 0.10}, {0.20, 0.60, 0.25}, {0.15, 0.40, 0.80}, {0.50, 0.25, 0.65}};
 constexpr double kAxisWidth = 34.0;   // left of the plot: degree labels
-constexpr double kLegendWidth = 0.0;
 
-year_month_day DateInChina(double instantDays) {
-  return year_month_day{sys_days{days{static_cast<int>(std::floor(instantDays + 8.0 / 24.0))}}};
-}
-
+// The calendar date in UTC+8 of the instant (days since the Unix epoch, UTC)
+// when the sun's apparent longitude reaches `longitude`, searched from a guess.
 year_month_day TermDate(double longitude, int year, unsigned month, unsigned day) {
-  return DateInChina(quantities::SolarTerm::Instant(longitude, year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}}));
+  const double instant = quantities::SolarTerm::Instant(
+      longitude, year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}});
+  return year_month_day{sys_days{days{static_cast<int>(std::floor(instant + 8.0 / 24.0))}}};
 }
 
 void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
@@ -32,15 +31,11 @@ void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 }  // namespace
 
 SunPathChart::SunPathChart(const quantities::Report& report) : place_(report.sunlight.place) {
-  using quantities::SolarTerm;
-  using quantities::StandardDay;
   const int y = report.year;
   days_.push_back({"夏至", TermDate(90.0, y, 6, 21)});
   days_.push_back({"春分", TermDate(0.0, y, 3, 20)});
-  for (const quantities::SunlightDay& d : report.sunlight.days) {
-    if (d.key == "dahan") days_.push_back({d.label, d.date, d.firstMinute, d.endMinute});
-    if (d.key == "dongzhi") days_.push_back({d.label, d.date, d.firstMinute, d.endMinute});
-  }
+  for (const quantities::SunlightDay& d : report.sunlight.days)
+    if (d.hasVerdict()) days_.push_back({d.label, d.date, d.firstMinute, d.endMinute});  // 大寒, 冬至
   std::map<long, size_t> byBearing;
   for (const quantities::WindowSun& w : report.sunlight.windows) {
     const long key = std::lround(w.facing) % 360;
@@ -50,15 +45,13 @@ SunPathChart::SunPathChart(const quantities::Report& report) : place_(report.sun
   }
 }
 
-double SunPathChart::Height() const {
-  return 26.0 + kPlotHeight + 30.0 + static_cast<double>(facings_.size()) * kStripHeight + 8.0;
-}
+double SunPathChart::KeepHeight() const { return kLegendHeight + kPlotHeight + kAxisHeight + kStripHeight; }
 
 void SunPathChart::Draw(ReportPages& pages) const {
   cairo_t* cr = pages.cairo();
   layout2d::TextPainter& text = pages.text();
-  const double x0 = pages.left() + kAxisWidth, x1 = pages.right() - kLegendWidth - 4.0;
-  const double top = pages.y() + 22.0, bottom = top + kPlotHeight;
+  const double x0 = pages.left() + kAxisWidth, x1 = pages.right() - 4.0;
+  const double top = pages.y() + kLegendHeight, bottom = top + kPlotHeight;
   auto X = [&](double minute) { return x0 + (minute - kFirstMinute) / (kEndMinute - kFirstMinute) * (x1 - x0); };
   auto Y = [&](double altitude) { return bottom - altitude / 90.0 * kPlotHeight; };
 
@@ -130,9 +123,12 @@ void SunPathChart::Draw(ReportPages& pages) const {
   }
   cairo_restore(cr);
 
-  // One strip per facing: when the sun is in front of those windows.
-  double y = bottom + 34.0;
+  // One strip per facing: when the sun is in front of those windows. Many
+  // facings continue on the next page, under the same time axis.
+  pages.Advance(kLegendHeight + kPlotHeight + kAxisHeight);
   for (const Facing& f : facings_) {
+    if (!pages.Room(kStripHeight)) pages.Continue();
+    const double y = pages.y();
     const std::string compass = quantities::ReportMarkdown::CompassPoint(f.bearing);
     std::string names;
     for (const std::string& w : f.windows) names += (names.empty() ? "" : "、") + w;
@@ -165,9 +161,8 @@ void SunPathChart::Draw(ReportPages& pages) const {
       }
       cairo_fill(cr);
     }
-    y += kStripHeight;
+    pages.Advance(kStripHeight);
   }
-  pages.Advance(Height());
 }
 
 }  // namespace documents

@@ -29,7 +29,9 @@ class SunPathChart {
  public:
   static constexpr int kFirstMinute = 4 * 60;
   static constexpr int kEndMinute = 20 * 60;
-  static constexpr double kPlotHeight = 210.0;  // points
+  static constexpr double kLegendHeight = 22.0;  // points
+  static constexpr double kPlotHeight = 210.0;
+  static constexpr double kAxisHeight = 34.0;    // hours and the axis title under the plot
   static constexpr double kStripHeight = 26.0;
 
   explicit SunPathChart(const quantities::Report& report);
@@ -41,7 +43,8 @@ class SunPathChart {
     std::vector<std::string> windows;
   };
   const std::vector<Facing>& facings() const { return facings_; }
-  double Height() const;
+  // The plot and the first strip: what must fit before the chart starts.
+  double KeepHeight() const;
 
   // Draws at the pages' cursor over the content width and advances past it.
   void Draw(ReportPages& pages) const;

@@ -86,8 +86,7 @@ void DrawSunlight(ReportPages& pages, const quantities::Report& report) {
   Rules(pages, report);
   Table(pages, report);
   const SunPathChart chart(report);
-  pages.Heading("太阳高度角与窗户朝向", chart.Height());
-  if (!pages.Room(chart.Height())) pages.Continue();
+  pages.Heading("太阳高度角与窗户朝向", chart.KeepHeight());
   chart.Draw(pages);
   pages.Advance(6.0);
   pages.Paragraph(std::string("判定说明：") + kVerdictExplained, 8.5);

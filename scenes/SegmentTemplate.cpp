@@ -33,11 +33,21 @@ std::shared_ptr<engine::Material> SharedMaterial(const char* name, engine::Color
   return m;
 }
 
+// A segment is drawn over the camera picture, which takes no shadows: its
+// pieces cast none (sparing the renderer a shadow pass per frame) and take
+// none from each other.
+void AddOverlayRenderer(engine::GameObject* g, const std::shared_ptr<engine::Material>& material) {
+  auto* renderer = g->AddComponent<engine::MeshRenderer>();
+  renderer->SetSharedMaterial(material);
+  renderer->castShadows = false;
+  renderer->receiveShadows = false;
+}
+
 engine::GameObject* MakeMarker(const char* name, engine::GameObject& root,
                                const std::shared_ptr<engine::Material>& material) {
   engine::GameObject* marker = engine::CreateObject(name, root.transform());
   marker->AddComponent<engine::MeshFilter>()->mesh = MarkerMesh();
-  marker->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  AddOverlayRenderer(marker, material);
   return marker;
 }
 
@@ -52,7 +62,7 @@ engine::Template SegmentTemplate() {
                             line->end = MakeMarker("End", root, markerMaterial);
                             engine::GameObject* tube = engine::CreateObject("Cylinder", root.transform());
                             tube->AddComponent<engine::MeshFilter>();
-                            tube->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(tubeMaterial);
+                            AddOverlayRenderer(tube, tubeMaterial);
                             tube->AddComponent<engine::MeshCollider>();
                             line->cylinder = tube;
                           }};

@@ -107,6 +107,12 @@ class ClassBuilder {
                       });
     return *this;
   }
+  // A method that is no member function of T (the browser's plug-ins, whose
+  // methods live in JavaScript): the signature is given, self is the T.
+  ClassBuilder& RawMethod(std::string name, Signature signature, JavaClass::Method method) {
+    class_->AddMethod(std::move(name), std::move(signature), std::move(method));
+    return *this;
+  }
 
  private:
   std::shared_ptr<JavaClass> class_;

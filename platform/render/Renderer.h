@@ -54,6 +54,10 @@ class Renderer {
 
   // The picture drawn under the app's scene; not owned, may be null (none).
   void SetCameraImage(CameraImage* image) { cameraImage_ = image; }
+  // A frame starts cleared to black with this alpha: 1 (opaque) unless the
+  // picture is laid over a camera feed, as in a browser's AR session, where
+  // 0 lets the feed show through.
+  void SetBackgroundAlpha(float alpha) { backgroundAlpha_ = alpha; }
   // False draws the cameras only (a picture of the 3D scene without its UI).
   void SetDrawCanvases(bool draw) { drawCanvases_ = draw; }
   void DrawFrame(const engine::Runtime& runtime, const Viewport& viewport);
@@ -68,6 +72,7 @@ class Renderer {
   SceneRenderer scene_;
   UiRenderer ui_;
   CameraImage* cameraImage_ = nullptr;
+  float backgroundAlpha_ = 1.0f;
   bool drawCanvases_ = true;
   FrameStats stats_;
 };

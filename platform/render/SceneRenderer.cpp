@@ -53,6 +53,25 @@ void GrowBounds(const Matrix4x4& model, Vector3 lo, Vector3 hi, Vector3& outLo, 
   }
 }
 
+// False when the box [lo, hi] under `model` lies wholly outside one side of
+// the view volume of `viewProjection` (clip space: -w..w on each axis).
+bool InView(const Matrix4x4& viewProjection, const Matrix4x4& model, Vector3 lo, Vector3 hi) {
+  const Matrix4x4 m = viewProjection * model;
+  int outside[6] = {};
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    float clip[4];
+    for (int r = 0; r < 4; ++r) clip[r] = m.m[r][0] * p.x + m.m[r][1] * p.y + m.m[r][2] * p.z + m.m[r][3];
+    for (int axis = 0; axis < 3; ++axis) {
+      outside[axis * 2] += clip[axis] < -clip[3];
+      outside[axis * 2 + 1] += clip[axis] > clip[3];
+    }
+  }
+  for (int side : outside)
+    if (side == 8) return false;
+  return true;
+}
+
 Matrix4x4 ProjectionFor(const engine::Camera& camera, float aspect) {
   return PerspectiveMatrix(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
 }
@@ -77,7 +96,18 @@ SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures)
         lit_.Uniform("uShadowLight"), lit_.Uniform("uReceiveShadows"), lit_.Uniform("uShadowMap"),
         lit_.Uniform("uShadowTexel")};
   d_ = {depth_.Uniform("uModel"), depth_.Uniform("uViewProjection")};
+  glGenTextures(1, &noShadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, noShadowTexture_);
+  const GLuint farthest = 0xFFFFFFFFu;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &farthest);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
+
+SceneRenderer::~SceneRenderer() { glDeleteTextures(1, &noShadowTexture_); }
 
 SceneRenderer::Lights SceneRenderer::CollectLights(const engine::Runtime& runtime) {
   Lights lights;
@@ -99,7 +129,8 @@ SceneRenderer::Lights SceneRenderer::CollectLights(const engine::Runtime& runtim
   return lights;
 }
 
-void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera& camera, std::vector<Item>& opaque,
+void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera& camera,
+                            const Matrix4x4& viewProjection, std::vector<Item>& opaque,
                             std::vector<Item>& transparent) {
   const Vector3 eye = camera.transform()->position();
   for (engine::MeshRenderer* renderer : runtime.FindObjectsOfType<engine::MeshRenderer>()) {
@@ -109,12 +140,17 @@ void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera
     if (!filter || !filter->mesh) continue;
     const GpuMesh* mesh = meshes_.Get(filter->mesh);
     if (!mesh) continue;
-    const engine::Material material = renderer->sharedMaterial ? *renderer->sharedMaterial : engine::Material{};
+    static const engine::Material kDefault;
+    const engine::Material& material = renderer->sharedMaterial ? *renderer->sharedMaterial : kDefault;
+    const Matrix4x4 model = object->transform()->localToWorldMatrix();
+    const bool visible = InView(viewProjection, model, mesh->lo, mesh->hi);
+    const bool seeThrough = material.color.a < 1.0f;
+    if (!visible && (seeThrough || !renderer->castShadows)) continue;
     unsigned texture = 0;
     if (!material.texture.empty()) texture = MaterialTexture(material.texture);
-    Item item{mesh,  object->transform()->localToWorldMatrix(), material.color, texture, renderer->castShadows,
-              renderer->receiveShadows, true, 0.0f};
-    if (material.color.a < 1.0f) {
+    Item item{mesh, model, material.color, texture, renderer->castShadows, renderer->receiveShadows, true, 0.0f};
+    item.visible = visible;
+    if (seeThrough) {
       item.castShadows = false;  // see-through glass lets the light pass
       item.distance = Vector3::Distance(eye, item.model.MultiplyPoint3x4((mesh->lo + mesh->hi) * 0.5f));
       transparent.push_back(item);
@@ -125,7 +161,7 @@ void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera
 }
 
 void SceneRenderer::CollectTexts(const engine::Runtime& runtime, const engine::Camera& camera,
-                                 std::vector<Item>& transparent) {
+                                 const Matrix4x4& viewProjection, std::vector<Item>& transparent) {
   const GpuMesh* quad = meshes_.Get(quad_);
   if (!quad) return;
   const Vector3 eye = camera.transform()->position();
@@ -153,6 +189,7 @@ void SceneRenderer::CollectTexts(const engine::Runtime& runtime, const engine::C
     }
     const Matrix4x4 model = object->transform()->localToWorldMatrix() * Matrix4x4::Translate({x, y, 0}) *
                             Matrix4x4::Scale({w, h, 1});
+    if (!InView(viewProjection, model, {0, 0, 0}, {1, 1, 0})) continue;
     Item item{quad, model, label->color, text.texture, false, false, false, 0.0f};
     item.distance = Vector3::Distance(eye, model.MultiplyPoint3x4({0.5f, 0.5f, 0}));
     transparent.push_back(item);
@@ -219,7 +256,7 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
   glUniform1i(u_.shadowMap, 1);
   glUniform1i(u_.shadowLight, shadows ? lights.shadowed : -1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_->texture() : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_->texture() : noShadowTexture_);
   glActiveTexture(GL_TEXTURE0);
   if (shadows) {
     ToColumnMajor(shadowMap_->lightMatrix(), m);
@@ -238,7 +275,9 @@ void SceneRenderer::Draw(const Item& item) {
   glUniform1i(u_.textured, item.texture != 0);
   glUniform1i(u_.lit, item.lit);
   glUniform1i(u_.receiveShadows, item.receiveShadows);
-  if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
+  // Untextured items unbind too: the colour sampler must never see a texture
+  // left bound by earlier work (WebGL refuses a depth texture there).
+  glBindTexture(GL_TEXTURE_2D, item.texture);
   glBindVertexArray(item.mesh->vertexArray);
   glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
@@ -259,7 +298,7 @@ void SceneRenderer::DrawCameraImage(CameraImage& image, const engine::Runtime& r
   lights.direction[0] = toLight.x;
   lights.direction[1] = toLight.y;
   lights.direction[2] = toLight.z;
-  lights.color[0] = lights.color[1] = lights.color[2] = 0.42f;
+  lights.color[0] = lights.color[1] = lights.color[2] = 1.1f;  // fills 1.1 x (1 - ambient): a floor near full brightness
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -298,10 +337,13 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
       target = picture->framebuffer;
       area = {0, 0, picture->width, picture->height};
     }
+    View view;
+    view.position = camera->transform()->position();
+    view.viewProjection = ProjectionFor(*camera, aspect) * ViewMatrix(view.position, camera->transform()->rotation());
     opaque.clear();
     transparent.clear();
-    Collect(runtime, *camera, opaque, transparent);
-    CollectTexts(runtime, *camera, transparent);
+    Collect(runtime, *camera, view.viewProjection, opaque, transparent);
+    CollectTexts(runtime, *camera, view.viewProjection, transparent);
     const bool shadows = RenderShadows(lights, opaque, transparent, area);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -317,15 +359,13 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
     }
     glDisable(GL_SCISSOR_TEST);
 
-    View view;
-    view.position = camera->transform()->position();
-    view.viewProjection = ProjectionFor(*camera, aspect) * ViewMatrix(view.position, camera->transform()->rotation());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     Begin(view, lights, shadows);
-    for (const Item& item : opaque) Draw(item);
+    for (const Item& item : opaque)
+      if (item.visible) Draw(item);
 
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });

@@ -42,6 +42,9 @@ struct GpuMesh;
 class SceneRenderer {
  public:
   SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
   bool ok() const { return lit_.ok() && depth_.ok(); }
 
   void DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport);
@@ -60,6 +63,7 @@ class SceneRenderer {
     bool receiveShadows;
     bool lit;
     float distance;  // from the camera, for sorting see-through items
+    bool visible = true;  // inside the camera's view (else kept only to cast a shadow)
   };
   struct Lights {
     int count = 0;
@@ -74,9 +78,12 @@ class SceneRenderer {
     float ambient = 0.35f;
   };
 
-  void Collect(const engine::Runtime& runtime, const engine::Camera& camera, std::vector<Item>& opaque,
-               std::vector<Item>& transparent);
-  void CollectTexts(const engine::Runtime& runtime, const engine::Camera& camera, std::vector<Item>& transparent);
+  // What the camera shows; items outside its view (`viewProjection`) are
+  // left out, but an opaque one casting a shadow stays, marked not visible.
+  void Collect(const engine::Runtime& runtime, const engine::Camera& camera, const engine::Matrix4x4& viewProjection,
+               std::vector<Item>& opaque, std::vector<Item>& transparent);
+  void CollectTexts(const engine::Runtime& runtime, const engine::Camera& camera,
+                    const engine::Matrix4x4& viewProjection, std::vector<Item>& transparent);
   static Lights CollectLights(const engine::Runtime& runtime);
   bool RenderShadows(const Lights& lights, const std::vector<Item>& opaque, const std::vector<Item>& transparent,
                      const Viewport& viewport);
@@ -91,6 +98,9 @@ class SceneRenderer {
   GlProgram lit_;
   GlProgram depth_;
   std::unique_ptr<ShadowMap> shadowMap_;  // made when a light first asks for shadows
+  // A 1 x 1 depth texture for the shadow sampler of frames without shadows:
+  // WebGL refuses to draw when a shadow sampler has no depth texture.
+  unsigned noShadowTexture_ = 0;
   std::shared_ptr<engine::Mesh> quad_;    // unit square for 3D text
   int drawCalls_ = 0;
   std::set<std::string> missingTextures_;

@@ -257,7 +257,7 @@ void UiRenderer::Quad(const Vector3 corners[4], ui::Rect uv, Color color, unsign
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof data, data);
   glUniform4f(uColor_, color.r, color.g, color.b, color.a);
   glUniform1i(uTextured_, texture != 0);
-  if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, texture);  // 0 too: WebGL checks every sampler's texture
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++drawCalls_;
 }

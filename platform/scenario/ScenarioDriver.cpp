@@ -64,6 +64,7 @@ void ScenarioDriver::Frame() {
   for (const std::string& t : now)
     if (!shown_.count(t)) timeline_.push_back({time, true, t});
   shown_ = std::move(now);
+  if (frameObserver_) frameObserver_();
 }
 
 void ScenarioDriver::RunFor(float seconds) {

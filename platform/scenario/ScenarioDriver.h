@@ -55,6 +55,9 @@ class ScenarioDriver {
   // One frame, then the time line is brought up to date.
   void Frame();
   void RunFor(float seconds);
+  // Called after every frame the driver runs (a window shows it and holds
+  // the pace to the real clock); none by default.
+  void SetFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
   // Every non-empty UI text that shows right now: active, not faded out, and
   // not scrolled or clipped out of view.
   std::set<std::string> VisibleTexts() const;
@@ -70,6 +73,7 @@ class ScenarioDriver {
   device::Device* device_;
   std::set<std::string> shown_;
   std::vector<TimelineEntry> timeline_;
+  std::function<void()> frameObserver_;
   ShotHandler shot_;
 };
 

@@ -51,6 +51,9 @@ class TextPainter {
   cairo_t* cr_;
   PangoLayout* layout_ = nullptr;
   PangoFontDescription* font_ = nullptr;
+  // The browser's painter (platform/web/CanvasTextPainter.cpp) has no
+  // layout and keeps the line's limit itself.
+  double maxWidth_ = 0.0;
 };
 
 }  // namespace layout2d

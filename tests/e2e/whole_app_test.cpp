@@ -124,6 +124,11 @@ TEST_F(WholeApp, ASecondRunInTheSameProcessStartsAfresh) {
   auto table = [](const std::string& text) { return text.substr(text.find("Segments"), text.find("Files written") - text.find("Segments")); };
   EXPECT_EQ(table(second), table(first));
   EXPECT_TRUE(fs::exists(data / "20190514093012.yxml"));
+  // Each run saves its plan image in its own album.
+  for (const fs::path& folder : {root / "album", album}) {
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << folder;
+  }
 }
 
 TEST_F(WholeApp, TheAddressComesFromTheConfiguredGeocoder) {

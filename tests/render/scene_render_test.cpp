@@ -60,6 +60,27 @@ TEST(SceneRender, CubeLandsWhereTheCameraProjectsIt) {
   }
 }
 
+TEST(SceneRender, ObjectsOutsideTheViewAreNotDrawnButStillCastShadows) {
+  REQUIRE_RENDERER(r);
+  struct Case {
+    Vector3 position;
+    bool sun;      // a shadowing sun: off-screen casters still go into the shadow map
+    int drawCalls;
+  } cases[] = {
+      {{0, 0, 0}, false, 1},   {{0, 0, -8}, false, 0},  // behind the camera
+      {{30, 0, 0}, false, 0},  {{0, 0, 2000}, false, 0},  // far to the side, beyond the far plane
+      {{0, 0, -8}, true, 1},   {{0, 0, 0}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SmallScene s;
+    s.Cube(c.position, {0.5f, 0.5f, 0.5f}, {1, 0, 0});
+    if (c.sun) s.Sun({45, -90, 0}, true);
+    r->Draw(s.rt);
+    EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.drawCalls)
+        << c.position.x << "," << c.position.y << "," << c.position.z << " sun " << c.sun;
+  }
+}
+
 TEST(SceneRender, CullingMasksAndCameraDepthOrder) {
   REQUIRE_RENDERER(r);
   const int model = engine::LayerMask::Model;

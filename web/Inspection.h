@@ -1,0 +1,28 @@
+#pragma once
+// What the page (and the browser test) can read of the running app, as
+// text: the texts on screen, where a named element is, the measured
+// segments as the Linux demo prints them.
+
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace web {
+
+class Inspection {
+ public:
+  // JSON array of the texts visible now (shown, not faded out, not clipped away).
+  static std::string VisibleTexts(const engine::Runtime& runtime);
+  // JSON {"x": .., "y": ..}: the screen pixel (origin lower left) at the
+  // centre of the visible UI element `path` ("Inputs/Panel/OkButton": the
+  // first object named Inputs, then that path below it), or {"error": why}.
+  static std::string ElementCentre(const engine::Runtime& runtime, const std::string& path);
+  // Types text into the input field `path` and submits it; empty, or why not.
+  static std::string TypeInto(const engine::Runtime& runtime, const std::string& path, const std::string& text);
+  // The segment table, in the Linux demo's layout.
+  static std::string SegmentTable();
+};
+
+}  // namespace web

@@ -1,0 +1,140 @@
+#include "WebApp.h"
+
+#include <GLES3/gl3.h>
+
+#include "Plugins.h"
+#include "device/BannerAds.h"
+#include "device/Environment.h"
+#include "device/Settings.h"
+#include "device/SimulatedPhone.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "geo/Inputs.h"
+#include "model/Global.h"
+#include "scenario/SimulatedPhoneSetup.h"
+#include "scenes/MainScene.h"
+#include "scenes/StartScene.h"
+#include "start/StartPanel.h"
+#include "tracking/SimulatedTrackingService.h"
+#include "tracking/World.h"
+#include "render/Renderer.h"
+#include "render/Viewport.h"
+#include "render/WorldCameraImage.h"
+#include "web/CanvasTextRasterizer.h"
+#include "web/PageCalls.h"
+#include "web/WebGlContext.h"
+#include "web/WebPhone.h"
+#include "web/WebXrTrackingService.h"
+
+namespace web {
+namespace {
+
+std::unique_ptr<WebApp>& TheApp() {
+  static std::unique_ptr<WebApp> app;
+  return app;
+}
+
+}  // namespace
+
+WebApp* WebApp::Current() { return TheApp().get(); }
+
+WebApp::WebApp() = default;
+
+WebApp::~WebApp() {
+  if (renderer_ && gl_ && gl_->MakeCurrent()) renderer_->ReleaseAll();
+}
+
+WebXrTrackingService& WebApp::PendingXr() {
+  static WebXrTrackingService service;
+  return service;
+}
+
+device::Phone& WebApp::phone() {
+  if (webPhone_) return *webPhone_;
+  return *simulatedPhone_;
+}
+
+bool WebApp::Boot(bool simulated, int width, int height, float fieldOfView) {
+  if (TheApp()) return true;
+  std::unique_ptr<WebApp> app(new WebApp());
+  engine::Resources::SetRoot(HALVORN_ASSETS_ROOT);
+  if (simulated) {
+    const std::string worldPath = std::string(HALVORN_ASSETS_ROOT) + "/worlds/room.json";
+    tracking::WorldLoadResult world = tracking::World::Load(worldPath);
+    if (!world) {
+      engine::Log::Error("halvorn: " + world.error);
+      return false;
+    }
+    app->simulatedPhone_ = std::make_unique<device::SimulatedPhone>(app->runtime_);
+    scenario::ApplyWorld(*world.world, *app->simulatedPhone_);
+    fieldOfView = world.world->fieldOfView;
+    app->simulated_ = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
+    tracking::TrackingService::SetCurrent(app->simulated_.get());
+  } else {
+    app->webPhone_ = std::make_unique<WebPhone>(app->runtime_);
+    app->xr_ = &PendingXr();
+    if (fieldOfView <= 0.0f) fieldOfView = app->xr_->fieldOfView();
+    tracking::TrackingService::SetCurrent(app->xr_);
+  }
+  device::Phone& phone = app->phone();
+  phone.SetPersistentDataPath(kDataFolder);
+  phone.device().SetScreenSize(width, height);
+  RegisterPlugins(phone.flash(), kAlbumFolder);
+
+  const device::Settings settings = device::Settings::Load(kDataFolder, device::Environment::Process());
+  BannerAds::UseSettings(settings);
+  Inputs::UseSettings(settings);
+
+  app->RegisterScenes(fieldOfView);
+  app->StartRenderer();
+  TheApp() = std::move(app);
+  TheApp()->runtime_.scenes().Load("Start");
+  return true;
+}
+
+void WebApp::RegisterScenes(float fieldOfView) {
+  runtime_.scenes().Register("Start", [] {
+    Halvorn::Global::Reset();
+    StartPanel::openedLines.clear();
+    scenes::BuildStartScene();
+  });
+  runtime_.scenes().Register("Main", [fieldOfView] { scenes::BuildMainScene(fieldOfView); });
+}
+
+void WebApp::StartRenderer() {
+  auto gl = std::make_unique<WebGlContext>();
+  if (!gl->Create()) return;
+  auto renderer = std::make_unique<render::Renderer>(std::make_unique<CanvasTextRasterizer>());
+  if (!renderer->ok()) {
+    engine::Log::Error("render: the renderer's shaders did not compile; the app runs undrawn");
+    return;
+  }
+  engine::Log::Info("render: " + gl->description());
+  if (simulated_) {
+    cameraImage_ = std::make_unique<render::WorldCameraImage>(*simulated_);
+    renderer->SetCameraImage(cameraImage_.get());
+  } else {
+    renderer->SetBackgroundAlpha(0.0f);
+  }
+  gl_ = std::move(gl);
+  renderer_ = std::move(renderer);
+}
+
+bool WebApp::Frame(float dt, unsigned framebuffer, const render::Viewport& viewport) {
+  if (ended_) return false;
+  runtime_.Step(dt);
+  if (renderer_ && gl_->MakeCurrent()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    renderer_->DrawFrame(runtime_, viewport);
+  }
+  if (phone().device().quitRequested()) {
+    ended_ = true;
+    halvorn_page_quit(phone().device().exitCode());
+    return false;
+  }
+  return true;
+}
+
+void WebApp::Resize(int width, int height) { phone().device().SetScreenSize(width, height); }
+
+}  // namespace web

@@ -1,0 +1,211 @@
+// The page of the browser build: loads the module, keeps its data folder in
+// the private file system, offers the AR session (or, in a browser without
+// AR, the simulated phone) and runs the app's frames.
+import createHalvorn from './halvorn.js';
+import { Answer, arSupport, MAX_FRAME_SECONDS, requestArSession, XrDriver } from './xr-session.js';
+import { Device } from './device.js';
+import { Net } from './net.js';
+import { Zones } from './zones.js';
+import { OpfsStore } from './opfs-store.js';
+import { Plugins } from './plugins.js';
+import { definePagePlugins } from './page-plugins.js';
+import { SimulatedPhoneKeys } from './sim-keys.js';
+
+const params = new URLSearchParams(location.search);
+// ?mode=ar asks for AR even where the browser has none (it then says so);
+// ?mode=sim starts the simulated phone. The address service and its key are
+// settings (settings.json in the data folder: halvorn.saveSettings below),
+// never taken from the address bar, which a link could point elsewhere.
+const mode = params.get('mode');
+
+const canvas = document.getElementById('screen');
+const overlay = document.getElementById('overlay');
+const startPanel = document.getElementById('start');
+const startAr = document.getElementById('start-ar');
+const startSim = document.getElementById('start-sim');
+const startNote = document.getElementById('start-note');
+
+const state = { booted: false, ended: false, frames: 0, appTime: 0, xr: null, loop: 0, answer: null };
+// ?step=SECONDS: every frame advances the app's clock by exactly that much,
+// whatever the time between frames (for tests on a slow machine, whose
+// steps then count in the app's seconds: state.appTime).
+const fixedStep = Number(params.get('step')) > 0 ? Number(params.get('step')) : 0;
+
+function fitCanvas() {
+  const dpr = window.devicePixelRatio || 1;
+  const w = Math.round(canvas.clientWidth * dpr), h = Math.round(canvas.clientHeight * dpr);
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+    if (state.booted) module._halvorn_resize(w, h);
+  }
+}
+
+const module = await createHalvorn({
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+});
+const plugins = new Plugins();
+const device = new Device(module);
+module.halvorn = {
+  device,
+  net: new Net(module),
+  zones: Zones,
+  plugins,
+  quit: () => {
+    state.ended = true;
+    document.getElementById('ended').hidden = false;
+  },
+};
+definePagePlugins(plugins, module);
+const store = new OpfsStore(module);
+const stored = await store.load();
+store.watch();
+
+function boot(simulated, fieldOfView) {
+  if (state.booted) return;
+  fitCanvas();
+  if (!module._halvorn_boot(simulated ? 1 : 0, canvas.width, canvas.height, fieldOfView)) {
+    startNote.textContent = 'Halvorn could not start: see the console.';
+    return;
+  }
+  state.booted = true;
+  device.start();
+  addEventListener('resize', fitCanvas);
+  listenToTouches();
+}
+
+// One app frame, drawn into `framebuffer` (a WebGLFramebuffer; null: the
+// canvas) at `viewport` ([x, y, width, height] in its pixels).
+function frame(dt, framebuffer = null, viewport = [0, 0, canvas.width, canvas.height]) {
+  if (state.ended) return;
+  if (fixedStep) dt = fixedStep;
+  state.frames++;
+  state.appTime += dt;
+  module._halvorn_frame(dt, framebufferId(framebuffer), ...viewport);
+}
+
+// The module's OpenGL name of a framebuffer the page got from WebXR, made
+// known to the module's GL layer on first use.
+function framebufferId(framebuffer) {
+  if (!framebuffer) return 0;
+  const GL = module.GL;
+  if (!framebuffer.name) {
+    framebuffer.name = GL.getNewId(GL.framebuffers);
+    GL.framebuffers[framebuffer.name] = framebuffer;
+  }
+  return framebuffer.name;
+}
+
+// The window's frames, whenever no XR session drives them.
+function windowLoop() {
+  let last = null;
+  const tick = (t) => {
+    state.loop = requestAnimationFrame(tick);
+    if (state.xr) return;
+    const dt = last === null ? 1 / 60 : Math.min(MAX_FRAME_SECONDS, (t - last) / 1000);
+    last = t;
+    if (state.booted) frame(dt);
+  };
+  state.loop = requestAnimationFrame(tick);
+}
+
+function listenToTouches() {
+  const fingers = new Map();
+  const pixel = (e) => {
+    const r = canvas.getBoundingClientRect();
+    const sx = canvas.width / r.width, sy = canvas.height / r.height;
+    return [(e.clientX - r.left) * sx, canvas.height - (e.clientY - r.top) * sy];
+  };
+  // On the document: a WebXR emulator may move the canvas elsewhere in the page.
+  document.addEventListener('pointerdown', (e) => {
+    if (!startPanel.hidden || e.target.closest?.('#ended')) return;
+    let id = 0;
+    while ([...fingers.values()].includes(id)) id++;
+    fingers.set(e.pointerId, id);
+    module._halvorn_touch(0, id, ...pixel(e));
+    e.preventDefault();
+    try {
+      e.target.setPointerCapture(e.pointerId);  // a finger that leaves the screen's edge still ends
+    } catch { /* a pointer the browser cannot capture */ }
+  });
+  document.addEventListener('pointermove', (e) => {
+    if (fingers.has(e.pointerId)) module._halvorn_touch(1, fingers.get(e.pointerId), ...pixel(e));
+  });
+  const end = (kind) => (e) => {
+    if (!fingers.has(e.pointerId)) return;
+    module._halvorn_touch(kind, fingers.get(e.pointerId), ...pixel(e));
+    fingers.delete(e.pointerId);
+  };
+  document.addEventListener('pointerup', end(2));
+  document.addEventListener('pointercancel', end(3));
+}
+
+async function startArSession() {
+  startAr.disabled = true;
+  const result = await requestArSession(overlay);
+  state.answer = result.answer;
+  module._halvorn_xr_session_answer(result.answer, result.planeDetection ? 1 : 0);
+  startPanel.hidden = true;
+  if (result.answer !== Answer.GRANTED) {
+    // The app shows the failure in its own dialog.
+    if (!state.booted) boot(false, 60);
+    else module._halvorn_pause(0);
+    return;
+  }
+  const gl = canvas.getContext('webgl2', { xrCompatible: true, alpha: true });
+  const resuming = state.booted;
+  state.xr = new XrDriver(module, result.session, gl, (dt, framebuffer, viewport) => {
+    if (!state.booted) boot(false, 0);  // 0: the session's own field of view
+    frame(dt, framebuffer, viewport);
+  }, () => {
+    state.xr = null;
+    module._halvorn_xr_session_ended();
+    module._halvorn_pause(1);
+    startAr.textContent = 'Back to AR';
+    startAr.disabled = false;
+    startPanel.hidden = false;
+  });
+  await state.xr.start();
+  if (resuming) module._halvorn_pause(0);
+  device.probeTorch();
+}
+
+function startSimulated() {
+  startPanel.hidden = true;
+  boot(true, 60);
+  new SimulatedPhoneKeys(module).start();
+}
+
+windowLoop();
+const support = await arSupport();
+if (mode === 'sim') {
+  startSimulated();
+} else if (support === 'yes' || mode === 'ar') {
+  startAr.disabled = false;
+  startAr.addEventListener('click', startArSession);
+} else {
+  startAr.hidden = true;
+  startSim.hidden = false;
+  startNote.textContent = 'This browser has no AR (WebXR immersive-ar). Try Halvorn on the simulated phone: ' +
+    'W/S walk, A/D step aside, Q/E down and up, the arrow keys turn and tilt the phone, Esc is the back key.';
+  startSim.addEventListener('click', startSimulated);
+}
+
+// For the browser test and for a curious developer's console.
+window.halvorn = {
+  state,
+  module,
+  store,
+  stored,
+  support,
+  visibleTexts: () => JSON.parse(module.UTF8ToString(module._halvorn_visible_texts())),
+  elementCentre: (path) => JSON.parse(module.ccall('halvorn_element_centre', 'string', ['string'], [path])),
+  typeInto: (path, text) => module.ccall('halvorn_type_into', 'string', ['string', 'string'], [path, text]),
+  segmentTable: () => module.UTF8ToString(module._halvorn_segment_table()),
+  // Writes the app's settings (e.g. {geocoderUrl, geocoderKey}) into
+  // settings.json of the data folder, replacing it; read when the app starts.
+  saveSettings: (values) => store.replaceFile('settings.json', JSON.stringify(values)),
+  ready: true,
+};
+console.log('halvorn: page ready (' + stored + ' stored files, AR: ' + support + ')');

@@ -86,15 +86,13 @@ float Aspect(const engine::Runtime& runtime) {
 SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures)
     : meshes_(meshes),
       textures_(textures),
-      lit_("lit", shaders::kLitVertex, shaders::kLitFragment),
+      lit_("lit", shaders::kLitVertex, shaders::LitFragment(true).c_str()),
+      litWithoutShadows_("lit without shadows", shaders::kLitVertex, shaders::LitFragment(false).c_str()),
       depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment),
       quad_(UnitQuad()) {
-  u_ = {lit_.Uniform("uModel"), lit_.Uniform("uViewProjection"), lit_.Uniform("uNormalMatrix"),
-        lit_.Uniform("uShadowMatrix"), lit_.Uniform("uColor"), lit_.Uniform("uTexture"), lit_.Uniform("uTextured"),
-        lit_.Uniform("uLit"), lit_.Uniform("uCameraPosition"), lit_.Uniform("uAmbient"),
-        lit_.Uniform("uLightCount"), lit_.Uniform("uLightDirection"), lit_.Uniform("uLightColor"),
-        lit_.Uniform("uShadowLight"), lit_.Uniform("uReceiveShadows"), lit_.Uniform("uShadowMap"),
-        lit_.Uniform("uShadowTexel")};
+  shadowedUniforms_ = LookUp(lit_);
+  unshadowedUniforms_ = LookUp(litWithoutShadows_);
+  u_ = unshadowedUniforms_;
   d_ = {depth_.Uniform("uModel"), depth_.Uniform("uViewProjection")};
   glGenTextures(1, &noShadowTexture_);
   glBindTexture(GL_TEXTURE_2D, noShadowTexture_);
@@ -105,6 +103,15 @@ SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+SceneRenderer::LitUniforms SceneRenderer::LookUp(GlProgram& p) {
+  return {p.Uniform("uModel"),          p.Uniform("uViewProjection"), p.Uniform("uNormalMatrix"),
+          p.Uniform("uShadowMatrix"),   p.Uniform("uColor"),          p.Uniform("uTexture"),
+          p.Uniform("uTextured"),       p.Uniform("uLit"),            p.Uniform("uCameraPosition"),
+          p.Uniform("uAmbient"),        p.Uniform("uLightCount"),     p.Uniform("uLightDirection"),
+          p.Uniform("uLightColor"),     p.Uniform("uShadowLight"),    p.Uniform("uReceiveShadows"),
+          p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel")};
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteTextures(1, &noShadowTexture_); }
@@ -241,7 +248,8 @@ bool SceneRenderer::RenderShadows(const Lights& lights, const std::vector<Item>&
 }
 
 void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) {
-  lit_.Use();
+  (shadows ? lit_ : litWithoutShadows_).Use();
+  u_ = shadows ? shadowedUniforms_ : unshadowedUniforms_;
   float m[16];
   ToColumnMajor(view.viewProjection, m);
   glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, m);

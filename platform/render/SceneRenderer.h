@@ -45,7 +45,7 @@ class SceneRenderer {
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
-  bool ok() const { return lit_.ok() && depth_.ok(); }
+  bool ok() const { return lit_.ok() && litWithoutShadows_.ok() && depth_.ok(); }
 
   void DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport);
   void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport);
@@ -96,6 +96,7 @@ class SceneRenderer {
   GpuMeshCache& meshes_;
   GpuTextureCache& textures_;
   GlProgram lit_;
+  GlProgram litWithoutShadows_;  // the same lighting, for frames without a shadowed light
   GlProgram depth_;
   std::unique_ptr<ShadowMap> shadowMap_;  // made when a light first asks for shadows
   // A 1 x 1 depth texture for the shadow sampler of frames without shadows:
@@ -109,7 +110,10 @@ class SceneRenderer {
   struct LitUniforms {
     int model, viewProjection, normalMatrix, shadowMatrix, color, texture, textured, lit, cameraPosition, ambient,
         lightCount, lightDirection, lightColor, shadowLight, receiveShadows, shadowMap, shadowTexel;
-  } u_{};
+  };
+  static LitUniforms LookUp(GlProgram& program);
+  LitUniforms shadowedUniforms_{}, unshadowedUniforms_{};
+  LitUniforms u_{};  // those of the program Begin chose
   struct DepthUniforms {
     int model, viewProjection;
   } d_{};

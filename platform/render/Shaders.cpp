@@ -1,5 +1,7 @@
 #include "render/Shaders.h"
 
+#include <string>
+
 namespace render::shaders {
 
 const char* const kLitVertex = R"(#version 300 es
@@ -24,8 +26,10 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 300 es
-precision highp float;
+namespace {
+
+// After a first line that sets SHADOWS to 1 or 0.
+const char* const kLitFragmentBody = R"(precision highp float;
 precision highp sampler2DShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -66,11 +70,18 @@ void main() {
   vec3 toCamera = normalize(uCameraPosition - vWorld);
   vec3 n = length(vNormal) > 1e-5 ? normalize(vNormal) : toCamera;
   if (dot(n, toCamera) < 0.0) n = -n;  // both faces of a surface are lit as the front
+  // The shadow lookup stays out of the light loop: a software rasteriser
+  // runs both sides of every branch, so inside it would cost four lookups.
+#if SHADOWS
+  float shadow = uShadowLight >= 0 && uReceiveShadows ? Lit() : 1.0;
+#else
+  float shadow = 1.0;
+#endif
   vec3 direct = vec3(0.0);
   for (int i = 0; i < 4; ++i) {
     if (i >= uLightCount) break;
     float diffuse = max(dot(n, uLightDirection[i]), 0.0);
-    if (i == uShadowLight && uReceiveShadows && diffuse > 0.0) diffuse *= Lit();
+    if (i == uShadowLight) diffuse *= shadow;
     direct += uLightColor[i] * diffuse;
   }
   // The ambient term fills what direct light leaves, so a face square to a
@@ -80,6 +91,12 @@ void main() {
   fragColor = vec4(base.rgb * min(light, vec3(1.1)), base.a);
 }
 )";
+
+}  // namespace
+
+std::string LitFragment(bool shadows) {
+  return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" + kLitFragmentBody;
+}
 
 const char* const kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;

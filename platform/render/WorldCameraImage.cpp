@@ -121,11 +121,6 @@ void WorldCameraImage::Build(const tracking::World& world) {
     }
   if (top <= 0.0f) top = kDefaultWallHeight;
 
-  // Outside: a ground a little below the floor and a sky box around it all.
-  items_.push_back({BoxMesh({-60, -60, -60}, {60, 60, 60}), engine::Matrix4x4::identity(), kSky, nullptr});
-  items_.push_back({BoxMesh({-60, -0.05f, -60}, {60, -0.02f, 60}), engine::Matrix4x4::identity(), kOutsideGround,
-                    nullptr});
-
   for (const tracking::WorldPlane& wp : world.planes) {
     const tracking::Plane& plane = wp.plane;
     if (plane.worldPolygon.size() < 3) continue;
@@ -177,6 +172,13 @@ void WorldCameraImage::Build(const tracking::World& world) {
       items_.push_back({FlatMesh(wall, local, {-along.z, 0, along.x}), engine::Matrix4x4::identity(), kWall, nullptr});
     }
   }
+
+  // Outside: a ground a little below the floor and a sky box around it all.
+  // They come last, behind the room: the depth test then skips their
+  // fragments wherever the room hides them, instead of shading them first.
+  items_.push_back({BoxMesh({-60, -0.05f, -60}, {60, -0.02f, 60}), engine::Matrix4x4::identity(), kOutsideGround,
+                    nullptr});
+  items_.push_back({BoxMesh({-60, -60, -60}, {60, 60, 60}), engine::Matrix4x4::identity(), kSky, nullptr});
 }
 
 }  // namespace render

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "DateArgs.h"
+#include "SunTimeArgs.h"
 #include "LayoutFileInput.h"
 #include "Plugins.h"
 #include "device/LocalClock.h"
@@ -44,22 +45,8 @@ engine::GameObject* MakeSun(const LayoutDraw3D& builder, const device::LocalCloc
 }  // namespace
 
 int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) {
-  std::optional<std::chrono::year_month_day> date;
-  std::optional<std::chrono::minutes> clock;
-  if (!options.sun.empty() && !(clock = ParseClock(options.sun))) {
-    err << "halvorn model: --sun: expected HH:MM (00:00 to 23:59), got '" << options.sun << "'\n";
-    return 2;
-  }
-  if (!options.date.empty() && !(date = ParseDate(options.date))) {
-    err << "halvorn model: --date: expected a date YYYY-MM-DD, got '" << options.date << "'\n";
-    return 2;
-  }
-  std::optional<device::LocalClock> zone =
-      options.tz.empty() ? device::LocalClock::Phone() : device::LocalClock::ForZone(options.tz);
-  if (!zone) {
-    err << "halvorn model: --tz: no time zone named '" << options.tz << "' in the tz database\n";
-    return 2;
-  }
+  const std::optional<SunTime> time = ParseSunTime("model", options.sun, options.date, options.tz, err);
+  if (!time) return 2;
   std::string error;
   std::optional<LayoutFileInput> layout = LayoutFileInput::Read(options.input, error);
   if (!layout) {
@@ -85,8 +72,8 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
   rt.Step(kFrame);
 
   std::vector<const engine::GameObject*> roots{builder->parent->gameObject()};
-  if (clock) {
-    roots.push_back(MakeSun(*builder, *zone, date.value_or(zone->Today()), *clock, out));
+  if (time->clock) {
+    roots.push_back(MakeSun(*builder, time->zone, time->Day(), *time->clock, out));
   }
   const bool written = exporter::WriteGltf(roots, options.output, error);
   const int segments = Halvorn::Global::linesManager.Count();
@@ -97,9 +84,9 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
     return 1;
   }
   out << "Wrote " << options.output << ": " << segments << " segments, " << pieces << " objects under the model root";
-  if (clock)
-    out << ", with the sun at " << options.sun << " on " << DateText(date.value_or(zone->Today())) << " in "
-        << zone->zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "");
+  if (time->clock)
+    out << ", with the sun at " << options.sun << " on " << DateText(time->Day()) << " in "
+        << time->zone.zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "");
   out << "\n";
   return 0;
 }

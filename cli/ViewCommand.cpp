@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "DateArgs.h"
+#include "SunTimeArgs.h"
 #include "LayoutFileInput.h"
 #include "Plugins.h"
 #include "device/LocalClock.h"
@@ -89,16 +90,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
-  const auto clock = ParseClock(options.sun);
-  if (!clock) {
-    err << "halvorn view: --sun: expected HH:MM (00:00 to 23:59), got '" << options.sun << "'\n";
-    return 2;
-  }
-  std::optional<std::chrono::year_month_day> date;
-  if (!options.date.empty() && !(date = ParseDate(options.date))) {
-    err << "halvorn view: --date: expected a date YYYY-MM-DD, got '" << options.date << "'\n";
-    return 2;
-  }
+  const std::optional<SunTime> time = ParseSunTime("view", options.sun, options.date, options.tz, err);
+  if (!time) return 2;
   int width = 0, height = 0;
   if (!ParseSize(options.size, width, height)) {
     err << "halvorn view: --size: expected WIDTHxHEIGHT, 16 to 8192 pixels each, got '" << options.size << "'\n";
@@ -108,12 +101,6 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.orbit.empty() && !(pose = ParseOrbit(options.orbit))) {
     err << "halvorn view: --orbit: expected YAW,PITCH,DISTANCE (degrees, degrees from -90 to 90, metres above 0), got '"
         << options.orbit << "'\n";
-    return 2;
-  }
-  std::optional<device::LocalClock> zone =
-      options.tz.empty() ? device::LocalClock::Phone() : device::LocalClock::ForZone(options.tz);
-  if (!zone) {
-    err << "halvorn view: --tz: no time zone named '" << options.tz << "' in the tz database\n";
     return 2;
   }
   std::string error;
@@ -146,8 +133,8 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   builder->Set(layout->header.longitude, layout->header.latitude);
   view->On3D();
   rt.Step(kFrame);
-  const std::chrono::year_month_day day = date.value_or(zone->Today());
-  const bool daylight = FixSun(*builder, *zone, day, *clock);
+  const std::chrono::year_month_day day = time->Day();
+  const bool daylight = FixSun(*builder, time->zone, day, time->clock.value_or(std::chrono::hours(12)));
   // At night the view shows the model in the environment lights, as the
   // sunlight button does.
   if (!daylight) builder->OnSunShineAnalyze();
@@ -168,7 +155,7 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   }
   out << "Wrote " << options.output << " (" << width << " x " << height << "): " << segments << " segments, "
       << (daylight ? "the sun at " : "the sun below the horizon at ") << options.sun << " on " << DateText(day)
-      << " in " << zone->zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "")
+      << " in " << time->zone.zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "")
       << "\n";
   return 0;
 }

@@ -172,7 +172,7 @@ double SidePanel::DrawMap(cairo_t* cr, const PanelState& state, double top, doub
 
   // North, from the world's compass heading of +z.
   const double north = -world.trueHeading * engine::Mathf::Deg2Rad;
-  const double nx = kMargin + size - 18, ny = top + 22;
+  const double nx = kMargin + size - 30, ny = top + 36;
   cairo_set_source_rgb(cr, 0.75, 0.12, 0.12);
   cairo_set_line_width(cr, 2.0);
   cairo_move_to(cr, nx - 12 * std::sin(north), ny + 12 * std::cos(north));
@@ -180,7 +180,9 @@ double SidePanel::DrawMap(cairo_t* cr, const PanelState& state, double top, doub
   cairo_stroke(cr);
   cairo_arc(cr, nx + 12 * std::sin(north), ny - 12 * std::cos(north), 3.0, 0, 2 * M_PI);
   cairo_fill(cr);
-  DrawText(cr, "<b>N</b>", nx + 16 * std::sin(north) - 4, ny - 16 * std::cos(north) - 15, 20, 10);
+  // The letter sits just past the tip, centred on the arrow's line, so it stays
+  // on the map whichever way north points.
+  DrawText(cr, "<b>N</b>", nx + 22 * std::sin(north) - 4, ny - 22 * std::cos(north) - 7, 20, 10);
 
   // A one-metre scale bar.
   cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Inspection.h"
+#include "AppProbe.h"
 #include "WebApp.h"
 #include "device/Device.h"
 #include "engine/Quaternion.h"
@@ -145,19 +145,19 @@ EMSCRIPTEN_KEEPALIVE void halvorn_http_done(int id, int status, const char* body
 // --- what the page and the test read
 
 EMSCRIPTEN_KEEPALIVE const char* halvorn_visible_texts() {
-  return Keep(WebApp::Current() ? web::Inspection::VisibleTexts(WebApp::Current()->runtime()) : "[]");
+  return Keep(WebApp::Current() ? web::AppProbe::VisibleTexts(WebApp::Current()->runtime()) : "[]");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* halvorn_element_centre(const char* path) {
   if (!WebApp::Current()) return Keep("{\"error\": \"the app has not started\"}");
-  return Keep(web::Inspection::ElementCentre(WebApp::Current()->runtime(), path));
+  return Keep(web::AppProbe::ElementCentre(WebApp::Current()->runtime(), path));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* halvorn_type_into(const char* path, const char* text) {
   if (!WebApp::Current()) return Keep("the app has not started");
-  return Keep(web::Inspection::TypeInto(WebApp::Current()->runtime(), path, text));
+  return Keep(web::AppProbe::TypeInto(WebApp::Current()->runtime(), path, text));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* halvorn_segment_table() { return Keep(web::Inspection::SegmentTable()); }
+EMSCRIPTEN_KEEPALIVE const char* halvorn_segment_table() { return Keep(web::AppProbe::SegmentTable()); }
 
 }  // extern "C"

@@ -22,7 +22,7 @@ struct ToolClass {
                                   kind == PartKind::Window || kind == PartKind::FrenchWindow; }
   // Windows, French windows and glazed doors: the openings sunlight is counted for.
   bool letsSunIn() const { return isOpening() && glazed; }
-  // Parts whose wall face counts in the wall surface (solid walls and openings in them).
+  // Tool classes whose wall face counts in the wall surface (solid walls and openings in them).
   bool isSolidWallLine() const { return kind == PartKind::Wall || isOpening(); }
 
   static ToolClass Of(const std::string& toolName);

@@ -1,4 +1,4 @@
-#include "Inspection.h"
+#include "AppProbe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +59,7 @@ std::string Xyz(engine::Vector3 v) {
 
 }  // namespace
 
-std::string Inspection::VisibleTexts(const engine::Runtime& runtime) {
+std::string AppProbe::VisibleTexts(const engine::Runtime& runtime) {
   std::set<std::string> visible;
   for (const ui::Text* t : runtime.FindObjectsOfType<ui::Text>()) {
     if (t->text.empty() || t->drawnColor().a <= 0.01f) continue;
@@ -69,7 +69,7 @@ std::string Inspection::VisibleTexts(const engine::Runtime& runtime) {
   return nlohmann::json(visible).dump();
 }
 
-std::string Inspection::ElementCentre(const engine::Runtime& runtime, const std::string& path) {
+std::string AppProbe::ElementCentre(const engine::Runtime& runtime, const std::string& path) {
   std::string problem;
   engine::GameObject* go = FindVisible(runtime, path, problem);
   if (!go) return nlohmann::json{{"error", problem}}.dump();
@@ -77,7 +77,7 @@ std::string Inspection::ElementCentre(const engine::Runtime& runtime, const std:
   return nlohmann::json{{"x", c.x}, {"y", c.y}}.dump();
 }
 
-std::string Inspection::TypeInto(const engine::Runtime& runtime, const std::string& path, const std::string& text) {
+std::string AppProbe::TypeInto(const engine::Runtime& runtime, const std::string& path, const std::string& text) {
   std::string problem;
   engine::GameObject* go = FindVisible(runtime, path, problem);
   if (!go) return problem;
@@ -88,7 +88,7 @@ std::string Inspection::TypeInto(const engine::Runtime& runtime, const std::stri
   return {};
 }
 
-std::string Inspection::SegmentTable() {
+std::string AppProbe::SegmentTable() {
   const LinesManager& lm = Halvorn::Global::linesManager;
   std::string out = "Segments (" + std::to_string(lm.Count()) + ")\n";
   out += "  #  tool        group  start                 end                   length\n";

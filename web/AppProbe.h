@@ -11,7 +11,7 @@ class Runtime;
 
 namespace web {
 
-class Inspection {
+class AppProbe {
  public:
   // JSON array of the texts visible now (shown, not faded out, not clipped away).
   static std::string VisibleTexts(const engine::Runtime& runtime);

@@ -1,4 +1,5 @@
 #include "Demo.h"
+#include "AppStart.h"
 #include "Plugins.h"
 #include "RoomSummary.h"
 #include "SeenTexts.h"
@@ -104,15 +105,6 @@ void PrintFiles(std::ostream& out, const std::filesystem::path& data, const std:
   if (!before.empty()) out << "  (" << before.size() << " earlier files in these folders kept as they were)\n";
 }
 
-// A fresh start of the app process: nothing measured, nothing reopened.
-void ResetAppState() {
-  Global::Reset();
-  StartPanel::openedLines.clear();
-  // The plan renderer instance is the process's; a new run makes its own,
-  // from the plug-in registered for this run (its photo album).
-  LayoutDraw2D::obj = bridge::JavaObject{};
-}
-
 // The folder to use: the flag's, else `fallback` (made when missing).
 std::filesystem::path FolderOf(const std::optional<std::string>& flag, const std::filesystem::path& fallback) {
   return flag ? std::filesystem::path(*flag) : fallback;
@@ -175,16 +167,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   RegisterPlugins(phone.flash(), album);
   const device::Environment env = device::Environment::Process();
   const device::Settings settings = DemoSettings(data, env);
-  BannerAds::UseSettings(settings);
-  Inputs::UseSettings(settings);
-
-  const float fieldOfView = world.world->fieldOfView;
-  rt.scenes().Register("Start", [] {
-    ResetAppState();
-    scenes::BuildStartScene();
-  });
-  rt.scenes().Register("Main", [fieldOfView] { scenes::BuildMainScene(fieldOfView); });
-  rt.scenes().Load("Start");
+  StartApp(rt, settings, world.world->fieldOfView);
 
   scenario::ScenarioDriver driver(rt, &service, &phone.device());
   std::unique_ptr<render::OffscreenRenderer> shooter;

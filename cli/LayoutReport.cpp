@@ -2,9 +2,29 @@
 
 #include <chrono>
 
+#include "DateArgs.h"
 #include "LayoutFileInput.h"
 
 namespace cli {
+
+std::optional<quantities::ReportOptions> ReadReportOptions(const std::string& command, double dahanHours,
+                                                           const std::optional<std::string>& date, std::ostream& err) {
+  if (dahanHours != 2.0 && dahanHours != 3.0) {
+    err << "halvorn " << command << ": --dahan-hours must be 2 or 3\n";
+    return std::nullopt;
+  }
+  quantities::ReportOptions options;
+  options.dahanHours = dahanHours;
+  if (date) {
+    options.date = ParseDate(*date);
+    if (!options.date) {
+      err << "halvorn " << command << ": --date " << *date << " is not a date YYYY-MM-DD of the years "
+          << kFirstDateYear << " to " << kLastDateYear << "\n";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
 
 std::optional<quantities::Report> BuildLayoutReport(const std::string& command, const std::string& path,
                                                     const quantities::ReportOptions& options, std::ostream& err) {

@@ -37,21 +37,10 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     err << "halvorn report: the output must end in .pdf, .json, .csv or .md\n";
     return 2;
   }
-  if (options.dahanHours != 2.0 && options.dahanHours != 3.0) {
-    err << "halvorn report: --dahan-hours must be 2 or 3\n";
-    return 2;
-  }
-  quantities::ReportOptions build;
-  build.dahanHours = options.dahanHours;
-  if (options.date) {
-    build.date = ParseDate(*options.date);
-    if (!build.date) {
-      err << "halvorn report: --date " << *options.date << " is not a date YYYY-MM-DD of the years "
-          << kFirstDateYear << " to " << kLastDateYear << "\n";
-      return 2;
-    }
-  }
-  const std::optional<quantities::Report> report = BuildLayoutReport("report", options.input, build, err);
+  const std::optional<quantities::ReportOptions> build =
+      ReadReportOptions("report", options.dahanHours, options.date, err);
+  if (!build) return 2;
+  const std::optional<quantities::Report> report = BuildLayoutReport("report", options.input, *build, err);
   if (!report) return 1;
 
   std::string text;

@@ -1,4 +1,5 @@
 #include "Sim.h"
+#include "AppStart.h"
 #include "Plugins.h"
 
 #include <filesystem>
@@ -26,12 +27,6 @@ namespace cli {
 namespace {
 
 using Halvorn::Global;
-
-// A fresh start of the app process: nothing measured, nothing reopened.
-void ResetAppState() {
-  Global::Reset();
-  StartPanel::openedLines.clear();
-}
 
 // The measured segments, for the side panel's map.
 std::vector<window::MapSegment> MeasuredSegments() {
@@ -93,15 +88,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
 
   RegisterPlugins(phone.flash(), album);
   const device::Settings settings = device::Settings::Load(data, env);
-  BannerAds::UseSettings(settings);
-  Inputs::UseSettings(settings);
-  const float fieldOfView = world.world->fieldOfView;
-  rt.scenes().Register("Start", [] {
-    ResetAppState();
-    scenes::BuildStartScene();
-  });
-  rt.scenes().Register("Main", [fieldOfView] { scenes::BuildMainScene(fieldOfView); });
-  rt.scenes().Load("Start");
+  StartApp(rt, settings, world.world->fieldOfView);
   sim->SetSegmentSource(MeasuredSegments);
 
   if (play) {

@@ -53,6 +53,11 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
     err << "halvorn model: " << error << "\n";
     return 1;
   }
+  // The model itself needs no place; the sun does.
+  if (const std::string problem = layout->PlaceProblem(); time->clock && !problem.empty()) {
+    err << "halvorn model: " << problem << "\n";
+    return 1;
+  }
 
   engine::Runtime rt;
   RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden

@@ -184,4 +184,8 @@ class LayoutDraw3D : public engine::Component {
   void StartSunStep();
   // The sun at a sky position of sunPos (see SunInStage).
   void PlaceSun(engine::Vector3 sky);
+
+  // False once CalcSunPosition found that the layout's place is not one on
+  // Earth: then the view has no sun, and the sunlight button does nothing.
+  bool placeKnown_ = true;
 };

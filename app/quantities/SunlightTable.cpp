@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/OutsideText.h"
 #include "quantities/TextFormat.h"
 
 namespace quantities {
@@ -57,7 +58,10 @@ std::string SunlightTable::Csv(const Report& report) {
 std::string SunlightTable::Text(const Report& report) {
   const SunlightResult& sun = report.sunlight;
   std::ostringstream out;
-  out << "Sunlight of " << (report.header.name.empty() ? "the layout" : report.header.name) << " at latitude "
+  // For a terminal: the layout's texts with their control characters shown.
+  using engine::OutsideText;
+  out << "Sunlight of " << (report.header.name.empty() ? "the layout" : OutsideText::ForTerminal(report.header.name))
+      << " at latitude "
       << TF::Fixed(sun.place.latitude, 4) << ", longitude " << TF::Fixed(sun.place.longitude, 4)
       << ", in local apparent solar time, " << kUnobstructedNote << "\n";
   for (const SunlightDay& day : sun.days) {
@@ -76,7 +80,8 @@ std::string SunlightTable::Text(const Report& report) {
   };
   for (const WindowSun& w : sun.windows)
     for (size_t i = 0; i < sun.days.size(); ++i)
-      row(std::to_string(w.room), std::to_string(w.window), w.tool, TF::Fixed(w.facing, 1), sun.days[i], w.days[i]);
+      row(std::to_string(w.room), std::to_string(w.window), OutsideText::ForTerminal(w.tool), TF::Fixed(w.facing, 1),
+          sun.days[i], w.days[i]);
   for (const RoomSun& r : sun.rooms)
     for (size_t i = 0; i < sun.days.size(); ++i)
       row(std::to_string(r.room), "total", "", "", sun.days[i], r.days[i]);

@@ -33,15 +33,17 @@ struct Frame {
   double length = 0.0;
 };
 
-Frame FrameOf(const RoomQuantities& room, size_t i) {
+// `outward`: the room's outward normals (SunlightAnalysis::OutwardNormals)
+// when it is closed, else empty.
+Frame FrameOf(const RoomQuantities& room, size_t i, const std::vector<quantities::PlanXZ>& outward) {
   const RunSegment& s = room.segments[i];
   Frame f{Of(s.a), Of(s.b), {}, {}, 0.0};
   f.length = std::hypot(f.b.x - f.a.x, f.b.y - f.a.y);
   if (!(f.length > 0.0)) return f;
   f.along = {(f.b.x - f.a.x) / f.length, (f.b.y - f.a.y) / f.length};
   f.inward = {-f.along.y, f.along.x};
-  if (room.closed) {
-    const quantities::PlanXZ out = quantities::SunlightAnalysis::OutwardNormal(room, i);
+  if (i < outward.size()) {
+    const quantities::PlanXZ out = outward[i];
     if (out.x != 0.0 || out.z != 0.0) f.inward = {-out.x, -out.z};
   }
   return f;
@@ -218,8 +220,10 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
   const double t = report.walls.thickness;
   for (const RoomQuantities& room : report.rooms) {
     Bands(room, t, out);
+    const std::vector<quantities::PlanXZ> outward =
+        room.closed ? quantities::SunlightAnalysis::OutwardNormals(room) : std::vector<quantities::PlanXZ>{};
     for (size_t i = 0; i < room.segments.size(); ++i) {
-      const Frame f = FrameOf(room, i);
+      const Frame f = FrameOf(room, i, outward);
       if (!(f.length > 0.0)) continue;
       const RunSegment& s = room.segments[i];
       if (s.cls.kind == PartKind::Door || s.cls.kind == PartKind::DoorOpening) Door(s.tool, f, t, out);

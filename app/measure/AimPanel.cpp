@@ -68,7 +68,7 @@ void AimPanel::Update() {
   }
 
   engine::Vector3 p = hit->pose.position;
-  if (Global::IsInvalid(Global::DEFINE_Y_VALUE))
+  if (Global::HeightOpen())
     Global::DEFINE_Y_VALUE = hit->pose.position.y;
   else
     p.y = Global::DEFINE_Y_VALUE;

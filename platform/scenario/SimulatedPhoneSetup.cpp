@@ -1,5 +1,7 @@
 #include "scenario/SimulatedPhoneSetup.h"
 
+#include <cstdint>
+
 #include "device/LocalClock.h"
 #include "device/SimulatedPhone.h"
 #include "tracking/TrackingService.h"
@@ -15,6 +17,13 @@ bool ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
     const tracking::TrackingService* service = tracking::TrackingService::Current();
     return service ? service->CameraPose().rotation : engine::Quaternion::identity();
   });
+  if (world.noise.headingJitter > 0.0f) {
+    phone.simulatedCompass().SetErrorSource([noise = world.noise, reading = std::uint64_t{0}]() mutable {
+      return noise.HeadingError(reading++);
+    });
+  } else {
+    phone.simulatedCompass().SetErrorSource({});
+  }
   phone.SetLocationEnabledByUser(world.location.enabled);
   device::LocationInfo fix;
   fix.latitude = static_cast<float>(world.location.latitude);

@@ -155,7 +155,10 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
       if (n.x == 0.0 && n.z == 0.0) continue;  // no plan direction
       WindowSun w;
       w.room = room.number;
+      // The number the openings list gives it, so that one window has one number everywhere.
       w.window = static_cast<int>(result.windows.size() - firstWindow) + 1;
+      for (const OpeningQuantity& o : room.openings)
+        if (o.segment == static_cast<int>(i)) w.window = o.number;
       w.tool = s.tool;
       w.kind = s.cls.kind;
       w.width = s.length;

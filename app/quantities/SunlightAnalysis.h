@@ -50,7 +50,7 @@ struct DaySun {
 
 struct WindowSun {
   int room = 0;    // the run's number
-  int window = 0;  // 1-based among the room's glazed openings, in run order
+  int window = 0;  // the opening's number in the room's openings list (doors and openings counted too)
   std::string tool;
   PartKind kind = PartKind::Window;
   double width = 0.0;

@@ -199,7 +199,7 @@ TEST(Sunlight, EverySpellOfSunIsKept) {
   header.dateTime = "2026-03-01 10:00:00";
   const Report report = Report::Build(header, b.lines(), {});
   const std::string csv = SunlightTable::Csv(report);
-  EXPECT_NE(csv.find(",08:00-" + first + " " + second + "-16:00\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",08:00-" + first + " " + second + "-16:00,样板间\n"), std::string::npos) << csv;
   const std::string markdown = ReportMarkdown::Write(report);
   EXPECT_NE(markdown.find("08:00–" + first + ", " + second + "–16:00"), std::string::npos) << markdown;
   const nlohmann::json json = nlohmann::json::parse(ReportJson::Write(report));

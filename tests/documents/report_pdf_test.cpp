@@ -10,7 +10,9 @@
 #include <string>
 
 #include "ReportCommand.h"
+#include "documents/PdfTable.h"
 #include "documents/ReportPdf.h"
+#include "layout2d/TextPainter.h"
 #include "documents/SunPathChart.h"
 #include "quantities/LayoutBuilder.h"
 #include "support/ShellCommand.h"
@@ -158,4 +160,63 @@ TEST(ReportPdf, ABrokenNameStillGivesTheReport) {
   const std::vector<std::uint8_t> pdf = documents::ReportPdf::Render(report);
   ASSERT_FALSE(pdf.empty());
   EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+}
+
+// A cell wider than its column wraps onto lines that each fit, lose nothing
+// and never start with closing punctuation; a short one stays whole.
+TEST(PdfTable, LongCellsWrapAndKeepEveryCharacter) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+  cairo_t* cr = cairo_create(surface);
+  {
+    layout2d::TextPainter text(cr);
+    text.SetFont(9.0, false);
+    struct Case {
+      std::string cell;
+      double width;
+      size_t minLines;
+    };
+    const Case cases[] = {
+        {"主卧 & 衣帽间（朝南，带飘窗）", 40.0, 3},
+        {"Master bedroom with walk-in wardrobe", 50.0, 3},
+        {"房间12", 60.0, 1},
+        {"11:02–11:07, 11:40–16:00", 45.0, 2},
+        {"一二三四五六七八九十一二三四五六七八九十", 12.0, 10},
+    };
+    for (const Case& c : cases) {
+      const std::vector<std::string> lines = documents::PdfTable::Wrap(text, c.cell, c.width);
+      EXPECT_GE(lines.size(), c.minLines) << c.cell;
+      std::string joined, expected;
+      for (const std::string& line : lines) {
+        EXPECT_LE(text.Measure(line).x, c.width + 1e-6) << c.cell << ": " << line;
+        EXPECT_NE(line.rfind("，", 0), 0u) << c.cell << ": " << line;
+        EXPECT_NE(line.rfind("）", 0), 0u) << c.cell << ": " << line;
+        for (char ch : line)
+          if (ch != ' ') joined += ch;
+      }
+      for (char ch : c.cell)
+        if (ch != ' ') expected += ch;
+      EXPECT_EQ(joined, expected);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+// The room's name is whole in the quantities table, however long.
+TEST(ReportPdf, LongRoomNamesAreNotCut) {
+  const std::string missing = PopplerMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  quantities_test::LayoutBuilder l;
+  l.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"窗", "墙", "墙", "墙"});
+  Header header;
+  header.name = "主卧 & 衣帽间（朝南，带飘窗）";
+  const quantities::Report report = quantities::Report::Build(header, l.lines(), {});
+  const std::vector<std::uint8_t> bytes = documents::ReportPdf::Render(report);
+  const std::string pdf = testing::TempDir() + "/long-name-report.pdf";
+  std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string page = PageText(pdf, 2);
+  EXPECT_EQ(page.find("···"), std::string::npos) << page;
+  EXPECT_EQ(page.find("…"), std::string::npos) << page;
+  // Read down the table's first column: the name's pieces, in order.
+  for (const char* piece : {"主卧", "衣", "帽间", "带飘"}) EXPECT_NE(page.find(piece), std::string::npos) << piece;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -219,4 +220,37 @@ TEST(ReportPdf, LongRoomNamesAreNotCut) {
   EXPECT_EQ(page.find("…"), std::string::npos) << page;
   // Read down the table's first column: the name's pieces, in order.
   for (const char* piece : {"主卧", "衣", "帽间", "带飘"}) EXPECT_NE(page.find(piece), std::string::npos) << piece;
+}
+
+// The time axis runs from the earliest sunrise to the latest sunset of the
+// days drawn (summer's, in the north), to whole hours: the midsummer curve
+// is never cut, and under a midnight sun the axis is the whole day.
+TEST(SunPathChart, TheAxisHoldsTheLongestDay) {
+  struct Case {
+    float latitude;
+  };
+  for (const Case c : {Case{30.0f}, Case{52.0f}, Case{64.0f}, Case{-35.0f}, Case{70.0f}}) {
+    quantities_test::LayoutBuilder l;
+    l.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"窗", "墙", "墙", "墙"});
+    Header header;
+    header.dateTime = "2026-05-01 10:00:00";
+    header.latitude = c.latitude;
+    header.longitude = 20.0f;
+    const documents::SunPathChart chart(quantities::Report::Build(header, l.lines(), {}));
+    // Sunrise at the solstice from the textbook hour angle, with the sun's
+    // disc and refraction ignored (the chart counts the centre above 0°).
+    const double phi = c.latitude * M_PI / 180.0, delta = 23.44 * M_PI / 180.0;
+    const double cosH = -std::tan(std::fabs(phi)) * std::tan(delta);
+    if (cosH < -1.0) {
+      EXPECT_EQ(chart.firstMinute(), 0) << c.latitude;
+      EXPECT_EQ(chart.endMinute(), 24 * 60) << c.latitude;
+      continue;
+    }
+    const double sunrise = 720.0 - std::acos(cosH) * 180.0 / M_PI * 4.0;
+    EXPECT_LE(chart.firstMinute(), sunrise + 3.0) << c.latitude;
+    EXPECT_GT(chart.firstMinute(), sunrise - 63.0) << c.latitude;
+    EXPECT_GE(chart.endMinute(), 1440.0 - sunrise - 3.0) << c.latitude;
+    EXPECT_LT(chart.endMinute(), 1440.0 - sunrise + 63.0) << c.latitude;
+    EXPECT_EQ(chart.firstMinute() % 60, 0);
+  }
 }

@@ -51,7 +51,7 @@ class LinesManager {
   // no split, so it stays a segment of its own run.
   std::vector<Point3D> Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const;
   // Door opening, doors and windows (French window included), by
-  // engine::KindOfTool: the tools whose segment takes over a stretch of the
+  // engine::ToolTraits: the tools whose segment takes over a stretch of the
   // wall it is drawn on.
   static bool IsOpening(const std::string& toolName);
 

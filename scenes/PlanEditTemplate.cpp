@@ -19,7 +19,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-constexpr Color kBarColor{0.08f, 0.08f, 0.1f, 0.85f};
+constexpr Color kBarColor{0.08f, 0.08f, 0.1f, 1.0f};  // opaque: the plan's title block lies below
 constexpr Color kFieldColor{0.93f, 0.93f, 0.93f, 1.0f};
 constexpr float kRow = 130.0f;  // height of one row of controls
 constexpr float kHeaderHeight = 180.0f;

@@ -59,6 +59,9 @@ class LinesManager {
   void Moved(Line& line);
 
   int groupCounter() const { return groupID; }
+  // Puts the counter back to a value it had (taking back a step, reopening
+  // a draft).
+  void SetGroupCounter(int value) { groupID = value; }
 
  private:
   struct Ends {

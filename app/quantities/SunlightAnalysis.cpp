@@ -26,42 +26,30 @@ struct Probe {
   double x, y, z;
 };
 
-// The window's sample points and the boxes that could shade them.
+// The window's sample points, just outside its outer face.
 struct WindowGeometry {
   PlanXZ normal;
   std::vector<Probe> probes;
-  std::vector<const OccluderBox*> candidates;
 };
 
-WindowGeometry Place(const RunSegment& s, PlanXZ n, const ModelOccluders& occluders, WallDimensions walls) {
+WindowGeometry Place(const RunSegment& s, const room::Wall& wall, PlanXZ n) {
   WindowGeometry g;
   g.normal = n;
-  const double out = walls.thickness * 0.5 + kOutside;
+  // The outer face lies on the side away from the room's inside.
+  const bool outwardIsOuter = n.x * wall.inward.x + n.z * wall.inward.z < 0.0;
+  const double out = (outwardIsOuter ? -wall.outerFace() : wall.innerFace()) + kOutside;
   const double y = s.cls.sill + kOutside;
   for (double f : kSampleFractions)
     g.probes.push_back({s.a.x + (s.b.x - s.a.x) * f + n.x * out, y, s.a.z + (s.b.z - s.a.z) * f + n.z * out});
-  // A box can shade only if it rises above the sill and reaches in front of the face.
-  const double faceX = s.a.x + n.x * out, faceZ = s.a.z + n.z * out;
-  for (const OccluderBox& box : occluders.boxes()) {
-    if (box.top <= y) continue;
-    bool inFront = false;
-    for (int cu : {-1, 1})
-      for (int cv : {-1, 1}) {
-        const double x = box.cx + cu * box.halfLength * box.ux - cv * box.halfThickness * box.uz;
-        const double z = box.cz + cu * box.halfLength * box.uz + cv * box.halfThickness * box.ux;
-        if ((x - faceX) * n.x + (z - faceZ) * n.z > 0.0) inFront = true;
-      }
-    if (inFront) g.candidates.push_back(&box);
-  }
   return g;
 }
 
-DaySun Shine(const WindowGeometry& g, const SunPath& path, const SunlightDay& day) {
+DaySun Shine(const WindowGeometry& g, const ModelOccluders& occluders, const SunPath& path, const SunlightDay& day) {
   DaySun result;
   const auto& samples = path.samples();
   result.sunny.assign(samples.size(), false);
   result.inFront.assign(samples.size(), false);
-  const OccluderBox* lastBlocker = nullptr;  // shade comes in spells: try it first
+  const room::Solid* lastBlocker = nullptr;  // shade comes in spells: try it first
   for (size_t m = 0; m < samples.size(); ++m) {
     const SunSample& sun = samples[m];
     if (sun.y <= 0.0) continue;
@@ -71,20 +59,11 @@ DaySun Shine(const WindowGeometry& g, const SunPath& path, const SunlightDay& da
     if (dx * g.normal.x + dz * g.normal.z <= 0.0) continue;
     result.inFront[m] = true;
     bool blocked = false;
-    for (const Probe& p : g.probes) {
-      if (lastBlocker && ModelOccluders::Hits(*lastBlocker, p.x, p.y, p.z, dx, dz, slope)) {
+    for (const Probe& p : g.probes)
+      if (occluders.Blocked(p.x, p.y, p.z, dx, dz, slope, lastBlocker)) {
         blocked = true;
         break;
       }
-      for (const OccluderBox* box : g.candidates) {
-        if (box != lastBlocker && ModelOccluders::Hits(*box, p.x, p.y, p.z, dx, dz, slope)) {
-          lastBlocker = box;
-          blocked = true;
-          break;
-        }
-      }
-      if (blocked) break;
-    }
     if (blocked) continue;
     result.sunny[m] = true;
     const int minute = path.firstMinute() + static_cast<int>(m);
@@ -155,9 +134,18 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
   result.days = days;
   std::vector<SunPath> paths;
   for (const SunlightDay& day : days) paths.emplace_back(place, day);
-  const ModelOccluders occluders(rooms, walls);
+  std::vector<std::vector<room::SegmentInput>> runs;
+  for (const RoomQuantities& room : rooms) {
+    std::vector<room::SegmentInput>& run = runs.emplace_back();
+    for (const RunSegment& s : room.segments) run.push_back({s.tool, {s.a.x, s.a.z}, {s.b.x, s.b.z}, s.length});
+  }
+  const room::RoomModel model = room::RoomModel::Build(runs, {walls.height, walls.thickness});
+  const ModelOccluders occluders(model);
+  size_t firstWallOfRoom = 0;
 
   for (const RoomQuantities& room : rooms) {
+    const size_t firstWall = firstWallOfRoom;
+    firstWallOfRoom += room.segments.size();
     if (!room.closed) continue;
     const size_t firstWindow = result.windows.size();
     for (size_t i = 0; i < room.segments.size(); ++i) {
@@ -167,15 +155,18 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
       if (n.x == 0.0 && n.z == 0.0) continue;  // no plan direction
       WindowSun w;
       w.room = room.number;
+      // The number the openings list gives it, so that one window has one number everywhere.
       w.window = static_cast<int>(result.windows.size() - firstWindow) + 1;
+      for (const OpeningQuantity& o : room.openings)
+        if (o.segment == static_cast<int>(i)) w.window = o.number;
       w.tool = s.tool;
       w.kind = s.cls.kind;
       w.width = s.length;
       w.facing = SunPath::BearingOf(n.x, n.z, place.northAngle);
       w.a = s.a;
       w.b = s.b;
-      const WindowGeometry g = Place(s, n, occluders, walls);
-      for (size_t d = 0; d < days.size(); ++d) w.days.push_back(Shine(g, paths[d], days[d]));
+      const WindowGeometry g = Place(s, model.walls()[firstWall + i], n);
+      for (size_t d = 0; d < days.size(); ++d) w.days.push_back(Shine(g, occluders, paths[d], days[d]));
       result.windows.push_back(std::move(w));
     }
     RoomSun total;

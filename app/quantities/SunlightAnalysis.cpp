@@ -89,6 +89,11 @@ DaySun Shine(const WindowGeometry& g, const SunPath& path, const SunlightDay& da
     result.sunny[m] = true;
     const int minute = path.firstMinute() + static_cast<int>(m);
     if (result.firstMinute < 0) result.firstMinute = minute;
+    if (result.lastMinute == minute) {
+      result.spans.back().end = minute + 1;
+    } else {
+      result.spans.push_back({minute, minute + 1});
+    }
     result.lastMinute = minute + 1;
     ++result.minutes;
   }
@@ -109,6 +114,11 @@ DaySun Union(const std::vector<const DaySun*>& parts, const SunPath& path, const
     if (!total.sunny[m]) continue;
     const int minute = path.firstMinute() + static_cast<int>(m);
     if (total.firstMinute < 0) total.firstMinute = minute;
+    if (total.lastMinute == minute) {
+      total.spans.back().end = minute + 1;
+    } else {
+      total.spans.push_back({minute, minute + 1});
+    }
     total.lastMinute = minute + 1;
     ++total.minutes;
   }

@@ -25,6 +25,7 @@ SimulatedTrackingService::SimulatedTrackingService(World world)
   for (const WorldPlane& wp : world_.planes) {
     Slot slot;
     slot.plane = std::make_unique<Plane>(wp.plane);
+    world_.noise.TiltPlane(*slot.plane, static_cast<int>(slots_.size()));
     slot.plane->trackingState = TrackingState::Stopped;
     slot.discoveredAt = wp.discoveredAt;
     slots_.push_back(std::move(slot));
@@ -146,6 +147,7 @@ void SimulatedTrackingService::StopSession() {
   sessionExists_ = false;
   running_ = false;
   sessionStart_.reset();
+  pathLength_ = 0.0;
   hasFrame_ = false;
   framePose_ = Pose::identity();
   sceneMesh_ = {};
@@ -181,6 +183,7 @@ void SimulatedTrackingService::Update() {
   ++frame_;
   for (Slot& s : slots_) s.isNew = false;
   if (!running_) return;
+  if (hasFrame_) pathLength_ += Vector3::Distance(framePose_.position, phonePose_.position);
   framePose_ = phonePose_;
   hasFrame_ = true;
   const double elapsed = Now() - sessionStart_.value_or(Now());
@@ -216,6 +219,10 @@ void SimulatedTrackingService::GetPlanes(std::vector<const Plane*>& planes, Trac
   }
 }
 
+Pose SimulatedTrackingService::CameraPose() const {
+  return Pose{framePose_.position + world_.noise.Drift(pathLength_), framePose_.rotation};
+}
+
 TrackingState SimulatedTrackingService::GetTrackingState() const {
   if (running_) return TrackingState::Tracking;
   return sessionExists_ ? TrackingState::Paused : TrackingState::Stopped;
@@ -235,9 +242,11 @@ engine::Ray SimulatedTrackingService::ScreenPointToRay(Vector2 pixel) const {
 std::vector<HitResult> SimulatedTrackingService::HitTest(Vector2 pixel) const {
   std::vector<HitResult> hits;
   if (!running_ || !hasFrame_) return hits;
+  const Vector3 drift = world_.noise.Drift(pathLength_);
   const engine::Ray ray = ScreenPointToRay(pixel);
   if (ray.direction.sqrMagnitude() == 0.0f) return hits;
-  for (const Slot& s : slots_) {
+  for (size_t index = 0; index < slots_.size(); ++index) {
+    const Slot& s = slots_[index];
     if (!s.discovered) continue;
     const Plane& plane = *s.plane;
     const Vector3 n = plane.normal();
@@ -252,6 +261,7 @@ std::vector<HitResult> SimulatedTrackingService::HitTest(Vector2 pixel) const {
     p -= n * Vector3::Dot(n, p - c);  // exactly on the plane
     const Vector3 local = Quaternion::Inverse(plane.centerPose.rotation) * (p - c);
     if (!plane.ContainsLocal({local.x, local.z})) continue;
+    p += world_.noise.HitOffset(plane, static_cast<int>(index), frame_, pixel.x, pixel.y) + drift;
     hits.push_back({Pose{p, plane.centerPose.rotation}, t, &plane});
   }
   std::stable_sort(hits.begin(), hits.end(),

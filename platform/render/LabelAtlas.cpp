@@ -115,6 +115,7 @@ void LabelAtlas::EndFrame() {
   bool anyUnused = false;
   for (const Page& page : pages_) anyUnused = anyUnused || !page.used;
   if (anyUnused) {
+    ++generation_;
     // Drop the unused pages and their labels; renumber the others.
     std::vector<int> renumber(pages_.size(), -1);
     std::vector<Page> kept;
@@ -143,11 +144,14 @@ void LabelAtlas::EndFrame() {
   }
   for (Page& page : pages_) page.used = false;
   // Texts that draw nothing cost no page; forget them now and then.
-  if (entries_.size() > 4096)
+  if (entries_.size() > 4096) {
+    ++generation_;
     for (auto it = entries_.begin(); it != entries_.end();) it = it->second.empty ? entries_.erase(it) : std::next(it);
+  }
 }
 
 void LabelAtlas::Clear() {
+  ++generation_;
   for (const Page& page : pages_) glDeleteTextures(1, &page.texture);
   pages_.clear();
   entries_.clear();

@@ -38,6 +38,11 @@ class LabelAtlas {
   // The request's place in the atlas, rasterised and uploaded if it is new;
   // nullptr for a text that draws nothing (empty, or white space only).
   const AtlasLabel* Find(const TextRequest& request);
+  // Marks the page of a label Find gave earlier as used this frame (what
+  // Find does), for a caller that kept it: valid while generation() stays.
+  void Touch(const AtlasLabel& label) { pages_[static_cast<size_t>(label.page)].used = true; }
+  // Moves whenever labels Find gave may have moved or gone.
+  unsigned generation() const { return generation_; }
   // The texture of a page Find returned.
   unsigned PageTexture(int page) const { return pages_[static_cast<size_t>(page)].texture; }
   // Releases the pages no Find used since the previous EndFrame.
@@ -68,6 +73,7 @@ class LabelAtlas {
   std::vector<Page> pages_;
   std::unordered_map<std::string, Entry> entries_;
   long uploads_ = 0;
+  unsigned generation_ = 1;
 };
 
 }  // namespace render

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -55,21 +54,34 @@ LabelPass::~LabelPass() {
   glDeleteBuffers(1, &instanceBuffer_);
 }
 
-void LabelPass::Collect(const engine::Runtime& runtime, const engine::Camera& camera, const Matrix4x4& viewProjection,
+void LabelPass::Collect(const std::vector<engine::TextMesh*>& texts, const engine::Camera& camera, const Matrix4x4& viewProjection,
                         float screenWidth, float screenHeight, std::vector<Label>& out) {
   candidates_.clear();
   const Vector3 eye = camera.transform()->position();
-  for (engine::TextMesh* label : runtime.FindObjectsOfType<engine::TextMesh>()) {
+  for (engine::TextMesh* label : texts) {
     engine::GameObject* object = label->gameObject();
     if (label->text.empty() || !InMask(camera.cullingMask, object->layer())) continue;
-    TextRequest request;
-    request.text = label->text;
-    request.fontSize = static_cast<float>(label->fontSize > 0 ? label->fontSize : 13);
-    // Labels are seen close up over the camera picture: sharper than their
-    // font size, with a dark edge so that they read on a white wall.
-    request.scale = 3.0f;
-    request.outline = true;
-    const AtlasLabel* atlas = atlas_.Find(request);
+    const int fontSize = label->fontSize > 0 ? label->fontSize : 13;
+    Known& known = known_[label];
+    // Live: new, or showing another text than when last drawn.
+    const bool live = known.frame < frame_ - 1 || known.text != label->text || known.fontSize != fontSize;
+    if (known.text != label->text || known.fontSize != fontSize || known.generation != atlas_.generation()) {
+      TextRequest request;
+      request.text = label->text;
+      request.fontSize = static_cast<float>(fontSize);
+      // Labels are seen close up over the camera picture: sharper than their
+      // font size, with a dark edge so that they read on a white wall.
+      request.scale = 3.0f;
+      request.outline = true;
+      known.text = label->text;
+      known.fontSize = fontSize;
+      known.atlas = atlas_.Find(request);
+      known.generation = atlas_.generation();
+    } else if (known.atlas) {
+      atlas_.Touch(*known.atlas);
+    }
+    known.frame = frame_;
+    const AtlasLabel* atlas = known.atlas;
     if (!atlas) continue;
     const float metres = label->characterSize * kMetresPerTextPixel;
     const float w = atlas->drawnWidth * metres, h = atlas->drawnHeight * metres;
@@ -114,10 +126,7 @@ void LabelPass::Collect(const engine::Runtime& runtime, const engine::Camera& ca
       const float left = std::hypot(sx[2] - sx[0], sy[2] - sy[0]), right = std::hypot(sx[3] - sx[1], sy[3] - sy[1]);
       c.tooSmall = std::max(left, right) < kMinTextPixels;
     }
-    const size_t hash = std::hash<std::string>{}(label->text);
-    auto before = previous_.find(label);
-    c.live = before == previous_.end() || before->second != hash;
-    current_[label] = hash;
+    c.live = live;
     candidates_.push_back(c);
   }
 
@@ -170,11 +179,9 @@ int LabelPass::Draw(const Matrix4x4& viewProjection, const Label* first, const L
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = instances_.size() * sizeof(float);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  // A new store each time: writing into the one an earlier draw still
+  // reads would make the driver wait for it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), instances_.data(), GL_STREAM_DRAW);
   int draws = 0;
   // One draw per run on the same page, keeping the order.
   for (size_t begin = 0; begin < count;) {
@@ -196,8 +203,9 @@ int LabelPass::Draw(const Matrix4x4& viewProjection, const Label* first, const L
 
 void LabelPass::EndFrame() {
   atlas_.EndFrame();
-  previous_.swap(current_);
-  current_.clear();
+  // Labels not seen this frame are forgotten (their component may be gone).
+  for (auto it = known_.begin(); it != known_.end();) it = it->second.frame == frame_ ? std::next(it) : known_.erase(it);
+  ++frame_;
 }
 
 }  // namespace render

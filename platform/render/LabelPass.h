@@ -12,6 +12,7 @@
 //
 // Needs the renderer's context current.
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -46,9 +47,9 @@ class LabelPass {
   LabelPass& operator=(const LabelPass&) = delete;
   bool ok() const { return program_.ok(); }
 
-  // The labels `camera` shows, in no particular order; screen is the
-  // runtime's screen in pixels.
-  void Collect(const engine::Runtime& runtime, const engine::Camera& camera, const engine::Matrix4x4& viewProjection,
+  // The labels `camera` shows of `texts` (active ones, in registration
+  // order), in no particular order; screen is the runtime's screen in pixels.
+  void Collect(const std::vector<engine::TextMesh*>& texts, const engine::Camera& camera, const engine::Matrix4x4& viewProjection,
                float screenWidth, float screenHeight, std::vector<Label>& out);
   // Draws labels [first, last) in that order, blending on, depth as set by
   // the caller. Returns the number of draw calls.
@@ -72,11 +73,19 @@ class LabelPass {
   GlProgram program_;
   int uViewProjection_ = -1, uAtlas_ = -1;
   unsigned vertexArray_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
-  size_t instanceCapacity_ = 0;
   std::vector<float> instances_;
   std::vector<Candidate> candidates_;
-  // The text each label showed in the previous frame (a hash), to know the live one.
-  std::unordered_map<const engine::TextMesh*, size_t> previous_, current_;
+  // What each label showed when last drawn: to know the live one, and to
+  // find its bitmap without asking the atlas again.
+  struct Known {
+    std::string text;
+    int fontSize = 0;
+    const AtlasLabel* atlas = nullptr;  // null: draws nothing
+    unsigned generation = 0;            // the atlas's, when `atlas` was found
+    long frame = -10;  // when last seen
+  };
+  std::unordered_map<const engine::TextMesh*, Known> known_;
+  long frame_ = 1;
   // Coarse screen cells already under a drawn label.
   std::vector<unsigned char> covered_;
   int cellsX_ = 0, cellsY_ = 0;

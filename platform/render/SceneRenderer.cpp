@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -22,6 +23,7 @@
 #include "render/GpuTextureCache.h"
 #include "render/Projection.h"
 #include "render/Shaders.h"
+#include "render/StaticBatches.h"
 #include "render/TextRasterizer.h"
 
 namespace render {
@@ -166,6 +168,16 @@ SceneRenderer::~SceneRenderer() { glDeleteTextures(1, &noShadowTexture_); }
 
 void SceneRenderer::EndFrame() {
   labels_.EndFrame();
+  // The batches of a camera that did not draw go with it.
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+    } else {
+      releasedBatchUploads_ += it->second.batches ? it->second.batches->uploads() : 0;
+      it = batches_.erase(it);
+    }
+  }
   // A picture whose camera did not draw this frame lost its texture.
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     if (it->second.drawn) {
@@ -177,15 +189,48 @@ void SceneRenderer::EndFrame() {
   }
 }
 
+size_t SceneRenderer::liveCount() const {
+  size_t count = labels_.liveCount();
+  for (const auto& [camera, b] : batches_) count += b.batches ? b.batches->liveCount() : 0;
+  return count;
+}
+
+long SceneRenderer::uploads() const {
+  long count = labels_.uploads() + releasedBatchUploads_;
+  for (const auto& [camera, b] : batches_) count += b.batches ? b.batches->uploads() : 0;
+  return count;
+}
+
 void SceneRenderer::Clear() {
   labels_.Clear();
+  for (const auto& [camera, b] : batches_) releasedBatchUploads_ += b.batches ? b.batches->uploads() : 0;
+  batches_.clear();
   pictures_.clear();
   shadowSignature_ = 0;
 }
 
-SceneRenderer::Lights SceneRenderer::CollectLights(const engine::Runtime& runtime) {
+void SceneRenderer::Find(const engine::Runtime& runtime) {
+  found_.cameras.clear();
+  found_.lights.clear();
+  found_.renderers.clear();
+  found_.texts.clear();
+  for (engine::Component* c : runtime.FindObjectsOfType<engine::Component>()) {
+    // The exact types: nothing derives from these four.
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::MeshRenderer))
+      found_.renderers.push_back(static_cast<engine::MeshRenderer*>(c));
+    else if (type == typeid(engine::TextMesh))
+      found_.texts.push_back(static_cast<engine::TextMesh*>(c));
+    else if (type == typeid(engine::Camera))
+      found_.cameras.push_back(static_cast<engine::Camera*>(c));
+    else if (type == typeid(engine::Light))
+      found_.lights.push_back(static_cast<engine::Light*>(c));
+  }
+}
+
+SceneRenderer::Lights SceneRenderer::CollectLights() const {
   Lights lights;
-  for (engine::Light* light : runtime.FindObjectsOfType<engine::Light>()) {
+  for (engine::Light* light : found_.lights) {
     if (light->type != engine::LightType::Directional || lights.count >= 4) continue;
     const Vector3 toLight = light->transform()->forward() * -1.0f;
     const int i = lights.count++;
@@ -203,11 +248,14 @@ SceneRenderer::Lights SceneRenderer::CollectLights(const engine::Runtime& runtim
   return lights;
 }
 
-void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera& camera,
-                            const Matrix4x4& viewProjection, std::vector<Item>& opaque,
+void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewProjection, std::vector<Item>& opaque,
                             std::vector<Item>& transparent) {
   const Vector3 eye = camera.transform()->position();
-  for (engine::MeshRenderer* renderer : runtime.FindObjectsOfType<engine::MeshRenderer>()) {
+  CameraBatches& cameraBatches = batches_[&camera];
+  if (!cameraBatches.batches) cameraBatches.batches = std::make_unique<StaticBatches>();
+  cameraBatches.used = true;
+  StaticBatches& batches = *cameraBatches.batches;
+  for (engine::MeshRenderer* renderer : found_.renderers) {
     engine::GameObject* object = renderer->gameObject();
     if (!InMask(camera.cullingMask, object->layer())) continue;
     auto* filter = object->GetComponent<engine::MeshFilter>();
@@ -217,11 +265,14 @@ void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera
     static const engine::Material kDefault;
     const engine::Material& material = renderer->sharedMaterial ? *renderer->sharedMaterial : kDefault;
     const Matrix4x4 model = object->transform()->localToWorldMatrix();
-    const bool visible = InView(viewProjection, model, mesh->lo, mesh->hi);
     const bool seeThrough = material.color.a < 1.0f;
-    if (!visible && (seeThrough || !renderer->castShadows)) continue;
     unsigned texture = 0;
     if (!material.texture.empty()) texture = MaterialTexture(material.texture);
+    if (!seeThrough && batches.Offer({renderer, filter->mesh.get(), mesh, model, material.color, texture,
+                                      renderer->castShadows, renderer->receiveShadows, object->layer()}))
+      continue;
+    const bool visible = InView(viewProjection, model, mesh->lo, mesh->hi);
+    if (!visible && (seeThrough || !renderer->castShadows)) continue;
     Item item{mesh, model, material.color, texture, renderer->castShadows, renderer->receiveShadows};
     item.visible = visible;
     item.distance = Vector3::Distance(eye, item.model.MultiplyPoint3x4((mesh->lo + mesh->hi) * 0.5f));
@@ -231,6 +282,15 @@ void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera
     } else {
       opaque.push_back(item);
     }
+  }
+  for (const StaticBatches::Batch* batch : batches.Finish()) {
+    const Matrix4x4 identity = Matrix4x4::identity();
+    const bool visible = InView(viewProjection, identity, batch->gpu.lo, batch->gpu.hi);
+    if (!visible && !batch->castShadows) continue;
+    Item item{&batch->gpu, identity, batch->color, batch->texture, batch->castShadows, batch->receiveShadows};
+    item.visible = visible;
+    item.distance = Vector3::Distance(eye, (batch->gpu.lo + batch->gpu.hi) * 0.5f);
+    opaque.push_back(item);
   }
 }
 
@@ -472,14 +532,15 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   framebuffer_ = static_cast<unsigned>(bound);
-  std::vector<engine::Camera*> cameras = runtime.FindObjectsOfType<engine::Camera>();
+  Find(runtime);
+  std::vector<engine::Camera*>& cameras = found_.cameras;
   // Cameras drawing into textures first, so that the screen's UI can show
   // their pictures; each group in depth order.
   std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) {
     const bool aTexture = a->targetTexture != nullptr, bTexture = b->targetTexture != nullptr;
     return aTexture != bTexture ? aTexture : a->depth < b->depth;
   });
-  const Lights lights = CollectLights(runtime);
+  const Lights lights = CollectLights();
   const float aspect = Aspect(runtime);
   const auto& screen = const_cast<engine::Runtime&>(runtime).screen();
   for (engine::Camera* camera : cameras) {
@@ -499,8 +560,8 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
     opaque_.clear();
     transparent_.clear();
     labelList_.clear();
-    Collect(runtime, *camera, view.viewProjection, opaque_, transparent_);
-    labels_.Collect(runtime, *camera, view.viewProjection, static_cast<float>(screen.width),
+    Collect(*camera, view.viewProjection, opaque_, transparent_);
+    labels_.Collect(found_.texts, *camera, view.viewProjection, static_cast<float>(screen.width),
                     static_cast<float>(screen.height), labelList_);
     for (size_t i = 0; i < labelList_.size(); ++i) {
       Item item{nullptr, labelList_[i].model, labelList_[i].color, 0, false, false, labelList_[i].distance};

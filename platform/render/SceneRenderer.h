@@ -36,12 +36,15 @@
 #include "render/GlProgram.h"
 #include "render/LabelPass.h"
 #include "render/ShadowMap.h"
+#include "render/StaticBatches.h"
 #include "render/Viewport.h"
 
 namespace engine {
 class Camera;
 class Light;
 class Mesh;
+class MeshRenderer;
+class TextMesh;
 class Runtime;
 class Texture2D;
 }  // namespace engine
@@ -70,8 +73,8 @@ class SceneRenderer {
   // Releases the label pages no frame used since the previous call.
   void EndFrame();
   void Clear();
-  size_t liveCount() const { return labels_.liveCount(); }
-  long uploads() const { return labels_.uploads(); }
+  size_t liveCount() const;
+  long uploads() const;
 
  private:
   struct Item {
@@ -111,11 +114,22 @@ class SceneRenderer {
     bool drawn = false;  // its camera ran this frame
   };
 
+  // This frame's active cameras, lights, mesh renderers and texts, found in
+  // one walk over the runtime's components (four walks cost four times the
+  // cache misses over every component of a big scene).
+  struct Found {
+    std::vector<engine::Camera*> cameras;
+    std::vector<engine::Light*> lights;
+    std::vector<engine::MeshRenderer*> renderers;
+    std::vector<engine::TextMesh*> texts;
+  };
+  void Find(const engine::Runtime& runtime);
   // What the camera shows; items outside its view (`viewProjection`) are
   // left out, but an opaque one casting a shadow stays, marked not visible.
-  void Collect(const engine::Runtime& runtime, const engine::Camera& camera, const engine::Matrix4x4& viewProjection,
-               std::vector<Item>& opaque, std::vector<Item>& transparent);
-  static Lights CollectLights(const engine::Runtime& runtime);
+  // Settled opaque surfaces come as their batches (StaticBatches.h).
+  void Collect(const engine::Camera& camera, const engine::Matrix4x4& viewProjection, std::vector<Item>& opaque,
+               std::vector<Item>& transparent);
+  Lights CollectLights() const;
   // The shadow map for this view: false when nothing in view can be shaded.
   bool RenderShadows(const Lights& lights, const std::vector<Item>& opaque, const std::vector<Item>& transparent);
   // Everything the picture of one camera depends on, hashed.
@@ -152,10 +166,17 @@ class SceneRenderer {
   std::set<std::string> missingTextures_;
   unsigned framebuffer_ = 0;  // the caller's, bound again after the shadow pass
   // This frame's lists, kept to spare allocations.
+  Found found_;
   std::vector<Item> opaque_, transparent_;
   std::vector<LabelPass::Label> labelList_;
   std::vector<LabelPass::Label> labelRun_;
   std::unordered_map<const engine::Texture2D*, Picture> pictures_;  // by camera target
+  struct CameraBatches {
+    std::unique_ptr<StaticBatches> batches;
+    bool used = false;  // its camera drew this frame
+  };
+  std::unordered_map<const engine::Camera*, CameraBatches> batches_;
+  long releasedBatchUploads_ = 0;  // of batches already dropped, so that uploads() only grows
 };
 
 }  // namespace render

@@ -77,7 +77,7 @@ void AimPanel::Update() {
   }
 
   engine::Vector3 p = SteadyPoint(*hit, service->CameraPose());
-  if (Global::IsInvalid(Global::DEFINE_Y_VALUE))
+  if (Global::HeightOpen())
     Global::DEFINE_Y_VALUE = p.y;
   else
     p.y = Global::DEFINE_Y_VALUE;

@@ -10,7 +10,8 @@
 // the reticle object is hidden, which GetPosition() reports as
 // (0, INVALID_VALUE, 0). The first plane hit while the measuring height is
 // unset defines Halvorn::Global::DEFINE_Y_VALUE; later hits keep that height
-// and follow the hit in X and Z only.
+// and follow the hit in X and Z only. While the height is released
+// (Global::bHeightFollowsPoint) every hit defines it anew.
 //
 // Tracking noise: the hit is laid onto its plane made level and averaged
 // while the phone is held still (ReticleSteadier); a point that no segment

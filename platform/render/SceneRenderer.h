@@ -98,7 +98,7 @@ class SceneRenderer {
   struct View {
     engine::Vector3 position;
     engine::Matrix4x4 viewProjection;
-    float ambient = 0.35f;
+    float ambient = 0.6f;
   };
   struct LitUniforms {
     int model, viewProjection, normalMatrix, shadowMatrix, color, texture, cameraPosition, ambient, lightCount,

@@ -241,10 +241,12 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
     firstWallOfRoom += room.segments.size();
     if (!room.closed) continue;
     const size_t firstWindow = result.windows.size();
+    std::vector<PlanXZ> normals;  // of every segment, once the room shows a window
     for (size_t i = 0; i < room.segments.size(); ++i) {
       const RunSegment& s = room.segments[i];
       if (!s.cls.letsSunIn()) continue;
-      const PlanXZ n = OutwardNormal(room, i);
+      if (normals.empty()) normals = OutwardNormals(room);
+      const PlanXZ n = normals[i];
       if (n.x == 0.0 && n.z == 0.0) continue;  // no plan direction
       WindowSun w;
       w.room = room.number;

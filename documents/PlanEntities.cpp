@@ -145,19 +145,10 @@ void Window(const Frame& f, double thickness, PlanEntities& out) {
     out.lines.push_back({PlanEntities::kWindows, Add(f.a, f.inward, d), Add(f.b, f.inward, d)});
 }
 
-// Readable from below or the right: angles in (-90, 90].
-double Upright(double degrees) {
-  double a = std::remainder(degrees, 360.0);
-  if (a > 90.0) a -= 180.0;
-  if (a <= -90.0) a += 180.0;
-  return a;
-}
-
 void Dimension(const Frame& f, double thickness, PlanEntities& out) {
   const PlanXY middle{(f.a.x + f.b.x) / 2, (f.a.y + f.b.y) / 2};
   const double offset = thickness / 2 + PlanEntities::kDimensionGap;
-  out.texts.push_back({PlanEntities::kDimensions, quantities::TextFormat::Fixed(f.length, 2),
-                       Add(middle, f.inward, -offset), PlanEntities::kDimensionHeight, Upright(AngleOf(f.along))});
+  out.dimensions.push_back({PlanEntities::kDimensions, f.a, f.b, Add(middle, f.inward, -offset), f.length});
 }
 
 // The area-weighted centre of the room's ring; the vertices' mean for a ring without area.

@@ -130,15 +130,24 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
       TapAt(step.pixel);
       return true;
     case StepKind::Drag: {
-      runtime_.input().InjectTouchDown(0, step.pixel);
+      // Two fingers stand side by side across the path's points.
+      const engine::Vector2 side{step.fingers == 2 ? kTwoFingerGap * 0.5f : 0.0f, 0.0f};
+      const auto down = [&](engine::Vector2 at) {
+        runtime_.input().InjectTouchDown(0, at - side);
+        if (step.fingers == 2) runtime_.input().InjectTouchDown(1, at + side);
+      };
+      down(step.pixel);
       Frame();
       const int frames = std::max(1, FramesFor(step.seconds));
       for (int i = 1; i <= frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(frames);
-        runtime_.input().InjectTouchMove(0, step.pixel + (step.pixelTo - step.pixel) * t);
+        const engine::Vector2 at = step.pixel + (step.pixelTo - step.pixel) * t;
+        runtime_.input().InjectTouchMove(0, at - side);
+        if (step.fingers == 2) runtime_.input().InjectTouchMove(1, at + side);
         Frame();
       }
       runtime_.input().InjectTouchUp(0);
+      if (step.fingers == 2) runtime_.input().InjectTouchUp(1);
       Frame();
       Frame();
       return true;

@@ -43,6 +43,8 @@ struct RunResult {
 class ScenarioDriver {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  // Pixels between the two fingers of a two-finger drag.
+  static constexpr float kTwoFingerGap = 200.0f;
 
   ScenarioDriver(engine::Runtime& runtime, tracking::SimulatedTrackingService* phone, device::Device* device);
 

@@ -121,6 +121,9 @@ class LayoutDraw3D : public engine::Component {
   void Set(float _longitude, float _latitude);
   // Builds the model on the first call that finds segments; later calls return at once.
   void Draw();
+  // Destroys the model built so far, so that the next Draw builds it from
+  // the segments as they are then (an edited plan).
+  void Forget();
   // Centring, ground, pivot, camera and sun path; false (nothing done) without segments.
   bool CalcParams();
   // At least 3 segments, and the last end within 0.1 m of the first start.

@@ -16,6 +16,12 @@
 //       { "drag": { "from": [540, 900], "to": [540, 1500], "fingers": 2 } },
 //                                                              two fingers side by side (kTwoFingerGap
 //                                                              apart across, centred on the points)
+//       { "tapPlan": [1.5, -1.6] },                            a point of the 2D plan in metres
+//                                                              (x, world z), wherever the plan is
+//                                                              drawn on the screen
+//       { "dragPlan": { "from": [2, -1.6], "to": [2.3, -1.6], "seconds": 0.5 } },
+//                                                              one finger down at a plan point,
+//                                                              moved to another, lifted
 //       { "press": "OkButton" },                               centre of the named UI object
 //       { "press": "Inputs/Panel/OkButton" },                  ... or of a path below the first
 //                                                              object with the first name
@@ -47,7 +53,7 @@
 
 namespace scenario {
 
-enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, Restart, ExpectText, WaitGone, Shot };
+enum class StepKind { Wait, Move, Look, Tap, Drag, TapPlan, DragPlan, Press, Type, Back, Pause, Restart, ExpectText, WaitGone, Shot };
 
 struct Step {
   StepKind kind = StepKind::Wait;
@@ -55,7 +61,7 @@ struct Step {
   engine::Vector3 position;   // move
   engine::Vector3 rotation;   // move, Euler degrees
   engine::Vector3 target;     // look: the point looked at
-  engine::Vector2 pixel;      // tap; drag: where the finger goes down
+  engine::Vector2 pixel;      // tap; drag: where the finger goes down (tapPlan, dragPlan: plan metres)
   engine::Vector2 pixelTo;    // drag: where it is lifted
   int fingers = 1;            // drag: 1 or 2
   std::string name;           // press, type: the UI object's name; restart: the scene; shot: the picture

@@ -7,9 +7,8 @@
 // GBK lacks is written as a \U+XXXX escape. The drawing audits clean: the
 // objects name their owners.
 //
-// dxflib writes to a named file only: the drawing goes to a private
-// temporary file first and comes back as text. Failure (no temporary file,
-// a write error) gives nullopt with `error` set to one line.
+// The drawing is made in memory (no scratch file): Write always gives the
+// text; `error` is kept for callers and never set.
 
 #include <optional>
 #include <string>
@@ -31,8 +30,9 @@ class DxfPlan {
   static std::optional<std::string> Write(const PlanEntities& plan, std::string& error);
   // UTF-8 text in the drawing's code page (GBK); what GBK lacks as Escape does.
   static std::string Encode(std::string_view utf8);
-  // ASCII as it is, every other code point as \U+XXXX (beyond U+FFFF and
-  // invalid UTF-8: '?').
+  // ASCII as it is but its control characters (line breaks included) as
+  // blanks, every other code point as \U+XXXX (beyond U+FFFF and invalid
+  // UTF-8: '?').
   static std::string Escape(std::string_view utf8);
 };
 

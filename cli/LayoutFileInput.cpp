@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "model/Global.h"
-#include "model/LinesManager.h"
 #include "storage/FileManager.h"
 
 namespace cli {
@@ -30,10 +28,6 @@ std::optional<LayoutFileInput> LayoutFileInput::Read(const std::string& path, st
   return input;
 }
 
-void LayoutFileInput::FillCollection() const {
-  Halvorn::Global::linesManager.Clear();
-  for (const auto& line : lines) Halvorn::Global::linesManager.Add(line.get());
-  Halvorn::Global::northAngle = header.angle;
-}
+Halvorn::SegmentScope LayoutFileInput::FillCollection() const { return {lines, header.angle}; }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Line.h"
+#include "model/SegmentScope.h"
 #include "storage/Header.h"
 
 namespace cli {
@@ -18,9 +19,9 @@ struct LayoutFileInput {
 
   // nullopt, with `error` naming the file, when it cannot be read.
   static std::optional<LayoutFileInput> Read(const std::string& path, std::string& error);
-  // Empties the shared segment collection and fills it with these segments
-  // (their group numbers kept); they must outlive its use.
-  void FillCollection() const;
+  // The shared segment collection holds these segments (their group numbers
+  // kept) and the file's north angle until the returned scope ends.
+  [[nodiscard]] Halvorn::SegmentScope FillCollection() const;
 };
 
 }  // namespace cli

@@ -66,6 +66,8 @@ TEST(DxfPlan, EscapesEverythingOutsideAscii) {
       {"a\xff" "b", "a?b"},            // a stray byte
       {"\xe5\xae", "??"},               // cut short
       {"\xf0\x9f\x8f\xa0", "?"},        // beyond U+FFFF
+      {"a\n  0\nLINE", "a   0 LINE"},  // no line break ends the group value
+      {"\r\t\x1b\x7f", "    "},
   };
   for (const auto& c : cases) EXPECT_EQ(DxfPlan::Escape(c.in), c.out) << c.in;
 }

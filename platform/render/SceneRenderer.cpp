@@ -28,7 +28,7 @@ namespace {
 using engine::Matrix4x4;
 using engine::Vector3;
 
-constexpr float kMetresPerTextPixel = 0.1f;  // times TextMesh::characterSize
+constexpr float kMetresPerTextPixel = engine::TextMesh::kMetresPerTextPixel;
 
 std::shared_ptr<engine::Mesh> UnitQuad() {
   auto quad = std::make_shared<engine::Mesh>();

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
+#include "device/LocalClock.h"
 #include "device/SimulatedPhone.h"
 #include "tracking/TrackingService.h"
 #include "tracking/World.h"
 
 namespace scenario {
 
-void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
+bool ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
   phone.SetScreenSize(world.screenWidth, world.screenHeight);
   phone.SetCompassHeadings(world.trueHeading, world.trueHeading);
   // The compass turns with the phone the current tracking service reports.
@@ -32,6 +33,7 @@ void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
   phone.SetLocationFix(fix);
   phone.SetReachability(world.networkReachable ? device::NetworkReachability::ReachableViaLocalAreaNetwork
                                                : device::NetworkReachability::NotReachable);
+  return world.timeZone.empty() || device::LocalClock::SetFixedZone(world.timeZone);
 }
 
 }  // namespace scenario

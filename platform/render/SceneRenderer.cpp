@@ -468,6 +468,7 @@ void SceneRenderer::DrawTransparent(const View& view, bool shadows) {
     for (; i < transparent_.size() && transparent_[i].label >= 0; ++i)
       labelRun_.push_back(labelList_[static_cast<size_t>(transparent_[i].label)]);
     drawCalls_ += labels_.Draw(view.viewProjection, labelRun_.data(), labelRun_.data() + labelRun_.size());
+    labelsDrawn_ += static_cast<int>(labelRun_.size());
     current_ = -1;
   }
   glDepthMask(GL_TRUE);

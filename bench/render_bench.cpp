@@ -83,6 +83,8 @@ void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, en
   state.counters["prepareMs"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
   state.counters["prepareCpuMs"] = benchmark::Counter(prepareCpu, benchmark::Counter::kAvgIterations);
   state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["labels"] = stats.labels;
+  state.counters["labels"] = stats.labels;
   state.counters["uploadsPerFrame"] = benchmark::Counter(static_cast<double>(stats.uploads - uploadsBefore),
                                                          benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));

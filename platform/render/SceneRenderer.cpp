@@ -490,7 +490,6 @@ void SceneRenderer::DrawCameraImage(CameraImage& image, const engine::Runtime& r
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glClear(GL_DEPTH_BUFFER_BIT);
   float vp[16];
   ToColumnMajor(viewProjection, vp);
   for (int t = 0; t < 2; ++t) {
@@ -553,6 +552,7 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
       if (!gpu) continue;
       target = gpu->framebuffer;
       area = {0, 0, gpu->width, gpu->height};
+      textures_.SetPictureOpaque(*gpu, camera->backgroundColor.a > 0.0f);
       picture = &pictures_[camera->targetTexture.get()];
     }
     View view;

@@ -65,6 +65,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   bool ok() const;
 
+  // Onto a frame just cleared (colour and depth), as the first thing drawn.
   void DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport);
   void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport);
 

@@ -121,14 +121,17 @@ TEST(LabelPass, LabelsTooSmallOrBehindNearerOnesAreLeftOutButNeverTheLiveOne) {
     SmallScene s(320, 240, {0, 0, -1}, {0, 0, 0});
     s.camera->farClipPlane = 1000;
     std::vector<engine::TextMesh*> labels;
-    for (const Vector3& at : c.labels) labels.push_back(Label("1.25m", at));
+    // Texts of their own: a label of an earlier scene at the same address
+    // with the same text would pass for this one seen before.
+    const std::string text = std::string(c.what).substr(0, 4);
+    for (const Vector3& at : c.labels) labels.push_back(Label(text, at));
     r->Draw(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().labels, c.firstFrame) << c.what;
     r->Draw(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().labels, c.later) << c.what;
     // The last label's text changes (the one following the reticle does
     // every frame): it is drawn, however hidden or small.
-    labels.back()->text = "1.26m";
+    labels.back()->text = text + "!";
     r->Draw(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().labels, c.firstFrame) << c.what << ", its text changed";
     r->Draw(s.rt);

@@ -18,6 +18,10 @@ struct LayoutFileInput {
 
   // nullopt, with `error` naming the file, when it cannot be read.
   static std::optional<LayoutFileInput> Read(const std::string& path, std::string& error);
+  // Empty when the header's place is one on Earth; else one line, naming
+  // the file, that says it is not (the commands that need the sun refuse
+  // such a layout with it).
+  std::string PlaceProblem() const;
   // Empties the shared segment collection and fills it with these segments
   // (their group numbers kept); they must outlive its use.
   void FillCollection() const;

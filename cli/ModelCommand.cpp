@@ -56,6 +56,11 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
     err << "halvorn model: " << error << "\n";
     return 1;
   }
+  // The model itself needs no place; the sun does.
+  if (const std::string problem = layout->PlaceProblem(); time->clock && !problem.empty()) {
+    err << "halvorn model: " << problem << "\n";
+    return 1;
+  }
 
   time->longitude = layout->header.longitude;
   engine::Runtime rt;

@@ -106,6 +106,10 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn view: " << error << "\n";
     return 1;
   }
+  if (const std::string problem = layout->PlaceProblem(); !problem.empty()) {
+    err << "halvorn view: " << problem << "\n";
+    return 1;
+  }
   time->longitude = layout->header.longitude;
   std::unique_ptr<render::OffscreenRenderer> renderer = render::OffscreenRenderer::Create(error);
   if (!renderer) {

@@ -1,38 +1,34 @@
 #include "documents/DxfPlan.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
+#include <cmath>
+#include <string_view>
 
 #include <dxflib/dl_dxf.h>
 
 namespace documents {
 namespace {
 
-// A file name of our own in the temporary folder, removed when this goes.
-class ScratchFile {
+// dxflib's ASCII writer with every group going to a text in memory rather
+// than to a file: dxflib formats reals and hex values itself and hands them
+// on as strings, so these three are all the output there is. The base is
+// given no file name, so it opens nothing.
+class TextDxfWriter : public DL_WriterA {
  public:
-  ScratchFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "halvorn-dxf-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd >= 0) {
-      close(fd);
-      path_ = pattern;
-    }
-  }
-  ~ScratchFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& path() const { return path_; }
+  explicit TextDxfWriter(std::string& out) : DL_WriterA("", DL_Codes::AC1015), out_(out) {}
+  void dxfInt(int gc, int value) const override { Group(gc, std::to_string(value)); }
+  void dxfString(int gc, const char* value) const override { Group(gc, value ? value : ""); }
+  void dxfString(int gc, const std::string& value) const override { Group(gc, value); }
 
  private:
-  std::string path_;
+  // A group: its code right-aligned in three columns, then its value.
+  void Group(int gc, std::string_view value) const {
+    out_ += gc < 10 ? "  " : gc < 100 ? " " : "";
+    out_ += std::to_string(gc);
+    out_ += '\n';
+    out_ += value;
+    out_ += '\n';
+  }
+  std::string& out_;
 };
 
 void Tables(DL_Dxf& dxf, DL_WriterA& dw) {
@@ -100,43 +96,22 @@ void Entities(DL_Dxf& dxf, DL_WriterA& dw, const PlanEntities& plan) {
 
 }  // namespace
 
-std::optional<std::string> DxfPlan::Write(const PlanEntities& plan, std::string& error) {
-  ScratchFile scratch;
-  if (scratch.path().empty()) {
-    error = "no temporary file for the DXF drawing in " + std::filesystem::temp_directory_path().string();
-    return std::nullopt;
-  }
-  {
-    DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(scratch.path().c_str(), DL_Codes::AC1015));
-    if (!dw) {
-      error = "cannot open " + scratch.path() + " for the DXF drawing";
-      return std::nullopt;
-    }
-    dxf.writeHeader(*dw);
-    dw->dxfString(9, "$INSUNITS");
-    dw->dxfInt(70, kUnitsMetres);
-    dw->dxfString(9, "$MEASUREMENT");
-    dw->dxfInt(70, 1);
-    dw->sectionEnd();
-    Tables(dxf, *dw);
-    Blocks(dxf, *dw);
-    Entities(dxf, *dw, plan);
-    dxf.writeObjects(*dw);
-    dxf.writeObjectsEnd(*dw);
-    dw->dxfEOF();
-    dw->close();
-  }
-  std::ifstream in(scratch.path(), std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), {}};
-  if (!in.good() && !in.eof()) {
-    error = "cannot read back " + scratch.path();
-    return std::nullopt;
-  }
-  if (text.find("EOF") == std::string::npos) {
-    error = "the DXF drawing in " + scratch.path() + " was not written whole";
-    return std::nullopt;
-  }
+std::optional<std::string> DxfPlan::Write(const PlanEntities& plan, std::string& /*error*/) {
+  std::string text;
+  DL_Dxf dxf;
+  TextDxfWriter dw(text);
+  dxf.writeHeader(dw);
+  dw.dxfString(9, "$INSUNITS");
+  dw.dxfInt(70, kUnitsMetres);
+  dw.dxfString(9, "$MEASUREMENT");
+  dw.dxfInt(70, 1);
+  dw.sectionEnd();
+  Tables(dxf, dw);
+  Blocks(dxf, dw);
+  Entities(dxf, dw, plan);
+  dxf.writeObjects(dw);
+  dxf.writeObjectsEnd(dw);
+  dw.dxfEOF();
   return text;
 }
 
@@ -146,7 +121,9 @@ std::string DxfPlan::Escape(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
-      out += static_cast<char>(c);
+      // A line break would end the group value and start a group of the
+      // text's choosing: no control character reaches the file.
+      out += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
       ++i;
       continue;
     }

@@ -4,9 +4,8 @@
 // written as \U+XXXX escapes: DXF 2000 readers take raw bytes in a Latin
 // code page, so UTF-8 Chinese would come back garbled.
 //
-// dxflib writes to a named file only: the drawing goes to a private
-// temporary file first and comes back as text. Failure (no temporary file,
-// a write error) gives nullopt with `error` set to one line.
+// The drawing is made in memory (no scratch file): Write always gives the
+// text; `error` is kept for callers and never set.
 
 #include <optional>
 #include <string>
@@ -21,8 +20,9 @@ class DxfPlan {
   static constexpr int kUnitsMetres = 6;  // $INSUNITS
 
   static std::optional<std::string> Write(const PlanEntities& plan, std::string& error);
-  // ASCII as it is, every other code point as \U+XXXX (beyond U+FFFF and
-  // invalid UTF-8: '?').
+  // ASCII as it is but its control characters (line breaks included) as
+  // blanks, every other code point as \U+XXXX (beyond U+FFFF and invalid
+  // UTF-8: '?').
   static std::string Escape(std::string_view utf8);
 };
 

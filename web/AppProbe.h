@@ -21,6 +21,9 @@ class AppProbe {
   static std::string ElementCentre(const engine::Runtime& runtime, const std::string& path);
   // Types text into the input field `path` and submits it; empty, or why not.
   static std::string TypeInto(const engine::Runtime& runtime, const std::string& path, const std::string& text);
+  // JSON {"x": .., "y": ..}: the screen pixel (origin lower left) of the
+  // plan point (x, z) metres on the 2D plan shown now, or {"error": why}.
+  static std::string PlanPoint(float x, float z);
   // The segment table, in the Linux demo's layout.
   static std::string SegmentTable();
 };

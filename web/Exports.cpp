@@ -153,6 +153,10 @@ EMSCRIPTEN_KEEPALIVE const char* halvorn_element_centre(const char* path) {
   return Keep(web::AppProbe::ElementCentre(WebApp::Current()->runtime(), path));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* halvorn_plan_point(float x, float z) {
+  return Keep(web::AppProbe::PlanPoint(x, z));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* halvorn_type_into(const char* path, const char* text) {
   if (!WebApp::Current()) return Keep("the app has not started");
   return Keep(web::AppProbe::TypeInto(WebApp::Current()->runtime(), path, text));

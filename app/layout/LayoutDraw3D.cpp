@@ -92,6 +92,13 @@ void LayoutDraw3D::Draw() {
   bDraw = true;
 }
 
+void LayoutDraw3D::Forget() {
+  if (!bDraw || !parent) return;
+  for (int i = parent->childCount() - 1; i >= 0; --i) engine::Destroy(parent->GetChild(i)->gameObject());
+  localCamera = nullptr;
+  bDraw = false;
+}
+
 bool LayoutDraw3D::CalcParams() {
   // Over the segments both views can place: the first one's start sets the
   // bounds, every end point widens them.

@@ -121,6 +121,9 @@ class LayoutDraw3D : public engine::Component {
   void Set(float _longitude, float _latitude);
   // Builds the model on the first call that finds segments; later calls return at once.
   void Draw();
+  // Destroys the model built so far, so that the next Draw builds it from
+  // the segments as they are then (an edited plan).
+  void Forget();
   // Centring, ground, pivot, camera and sun path; false (nothing done) without segments.
   bool CalcParams();
   // At least 3 segments, and the last end within 0.1 m of the first start.
@@ -190,6 +193,10 @@ class LayoutDraw3D : public engine::Component {
   // Lintel and the two cylindrical jamb posts above a 2 m opening.
   void LintelWithPosts(engine::GameObject* group, float length);
   void StartSunStep();
+
+  // False once CalcSunPosition found that the layout's place is not one on
+  // Earth: then the view has no sun, and the sunlight button does nothing.
+  bool placeKnown_ = true;
 
   // While Draw builds: the room model's placement of the current segment
   // (from its measured line to where its wall stands) and its index there,

@@ -4,8 +4,6 @@
 
 #include "engine/NumberText.h"
 #include "geo/CelestialCoordinates.h"
-#include "model/Global.h"
-#include "model/LinesManager.h"
 #include "storage/FileManager.h"
 
 namespace cli {
@@ -44,10 +42,6 @@ std::string LayoutFileInput::PlaceProblem() const {
          ") is not a place on Earth: the longitude must be within -180..180 and the latitude within -90..90";
 }
 
-void LayoutFileInput::FillCollection() const {
-  Halvorn::Global::linesManager.Clear();
-  for (const auto& line : lines) Halvorn::Global::linesManager.Add(line.get());
-  Halvorn::Global::northAngle = header.angle;
-}
+Halvorn::SegmentScope LayoutFileInput::FillCollection() const { return {lines, header.angle}; }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Line.h"
+#include "model/SegmentScope.h"
 #include "storage/Header.h"
 
 namespace cli {
@@ -22,9 +23,9 @@ struct LayoutFileInput {
   // the file, that says it is not (the commands that need the sun refuse
   // such a layout with it).
   std::string PlaceProblem() const;
-  // Empties the shared segment collection and fills it with these segments
-  // (their group numbers kept); they must outlive its use.
-  void FillCollection() const;
+  // The shared segment collection holds these segments (their group numbers
+  // kept) and the file's north angle until the returned scope ends.
+  [[nodiscard]] Halvorn::SegmentScope FillCollection() const;
 };
 
 }  // namespace cli

@@ -65,14 +65,13 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
   time->longitude = layout->header.longitude;
   engine::Runtime rt;
   RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden
-  layout->FillCollection();
+  const Halvorn::SegmentScope collection = layout->FillCollection();
   engine::GameObject* canvas = ui::CreateCanvas("Canvas");
   engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
   Layout* view = screen ? screen->GetComponent<Layout>() : nullptr;
   LayoutDraw3D* builder = view ? view->layoutDraw3D : nullptr;
   if (!builder || !builder->parent) {
     err << "halvorn model: the layout screen has no 3D builder\n";
-    Halvorn::Global::linesManager.Clear();
     return 1;
   }
   rt.Step(kFrame);
@@ -86,7 +85,6 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
   const bool written = exporter::WriteGltf(roots, options.output, error);
   const int segments = Halvorn::Global::linesManager.Count();
   const int pieces = builder->parent->childCount();
-  Halvorn::Global::linesManager.Clear();
   if (!written) {
     err << "halvorn model: " << error << "\n";
     return 1;

@@ -87,9 +87,8 @@ int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn plan: " << error << "\n";
     return 1;
   }
-  layout->FillCollection();
+  const Halvorn::SegmentScope collection = layout->FillCollection();
   const std::vector<Point> points = LayoutDraw2D::PlanPoints();
-  Halvorn::Global::linesManager.Clear();
 
   // The calls the 2D view makes on the renderer: init, Set, addPoint..., draw.
   layout2d::PlanDrawing plan;

@@ -21,6 +21,7 @@
 #include "layout/RoamingCamera.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
+#include "model/SegmentScope.h"
 #include "scenes/LayoutTemplate.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -42,8 +43,7 @@ class WalkThrough : public testing::Test {
     rt.screen().width = 1080;
     rt.screen().height = 2340;
     cli::RegisterPlanRenderer();
-    layout_->FillCollection();
-    Halvorn::Global::northAngle = layout_->header.angle;
+    collection_.emplace(layout_->lines, layout_->header.angle);
     engine::GameObject* canvas = ui::CreateCanvas("Canvas");
     rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
     root_ = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
@@ -52,10 +52,7 @@ class WalkThrough : public testing::Test {
     rt.RunFrames(1);
     screen->layoutDraw3D->Set(layout_->header.longitude, layout_->header.latitude);
   }
-  void TearDown() override {
-    Halvorn::Global::linesManager.Clear();
-    Halvorn::Global::northAngle = 0.0f;
-  }
+  void TearDown() override { collection_.reset(); }
 
   void Press(const char* name) {
     engine::GameObject* button = rt.Find(name);
@@ -92,6 +89,7 @@ class WalkThrough : public testing::Test {
 
   engine::Runtime rt;
   std::optional<cli::LayoutFileInput> layout_;
+  std::optional<Halvorn::SegmentScope> collection_;  // the layout's segments in the shared collection
   engine::GameObject* root_ = nullptr;
   Layout* screen = nullptr;
 };

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
-  const std::string text = fuzz::Text(data, size);
+  const std::string text(fuzz::Text(data, size));
   const LengthText typed = LengthText::Parse(text);
   if (!typed.metres) return 0;
   const float s = -1.6f, n = 1.6f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -188,10 +189,13 @@ int LabelPass::Draw(const Matrix4x4& viewProjection, const Label* first, const L
     size_t end = begin + 1;
     while (end < count && first[end].atlas->page == first[begin].atlas->page) ++end;
     const size_t stride = kFloatsPerInstance * sizeof(float);
-    const char* base = reinterpret_cast<const char*>(begin * stride);
-    for (int a = 0; a < 5; ++a)
+    // Offsets into the bound buffer, made pointers as the call wants them
+    // (arithmetic on a null pointer would be undefined).
+    for (int a = 0; a < 5; ++a) {
+      const std::uintptr_t offset = begin * stride + static_cast<std::uintptr_t>(a) * 4 * sizeof(float);
       glVertexAttribPointer(static_cast<GLuint>(3 + a), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                            base + a * 4 * sizeof(float));
+                            reinterpret_cast<const void*>(offset));
+    }
     glBindTexture(GL_TEXTURE_2D, atlas_.PageTexture(first[begin].atlas->page));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - begin));
     ++draws;

@@ -132,14 +132,20 @@ void LabelPass::Collect(const std::vector<engine::TextMesh*>& texts, const engin
   }
 
   // Nearest first, the live label before all: each claims its screen cells.
-  std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-    return a.live != b.live ? a.live : a.label.distance < b.label.distance;
+  order_.resize(candidates_.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<unsigned>(i);
+  std::sort(order_.begin(), order_.end(), [this](unsigned a, unsigned b) {
+    const Candidate &ca = candidates_[a], &cb = candidates_[b];
+    if (ca.live != cb.live) return ca.live;
+    return ca.label.distance != cb.label.distance ? ca.label.distance < cb.label.distance : a < b;
   });
   cellsX_ = std::max(1, static_cast<int>(std::ceil(screenWidth / kCell)));
   cellsY_ = std::max(1, static_cast<int>(std::ceil(screenHeight / kCell)));
   covered_.assign(static_cast<size_t>(cellsX_) * cellsY_, 0);
-  for (const Candidate& c : candidates_)
+  for (unsigned i : order_) {
+    const Candidate& c = candidates_[i];
     if (c.live || !Hidden(c)) out.push_back(c.label);
+  }
 }
 
 bool LabelPass::Hidden(const Candidate& c) {

@@ -10,7 +10,6 @@
 #include "engine/Runtime.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
-#include "ui/InputField.h"
 #include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -75,17 +74,6 @@ std::string AppProbe::ElementCentre(const engine::Runtime& runtime, const std::s
   if (!go) return nlohmann::json{{"error", problem}}.dump();
   const engine::Vector2 c = go->GetComponent<ui::RectTransform>()->screenRect().center();
   return nlohmann::json{{"x", c.x}, {"y", c.y}}.dump();
-}
-
-std::string AppProbe::TypeInto(const engine::Runtime& runtime, const std::string& path, const std::string& text) {
-  std::string problem;
-  engine::GameObject* go = FindVisible(runtime, path, problem);
-  if (!go) return problem;
-  auto* field = go->GetComponent<ui::InputField>();
-  if (!field) return "'" + path + "' is not an input field";
-  field->Type(text);
-  field->Submit();
-  return {};
 }
 
 std::string AppProbe::SegmentTable() {

@@ -41,13 +41,20 @@ export async function startServer() {
   return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-export async function launch() {
+// extraArgs: more Chromium switches.
+export async function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: CHROMIUM,
     headless: 'new',
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extraArgs],
   });
 }
+
+// A host name that the browser launched with INSECURE_HOST_ARGS sends to
+// 127.0.0.1: a page served from it is no secure context, as a page opened
+// over plain HTTP from a network address is not.
+export const INSECURE_HOST = 'halvorn-lan.test';
+export const INSECURE_HOST_ARGS = [`--host-resolver-rules=MAP ${INSECURE_HOST} 127.0.0.1`];
 
 // A phone-sized page whose console is kept in page.log. phone: options of
 // the emulated AR phone (emulated-phone.mjs), or null for a browser without AR.
@@ -172,11 +179,39 @@ export class Player {
     await this.tap(await this.centreOf(name));
   }
 
-  async type(name, text) {
+  // Types into the input field `name` as a person does: a tap on the field
+  // (which must give the page's text element the focus, as the phone's
+  // keyboard opens for it), key events for ASCII and an IME composition for
+  // anything else, then the keyboard's done key. replace: select the
+  // field's text first, so the typing replaces it.
+  async type(name, text, { replace = false } = {}) {
     await this.press(name);
-    const problem = await this.page.evaluate((n, t) => window.halvorn.typeInto(n, t), name, text);
-    if (problem) throw new Error(problem);
-    await this.appWait(0.1);
+    await until(this.page, () => document.activeElement?.id === 'text-entry', undefined, 5000)
+      .catch(() => { throw new Error(`tapping ${name} gave no text element the focus`); });
+    if (replace) {
+      await this.page.keyboard.down('Control');
+      await this.page.keyboard.press('KeyA');
+      await this.page.keyboard.up('Control');
+      await this.page.keyboard.press('Backspace');
+    }
+    for (const run of text.match(/[\x20-\x7e]+|[^\x20-\x7e]+/g) ?? []) {
+      if (/^[\x20-\x7e]/.test(run)) await this.page.keyboard.type(run);
+      else await this.compose(run);
+    }
+    await this.page.keyboard.press('Enter');
+    await this.appWait(0.1, 2);
+  }
+
+  // An IME composition that ends in `text`: the composing text grows a
+  // character at a time, then is committed.
+  async compose(text) {
+    this.cdp ??= await this.page.createCDPSession();
+    const chars = [...text];
+    for (let i = 1; i <= chars.length; i++) {
+      const shown = chars.slice(0, i).join('');
+      await this.cdp.send('Input.imeSetComposition', { text: shown, selectionStart: shown.length, selectionEnd: shown.length });
+    }
+    await this.cdp.send('Input.insertText', { text });
   }
 
   // Whether `wanted` (shown or not) holds for `text` before the app's clock

@@ -22,19 +22,22 @@ struct Seg {
   float x0, z0, x1, z1;
 };
 
-std::vector<std::unique_ptr<Line>> GridLayout() {
+// `columns` rooms a row; the default is the 200-segment grid.
+// `columns` rooms a row, `pitch` metres from row to row; the default is the
+// 200-segment grid.
+std::vector<std::unique_ptr<Line>> GridLayout(int rows = 5, int columns = 4, float pitch = 3.6f) {
   const std::vector<Seg> room{{"墙", 0, 0, 1, 0},       {"窗", 1, 0, 2.5f, 0},    {"墙", 2.5f, 0, 4, 0},
                               {"墙", 4, 0, 4, 1.5f},    {"墙", 4, 1.5f, 4, 3},    {"墙", 4, 3, 2, 3},
                               {"墙", 2, 3, 0, 3},       {"墙", 0, 3, 0, 2},       {"单开门", 0, 2, 0, 1.1f},
                               {"墙", 0, 1.1f, 0, 0}};
   std::vector<std::unique_ptr<Line>> lines;
-  for (int row = 0; row < 5; ++row)
-    for (int col = 0; col < 4; ++col) {
-      const float ox = col * 4.6f, oz = row * 3.6f;
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < columns; ++col) {
+      const float ox = col * 4.6f, oz = row * pitch;
       for (const Seg& s : room) {
         auto line = std::make_unique<Line>();
         line->toolName = s.tool;
-        line->groupID = row * 4 + col;
+        line->groupID = row * columns + col;
         line->SetStart({ox + s.x0, 0, oz + s.z0});
         line->SetEnd({ox + s.x1, 0, oz + s.z1});
         lines.push_back(std::move(line));
@@ -88,5 +91,28 @@ void BM_ReportPdf(benchmark::State& state) {
   state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
+
+// The whole `halvorn report -o x.pdf` of a large layout, from the segments to
+// the PDF's bytes: 1,000 rooms (10,000 segments, 1,000 windows) in a grid of
+// 25 rows and 40 columns, the rows 9 m apart, so that most windows look far
+// over the rooms in front and a ray passes many walls before it is blocked
+// or clear; the quantities, the sunlight of every window on both standard
+// days, and every page. It should stay under 3 s.
+void BM_ReportPdfOfTenThousandSegments(benchmark::State& state) {
+  const auto owned = GridLayout(25, 40, 9.0f);
+  std::vector<const Line*> lines;
+  for (const auto& l : owned) lines.push_back(l.get());
+  const Header header = GridHeader();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const quantities::Report report = quantities::Report::Build(header, lines, {});
+    const std::vector<std::uint8_t> pdf = documents::ReportPdf::Render(report);
+    bytes = pdf.size();
+    benchmark::DoNotOptimize(pdf.data());
+  }
+  state.counters["segments"] = static_cast<double>(lines.size());
+  state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ReportPdfOfTenThousandSegments)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <limits>
 #include <numbers>
 
-#include "layout/LayoutDraw3D.h"
 #include "quantities/SunlightAnalysis.h"
 #include "quantities/TextFormat.h"
 
@@ -15,7 +14,7 @@ namespace {
 using quantities::PartKind;
 using quantities::RoomQuantities;
 using quantities::RunSegment;
-using Element = LayoutDraw3D::Element;
+using engine::DoorKind;
 
 constexpr double kDeg = 180.0 / std::numbers::pi;
 
@@ -53,8 +52,14 @@ const char* LayerOfBand(PartKind kind) {
     case PartKind::Wall: return PlanEntities::kWalls;
     case PartKind::GlassWall: return PlanEntities::kGlassWalls;
     case PartKind::Railing: return PlanEntities::kRailings;
-    default: return nullptr;
+    case PartKind::DoorOpening:
+    case PartKind::Door:
+    case PartKind::Window:
+    case PartKind::FrenchWindow:
+    case PartKind::Floor:
+    case PartKind::Unknown: return nullptr;
   }
+  return nullptr;
 }
 
 double WidthOfBand(PartKind kind, double thickness) {
@@ -116,23 +121,21 @@ void SwingingLeaf(PlanXY hinge, PlanXY closesTo, PlanXY inward, double length, P
 
 void Door(const std::string& tool, const Frame& f, double thickness, PlanEntities& out) {
   Jambs(f, thickness, PlanEntities::kDoors, out);
-  switch (LayoutDraw3D::ElementOf(tool)) {
-    case Element::SingleDoor:
-    case Element::GlassSingleDoor: SwingingLeaf(f.a, f.b, f.inward, f.length, out); break;
-    case Element::DoubleDoor:
-    case Element::GlassDoubleDoor:
+  switch (engine::ToolTraits::Of(tool).door) {
+    case DoorKind::Single: SwingingLeaf(f.a, f.b, f.inward, f.length, out); break;
+    case DoorKind::Double:
       SwingingLeaf(f.a, f.b, f.inward, f.length / 2, out);
       SwingingLeaf(f.b, f.a, f.inward, f.length / 2, out);
       break;
-    case Element::SlidingDoor:
-    case Element::GlassSlidingDoor: {
+    case DoorKind::Sliding: {
       const double leaf = f.length * 0.55, d = thickness / 4;
       out.lines.push_back({PlanEntities::kDoors, Add(f.a, f.inward, d), Add(Add(f.a, f.along, leaf), f.inward, d)});
       out.lines.push_back({PlanEntities::kDoors, Add(f.b, f.inward, -d), Add(Add(f.b, f.along, -leaf), f.inward, -d)});
       break;
     }
-    case Element::RollingDoor: out.lines.push_back({PlanEntities::kDoors, f.a, f.b}); break;
-    default: break;  // a door opening: the jambs only
+    case DoorKind::Rolling: out.lines.push_back({PlanEntities::kDoors, f.a, f.b}); break;
+    case DoorKind::Opening:
+    case DoorKind::None: break;  // the jambs only
   }
 }
 

@@ -21,7 +21,7 @@ using quantities::TextFormat;
 
 std::string Span(const DaySun& d) {
   if (d.minutes == 0) return "—";
-  return TextFormat::Clock(d.firstMinute) + "–" + TextFormat::Clock(d.lastMinute);
+  return quantities::SunlightTable::Spans(d, "–", ", ");
 }
 
 std::vector<std::string> DayCells(const std::vector<quantities::SunlightDay>& days, const std::vector<DaySun>& sun) {

@@ -135,6 +135,10 @@ MainScene BuildMainScene(float fieldOfView) {
     Wire(menu, "DeleteButton", [gos] { gos->OnDelete(); });
     Wire(menu, "HelpButton", [flow] { flow->ShowManual(); });
     Wire(menu, "LayoutButton", [flow] { flow->ShowLayout(); });
+    Wire(menu, "UndoButton", [gos] { gos->OnUndo(); });
+    Wire(menu, "RedoButton", [gos] { gos->OnRedo(); });
+    if (engine::Transform* undo = menu->transform()->Find("UndoButton")) gos->undoButton = undo->gameObject();
+    if (engine::Transform* redo = menu->transform()->Find("RedoButton")) gos->redoButton = redo->gameObject();
   }
 
   rt.EndBuild();

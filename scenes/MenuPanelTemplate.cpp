@@ -55,6 +55,17 @@ void BuildHeader(engine::GameObject* header, MenuPanel* panel) {
   }
 }
 
+// Undo and redo sit under the header row at the left, where the eye goes
+// after a wrong tap; hidden until the controller has a step to take back.
+void HistoryButton(engine::GameObject* root, const char* name, const char* caption, float x) {
+  engine::GameObject* g = ui::CreateUIObject(name, root->transform());
+  Layout(g, {0, 1}, {0, 1}, {0, 1}, {x, -330}, {x + 180, -210});
+  g->AddComponent<ui::Image>()->color = kBarColor;
+  g->AddComponent<ui::Button>();
+  Caption(g, caption, 40, engine::Color::white());
+  g->SetActive(false);
+}
+
 }  // namespace
 
 engine::Template MenuPanelTemplate() {
@@ -97,6 +108,9 @@ engine::Template MenuPanelTemplate() {
     ok->AddComponent<ui::Button>();
     Caption(ok, "OK", 48, {0.16f, 0.5f, 0.96f, 1});
     panel->okButton = ok;
+
+    HistoryButton(&root, "UndoButton", "撤销", 30);
+    HistoryButton(&root, "RedoButton", "重做", 240);
 
     engine::GameObject* loaderObject = ui::CreateUIObject("ToolsLoader", root.transform());
     auto* loader = loaderObject->AddComponent<ToolsLoader>();

@@ -14,6 +14,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libpng-dev zlib1g-dev fonts-noto-cjk
   libstb-dev libcli11-dev libtinygltf-dev
   libhowardhinnant-date-dev tzdata
+  liberfa-dev  # the sun's apparent place for the solar terms
   libdxflib-dev python3-ezdxf poppler-utils
   librsvg2-bin libxml2-utils  # the benchmarks compare with rsvg-convert and xmllint
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless

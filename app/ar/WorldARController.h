@@ -3,11 +3,14 @@
 // reference: every physics step it asks for all known planes and, while
 // there is at least one, raises RecogizedPlaneEvent; every frame it turns
 // the camera's orientation and the compass heading into
-// Halvorn::Global::northAngle. Switches the compass on at start and stops
+// Halvorn::Global::northAngle. With the compass average on (MeasuringAids)
+// the angle set is the average of every frame's reading so far (see
+// CompassAverage); it is set on the same frames as without it. Switches the compass on at start and stops
 // the location service when destroyed.
 
 #include <vector>
 
+#include "ar/CompassAverage.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "tracking/Plane.h"
@@ -29,6 +32,11 @@ class WorldARController : public engine::Component {
   // The north angle for a camera pose and a true heading; nullopt-like
   // false when this pose leaves the angle unchanged.
   static bool NorthAngleFor(const tracking::Pose& pose, float trueHeading, float& northAngle);
+  // The north angle of any pose, whether or not it may set it.
+  static float RawNorthAngle(const tracking::Pose& pose, float trueHeading);
+
+ private:
+  CompassAverage compassAverage_;
 };
 
 }  // namespace Preview

@@ -63,17 +63,17 @@ void LayoutDraw3D::Draw() {
     if (isClosed(run)) BuildFloor(run);
     for (size_t j = 0; j < run.size(); ++j) {
       const Line& line = *run[j];
-      const Element element = ElementOf(line.toolName);
-      if (element != Element::None) {
-        if (HasPlanDirection(line)) {
-          BuildElement(element, line);
+      const engine::ToolKind kind = engine::KindOfTool(line.toolName);
+      if (kind != engine::ToolKind::Floor) {
+        if (HasPlanDirection(line) || kind == engine::ToolKind::Unknown) {
+          BuildElement(kind, line);
         } else {
           const Vector3 p = line.GetStart();
           engine::Log::Warning("LayoutDraw3D: segment '" + line.toolName + "' at (" + engine::FormatFloat(p.x) +
                                ", " + engine::FormatFloat(p.z) + ") has no plan direction; no element built");
         }
       }
-      if (element == Element::Wall && run.size() > 1) JoinWall(run, j);
+      if (kind == engine::ToolKind::Wall && run.size() > 1) JoinWall(run, j);
     }
   }
 
@@ -188,44 +188,26 @@ void LayoutDraw3D::JoinWall(const std::vector<Line*>& run, size_t j) {
   if (Contains(run[0]->toolName, "墙") && (end - run[0]->GetStart()).sqrMagnitude() < kSamePointSqr) Connect(end);
 }
 
-LayoutDraw3D::Element LayoutDraw3D::ElementOf(const std::string& toolName) {
-  switch (engine::KindOfTool(toolName)) {
-    case engine::ToolKind::Wall: return Element::Wall;
-    case engine::ToolKind::GlassWall: return Element::GlassWall;
-    case engine::ToolKind::DoorOpening: return Element::DoorOpen;
-    case engine::ToolKind::SingleDoor: return Element::SingleDoor;
-    case engine::ToolKind::GlassSingleDoor: return Element::GlassSingleDoor;
-    case engine::ToolKind::DoubleDoor: return Element::DoubleDoor;
-    case engine::ToolKind::GlassDoubleDoor: return Element::GlassDoubleDoor;
-    case engine::ToolKind::SlidingDoor: return Element::SlidingDoor;
-    case engine::ToolKind::GlassSlidingDoor: return Element::GlassSlidingDoor;
-    case engine::ToolKind::RollingDoor: return Element::RollingDoor;
-    case engine::ToolKind::Window: return Element::Window;
-    case engine::ToolKind::FrenchWindow: return Element::FrenchWindow;
-    case engine::ToolKind::Railing: return Element::Railing;
-    case engine::ToolKind::Floor: return Element::None;
-    case engine::ToolKind::Unknown: break;
-  }
-  engine::Log::Warning("LayoutDraw3D: tool '" + toolName + "' is not in the tools catalog; nothing built for it");
-  return Element::None;
-}
-
-void LayoutDraw3D::BuildElement(Element element, const Line& line) {
-  switch (element) {
-    case Element::GlassWall: GlassWall(line); break;
-    case Element::Wall: Wall(line); break;
-    case Element::DoorOpen: DoorOpen(line); break;
-    case Element::SingleDoor: Door(line, singleDoorMaterial); break;
-    case Element::GlassSingleDoor: GlassSingleDoor(line, negGlassSingleDoorMaterial); break;
-    case Element::DoubleDoor: Door(line, doubleDoorMaterial); break;
-    case Element::GlassDoubleDoor: Door(line, glassDoubleDoorMaterial); break;
-    case Element::SlidingDoor: SidingDoor(line, sidingDoorMaterial); break;
-    case Element::GlassSlidingDoor: Door(line, glassSidingDoorMaterial); break;
-    case Element::RollingDoor: RollingDoor(line, rollingDoorMaterial); break;
-    case Element::FrenchWindow: FrenchWindow(line); break;
-    case Element::Window: Windows(line); break;
-    case Element::Railing: Railing(line); break;
-    case Element::None: break;
+void LayoutDraw3D::BuildElement(engine::ToolKind kind, const Line& line) {
+  using K = engine::ToolKind;
+  switch (kind) {
+    case K::GlassWall: GlassWall(line); break;
+    case K::Wall: Wall(line); break;
+    case K::DoorOpening: DoorOpen(line); break;
+    case K::SingleDoor: Door(line, singleDoorMaterial); break;
+    case K::GlassSingleDoor: GlassSingleDoor(line, negGlassSingleDoorMaterial); break;
+    case K::DoubleDoor: Door(line, doubleDoorMaterial); break;
+    case K::GlassDoubleDoor: Door(line, glassDoubleDoorMaterial); break;
+    case K::SlidingDoor: SidingDoor(line, sidingDoorMaterial); break;
+    case K::GlassSlidingDoor: Door(line, glassSidingDoorMaterial); break;
+    case K::RollingDoor: RollingDoor(line, rollingDoorMaterial); break;
+    case K::FrenchWindow: FrenchWindow(line); break;
+    case K::Window: Windows(line); break;
+    case K::Railing: Railing(line); break;
+    case K::Floor: break;  // the run's floor is built from the run, not from the segment
+    case K::Unknown:
+      engine::Log::Warning("LayoutDraw3D: tool '" + line.toolName + "' is not in the tools catalog; nothing built for it");
+      break;
   }
 }
 

@@ -45,6 +45,7 @@
 #include "engine/Material.h"
 #include "engine/Primitives.h"
 #include "engine/Template.h"
+#include "engine/ToolTraits.h"
 #include "engine/Vector3.h"
 
 namespace engine {
@@ -73,18 +74,12 @@ class LayoutDraw3D : public engine::Component {
   // the heights above the floor line of the openings the builders cut.
   static constexpr float kDefaultHeight = 2.7f;
   static constexpr float kDefaultThickness = 0.2f;
-  static constexpr float kDoorTop = 2.0f;             // every door and the door opening
-  static constexpr float kGlassSingleDoorTop = 2.4f;  // the glass single door's frame
-  static constexpr float kWindowSill = 0.9f;
-  static constexpr float kWindowTop = 0.9f + 0.4f + 0.9f;  // sill, lower and upper pane
-  static constexpr float kFrenchWindowTop = 2.0f;
-
-  // The element a tool name builds, tests tried in the builder's order.
-  enum class Element {
-    None, GlassWall, Wall, DoorOpen, SingleDoor, GlassSingleDoor, DoubleDoor, GlassDoubleDoor,
-    SlidingDoor, GlassSlidingDoor, RollingDoor, FrenchWindow, Window, Railing
-  };
-  static Element ElementOf(const std::string& toolName);
+  // (the tool traits' heights: one table for every reader)
+  static constexpr float kDoorTop = engine::ToolTraits::kDoorHead;
+  static constexpr float kGlassSingleDoorTop = engine::ToolTraits::kGlassSingleDoorHead;
+  static constexpr float kWindowSill = engine::ToolTraits::kWindowSill;
+  static constexpr float kWindowTop = engine::ToolTraits::kWindowHead;
+  static constexpr float kFrenchWindowTop = engine::ToolTraits::kFrenchWindowHead;
 
   CameraRotateAround* localCamera = nullptr;       // of the camera instance made by Draw
   engine::Template cameraPrefab;                   // scene-set: carries a CameraRotateAround
@@ -158,7 +153,7 @@ class LayoutDraw3D : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void BuildElement(Element element, const Line& line);
+  void BuildElement(engine::ToolKind kind, const Line& line);
   // Posts where a wall meets the next wall of its run (j is the wall's index).
   void JoinWall(const std::vector<Line*>& run, size_t j);
   void BuildFloor(const std::vector<Line*>& run);

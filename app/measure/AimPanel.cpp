@@ -11,7 +11,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Vector2.h"
+#include "ar/MeasuringAids.h"
 #include "model/Global.h"
+#include "model/Line.h"
 #include "tracking/HitResult.h"
 #include "tracking/TrackingService.h"
 
@@ -34,6 +36,12 @@ void AimPanel::Start() {
   engine::MeshRenderer* renderer = aim->GetComponent<engine::MeshRenderer>();
   if (!renderer) renderer = aim->GetComponentInChildren<engine::MeshRenderer>(true);
   material = renderer ? &renderer->material() : nullptr;
+  baseScale = aim->transform()->localScale();
+}
+
+engine::Vector3 AimPanel::SteadyPoint(const tracking::HitResult& hit, const tracking::Pose& camera) {
+  if (!Preview::MeasuringAids::steadyReticle) return hit.pose.position;
+  return steadier.Add(WallCornerSnap::LevelledHit(hit, camera.position), camera);
 }
 
 void AimPanel::Update() {
@@ -58,6 +66,7 @@ void AimPanel::Update() {
   }
   if (!hit) {
     aim->SetActive(false);
+    steadier.Reset();
     return;
   }
 
@@ -67,15 +76,25 @@ void AimPanel::Update() {
     if (material) material->color = colors[colorIndex];
   }
 
-  engine::Vector3 p = hit->pose.position;
-  if (Global::IsInvalid(Global::DEFINE_Y_VALUE))
-    Global::DEFINE_Y_VALUE = hit->pose.position.y;
+  engine::Vector3 p = SteadyPoint(*hit, service->CameraPose());
+  if (Global::HeightOpen())
+    Global::DEFINE_Y_VALUE = p.y;
   else
     p.y = Global::DEFINE_Y_VALUE;
-  Global::linesManager.JudgeCross(std::ref(p));
+  // The collected segments' ends and lines come first; the walls' feet only
+  // where no segment is near.
+  snap = WallCornerSnap::Kind::None;
+  if (Global::linesManager.JudgeCross(std::ref(p)) == Line::eNone && Preview::MeasuringAids::wallSnap) {
+    std::vector<const tracking::Plane*> planes;
+    service->GetPlanes(planes, tracking::TrackableQuery::All);
+    const WallCornerSnap::Result snapped = WallCornerSnap::Snap(p, planes);
+    p = snapped.point;
+    snap = snapped.kind;
+  }
 
   engine::Transform* t = aim->transform();
   t->SetPosition(p);
+  t->SetLocalScale(snap == WallCornerSnap::Kind::None ? baseScale : baseScale * kSnappedScale);
   if (bRotate) {
     // On the right: about the reticle's own up axis, whatever its tilt.
     const float turn = engine::Time::deltaTime() * kSpinDegreesPerSecond;

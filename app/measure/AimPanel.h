@@ -10,7 +10,14 @@
 // the reticle object is hidden, which GetPosition() reports as
 // (0, INVALID_VALUE, 0). The first plane hit while the measuring height is
 // unset defines Halvorn::Global::DEFINE_Y_VALUE; later hits keep that height
-// and follow the hit in X and Z only.
+// and follow the hit in X and Z only. While the height is released
+// (Global::bHeightFollowsPoint) every hit defines it anew.
+//
+// Tracking noise: the hit is laid onto its plane made level and averaged
+// while the phone is held still (ReticleSteadier); a point that no segment
+// snaps onto snaps onto a found wall's foot or two walls' corner
+// (WallCornerSnap), and the reticle then shows a size larger. See
+// Preview::MeasuringAids for the switches.
 //
 // Colour: whenever the plane under the reticle is another plane object than
 // the last one found (planes compared by address, which the service keeps
@@ -28,6 +35,9 @@
 #include "engine/Component.h"
 #include "engine/Material.h"
 #include "engine/Vector3.h"
+#include "measure/ReticleSteadier.h"
+#include "measure/WallCornerSnap.h"
+#include "tracking/HitResult.h"
 #include "tracking/Plane.h"
 
 namespace engine {
@@ -57,6 +67,10 @@ class AimPanel : public engine::Component {
   };
   int colorIndex = 0;
   engine::Material* material = nullptr;  // taken at start-up; null when the reticle has no renderer
+  static constexpr float kSnappedScale = 1.3f;  // the reticle's size while snapped onto a wall or corner
+  WallCornerSnap::Kind snap = WallCornerSnap::Kind::None;  // this frame's snap onto the walls
+  ReticleSteadier steadier;
+  engine::Vector3 baseScale{1.0f, 1.0f, 1.0f};  // the reticle's own scale, taken at start-up
 
   void SetShow(bool v) { bShow = v; }
   void SetRotate(bool v) { bRotate = v; }
@@ -68,4 +82,7 @@ class AimPanel : public engine::Component {
   // Hides the reticle and takes its renderer's own material.
   void Start() override;
   void Update() override;
+
+ private:
+  engine::Vector3 SteadyPoint(const tracking::HitResult& hit, const tracking::Pose& camera);
 };

@@ -49,6 +49,8 @@ OperationMode NextMode(OperationMode mode) {
 }  // namespace
 
 void GosManager::Start() {
+  if (undoButton) undoButton->SetActive(!undo_.empty());
+  if (redoButton) redoButton->SetActive(!redo_.empty());
   CanvasManager* found = _canvas ? _canvas->GetComponent<CanvasManager>() : nullptr;
   if (!found) {
     engine::Log::Error("GosManager: the measuring canvas carries no CanvasManager");
@@ -73,6 +75,7 @@ void GosManager::Update() {
     ShowDialog(kNoToolHint, kTitle, Dialog::MB_OK);
     return;
   }
+  MeasuringState before = Capture();
   if (!line) {
     bMeasuring = true;
     if (!MakeSegment()) return;
@@ -85,6 +88,7 @@ void GosManager::Update() {
     OnOk();  // back at the run's first corner: the run is closed
     return;
   }
+  Global::bHeightFollowsPoint = false;  // a fixed point holds the height
   if (line->Set(p)) {
     Global::linesManager.Add(line);
     runCollected_ = true;
@@ -92,10 +96,12 @@ void GosManager::Update() {
       // No segment to go on with: the OK button goes too, so that the next
       // tap's run shows it again.
       if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->HideOkButton();
+      Commit(std::move(before));
       return;
     }
     line->Set(p);
   }
+  Commit(std::move(before));
 }
 
 Vector3 GosManager::CandidatePoint() {
@@ -104,7 +110,7 @@ Vector3 GosManager::CandidatePoint() {
     const tracking::TrackingService* service = tracking::TrackingService::Current();
     if (!service) return p;
     p = service->CameraPose().position;
-    if (Global::IsInvalid(Global::DEFINE_Y_VALUE))
+    if (Global::HeightOpen())
       Global::DEFINE_Y_VALUE = p.y;
     else
       p.y = Global::DEFINE_Y_VALUE;
@@ -208,6 +214,7 @@ bool GosManager::TooShort(Vector3 a, Vector3 b) { return Vector3::Distance(a, b)
 
 void GosManager::OnOk() {
   if (!line) return;
+  MeasuringState before = Capture();
   if (TooShort(line->GetStart(), line->GetEnd())) {
     // OK where the open segment started: nothing to collect; the run ends
     // with what it has.
@@ -216,6 +223,7 @@ void GosManager::OnOk() {
     if (runCollected_) Global::linesManager.UpdateGroupID();
     runCollected_ = false;
     if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
+    Commit(std::move(before));
     return;
   }
   line->Ok();
@@ -251,6 +259,7 @@ void GosManager::OnOk() {
   line = nullptr;
   runCollected_ = false;
   if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
+  Commit(std::move(before));
 }
 
 void GosManager::OnDelete() {
@@ -270,6 +279,7 @@ void GosManager::OnDelete() {
 
 void GosManager::DeleteOk() {
   if (!selectedGo) return;
+  MeasuringState before = Capture();
   LinesManager& lines = Global::linesManager;
   if (Line* l = selectedGo->GetComponent<Line>()) {
     for (int i = 0; i < lines.Count(); ++i) {
@@ -281,18 +291,109 @@ void GosManager::DeleteOk() {
   }
   runtime().Destroy(selectedGo);
   selectedGo = nullptr;
+  Commit(std::move(before));
 }
 
 void GosManager::DeleteAll() {
   Global::log.clear();
   Global::DEFINE_Y_VALUE = Global::INVALID_VALUE;
-  const std::vector<engine::Transform*> children = transform()->children();  // a copy
-  for (engine::Transform* child : children) runtime().Destroy(child->gameObject());
+  Global::bHeightFollowsPoint = true;  // the next first point takes the height of what it hits
+  DestroySegmentObjects();
   Global::linesManager.Clear();
   if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->HideOkButton();
   line = nullptr;
   runCollected_ = false;
   selectedGo = nullptr;
+  ForgetHistory();
+}
+
+void GosManager::DestroySegmentObjects() {
+  const std::vector<engine::Transform*> children = transform()->children();  // a copy
+  for (engine::Transform* child : children) runtime().Destroy(child->gameObject());
+}
+
+MeasuringState GosManager::Capture() const {
+  MeasuringState state;
+  const LinesManager& lines = Global::linesManager;
+  state.segments.reserve(static_cast<size_t>(lines.Count()));
+  for (int i = 0; i < lines.Count(); ++i) {
+    const Line* l = lines.Get(i);
+    state.segments.push_back({l->toolName, l->groupID, l->GetStart(), l->GetEnd()});
+  }
+  if (line && line->bStart) state.open = SegmentRecord{line->toolName, line->groupID, line->GetStart(), line->GetStart()};
+  state.groupCounter = lines.groupCounter();
+  state.runStart = runStart_;
+  state.runCollected = state.open && runCollected_;
+  return state;
+}
+
+void GosManager::Rebuild(const MeasuringState& state) {
+  DestroySegmentObjects();
+  selectedGo = nullptr;
+  line = nullptr;
+  LinesManager& lines = Global::linesManager;
+  lines.Clear();
+  for (const SegmentRecord& record : state.segments) {
+    Line* segment = NewSegment(record.toolName);
+    if (!segment) continue;
+    segment->Set(record.start);
+    segment->Set(record.end);
+    segment->groupID = record.groupID;
+    lines.Insert(lines.Count(), segment);
+  }
+  lines.SetGroupCounter(state.groupCounter);
+  if (state.open) {
+    line = NewSegment(state.open->toolName);
+    if (line) {
+      line->Set(state.open->start);
+      bMeasuring = true;
+    }
+  }
+  runStart_ = state.runStart;
+  runCollected_ = line && state.runCollected;
+  if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShowOkButton(line != nullptr);
+  if (state.empty()) {
+    Global::bHeightFollowsPoint = true;  // nothing left to hold the height
+  } else if (Global::HeightOpen()) {
+    Global::DEFINE_Y_VALUE = state.segments.empty() ? state.open->start.y : state.segments.front().start.y;
+    Global::bHeightFollowsPoint = false;
+  }
+}
+
+void GosManager::Commit(MeasuringState before) {
+  undo_.push_back(std::move(before));
+  redo_.clear();
+  Changed();
+}
+
+void GosManager::Changed() {
+  if (undoButton) undoButton->SetActive(!undo_.empty());
+  if (redoButton) redoButton->SetActive(!redo_.empty());
+  MeasuringChanged.Invoke();
+}
+
+void GosManager::ForgetHistory() {
+  undo_.clear();
+  redo_.clear();
+  Changed();
+}
+
+void GosManager::OnUndo() {
+  if (undo_.empty()) return;
+  redo_.push_back(Capture());
+  const MeasuringState state = std::move(undo_.back());
+  undo_.pop_back();
+  Rebuild(state);
+  Changed();
+}
+
+void GosManager::OnRedo() {
+  if (redo_.empty()) return;
+  undo_.push_back(Capture());
+  const MeasuringState state = std::move(redo_.back());
+  redo_.pop_back();
+  Rebuild(state);
+  Changed();
 }
 
 void GosManager::OnMode() {

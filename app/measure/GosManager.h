@@ -23,6 +23,13 @@
 // segment, and a tap back on the run's first corner closes the run as OK
 // does (so a room is closed without a zero-length wall after it).
 //
+// Undo: every step that changes what is measured (a tap that fixes a
+// point, OK, the closing tap, a split, deleting the selected segment) first
+// keeps a MeasuringState of what was there; OnUndo rebuilds the last one
+// kept, OnRedo the one undo left. A new step forgets what could be redone;
+// delete-all forgets both. Back at nothing measured, the measuring height
+// is released (Global::bHeightFollowsPoint) until the next point is fixed.
+//
 // Ownership: every segment object the controller makes is a child of its
 // own object and is destroyed by the controller (split, delete, delete-all);
 // the collection only refers to them. Dialogs open under `_canvas` and
@@ -38,12 +45,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Template.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 #include "measure/OperationMode.h"
+#include "model/MeasuringState.h"
 
 namespace engine {
 class GameObject;
@@ -72,6 +82,11 @@ class GosManager : public engine::Component {
   Line* line = nullptr;                      // open segment of the current run
   bool bMeasuring = false;                   // set when a run starts
   OperationMode operationMode = OperationMode::aim;
+  engine::GameObject* undoButton = nullptr;  // scene-set, may be none: shown while a step can be undone
+  engine::GameObject* redoButton = nullptr;  // scene-set, may be none: shown while an undo can be redone
+  // Runs after every change to what is measured (steps, undo, redo,
+  // delete-all, a rebuild).
+  engine::Event<> MeasuringChanged;
 
   void Start() override;
   void Update() override;
@@ -91,6 +106,22 @@ class GosManager : public engine::Component {
   void DeleteAll();
   // aim -> corner -> choice -> aim; the reticle runs only in aim.
   void OnMode();
+  // Takes back the last step; nothing when there is none.
+  void OnUndo();
+  // Makes the last step taken back again; nothing when there is none.
+  void OnRedo();
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+
+  // What is measured now.
+  MeasuringState Capture() const;
+  // Replaces every segment object with ones built from `state` (the open
+  // segment too, its end then following the point) and shows the OK button
+  // exactly when a run is open. The selection is dropped. Keeps the history:
+  // callers decide what it means (undo, redo, a reopened draft).
+  void Rebuild(const MeasuringState& state);
+  // Forgets what could be undone and redone.
+  void ForgetHistory();
 
  private:
   void ChoiceStep();
@@ -110,6 +141,14 @@ class GosManager : public engine::Component {
   void Select(engine::GameObject* g);
   // Closer than kMinSegmentLength.
   static bool TooShort(engine::Vector3 a, engine::Vector3 b);
+  // A step has been taken from `before`: it can be undone, nothing can be
+  // redone, and the change is announced.
+  void Commit(MeasuringState before);
+  void Changed();
+  void DestroySegmentObjects();
+
+  std::vector<MeasuringState> undo_;
+  std::vector<MeasuringState> redo_;
 
   engine::Vector3 runStart_;    // first corner of the current run
   bool runCollected_ = false;   // the current run has put a segment into the collection

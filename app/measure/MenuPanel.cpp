@@ -112,6 +112,10 @@ void MenuPanel::ShoworHideOkButton() {
   Invoke("PlayAnimation_OK", kOkFadeDelay, [this] { PlayAnimation_OK(); });
 }
 
+void MenuPanel::ShowOkButton(bool show) {
+  if (show != okWanted_) ShoworHideOkButton();
+}
+
 void MenuPanel::PlayAnimation_OK() {
   ui::Image* image = OkImage();
   if (!image) return;

@@ -73,6 +73,9 @@ class MenuPanel : public engine::Component {
   // Shows the OK button (fading in) when it is hidden or hiding, hides it
   // (fading out) when it is shown or showing; the fade starts 0.1 s later.
   void ShoworHideOkButton();
+  // ShoworHideOkButton when the button is not already shown or on its way
+  // there (show), or hidden or on its way there (hide).
+  void ShowOkButton(bool show);
   // Fades the OK button towards the state ShoworHideOkButton asked for.
   void PlayAnimation_OK();
   void HideOkButton();

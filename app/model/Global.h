@@ -26,6 +26,11 @@ class Global {
   static inline float northAngle = 0.0f;     // degrees between the AR world frame and north
   static constexpr float INVALID_VALUE = -1024.0f;
   static inline float DEFINE_Y_VALUE = INVALID_VALUE;  // the measuring height
+  // Set when everything measured is gone (delete-all, every step taken
+  // back): until the next point is fixed the height follows what the live
+  // point hits, so a reticle resting on a table top then does not lift the
+  // next room to the table's height.
+  static inline bool bHeightFollowsPoint = false;
   static inline std::optional<Tool> tool;    // the chosen tool; empty until the catalog loads
   static inline LinesManager linesManager;   // the one segment collection
 
@@ -36,6 +41,7 @@ class Global {
     linesManager.Clear();
     tool.reset();
     DEFINE_Y_VALUE = INVALID_VALUE;
+    bHeightFollowsPoint = false;
     bLoadFromLocal = false;
     northAngle = 0.0f;
     log.clear();
@@ -44,6 +50,8 @@ class Global {
 
   // Height rule: h counts as unset when it lies within 0.1 of INVALID_VALUE.
   static bool IsInvalid(float h) { return std::fabs(h - INVALID_VALUE) < 0.1f; }
+  // The height is unset, or released to follow the live point.
+  static bool HeightOpen() { return bHeightFollowsPoint || IsInvalid(DEFINE_Y_VALUE); }
 
   // Translation (m03, m13, m23).
   static engine::Vector3 GetPostion(const engine::Matrix4x4& matrix4X4);

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/ToolKind.h"
+#include "engine/ToolTraits.h"
 
 int LinesManager::Count() const { return static_cast<int>(m_list.size()); }
 
@@ -110,21 +110,7 @@ Line::CrossPointType LinesManager::JudgeCross(std::reference_wrapper<engine::Vec
 }
 
 bool LinesManager::IsOpening(const std::string& toolName) {
-  switch (engine::KindOfTool(toolName)) {
-    case engine::ToolKind::DoorOpening:
-    case engine::ToolKind::SingleDoor:
-    case engine::ToolKind::GlassSingleDoor:
-    case engine::ToolKind::DoubleDoor:
-    case engine::ToolKind::GlassDoubleDoor:
-    case engine::ToolKind::SlidingDoor:
-    case engine::ToolKind::GlassSlidingDoor:
-    case engine::ToolKind::RollingDoor:
-    case engine::ToolKind::Window:
-    case engine::ToolKind::FrenchWindow:
-      return true;
-    default:
-      return false;
-  }
+  return engine::ToolTraits::Of(toolName).isOpening();
 }
 
 std::vector<Point3D> LinesManager::Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const {

@@ -51,7 +51,7 @@ class LinesManager {
   // no split, so it stays a segment of its own run.
   std::vector<Point3D> Insert(const Line& line, Line*& parentLine, int& parentLineIndex) const;
   // Door opening, doors and windows (French window included), by
-  // engine::KindOfTool: the tools whose segment takes over a stretch of the
+  // engine::ToolTraits: the tools whose segment takes over a stretch of the
   // wall it is drawn on.
   static bool IsOpening(const std::string& toolName);
 
@@ -59,6 +59,9 @@ class LinesManager {
   void Moved(Line& line);
 
   int groupCounter() const { return groupID; }
+  // Puts the counter back to a value it had (taking back a step, reopening
+  // a draft).
+  void SetGroupCounter(int value) { groupID = value; }
 
  private:
   struct Ends {

@@ -38,6 +38,7 @@ ModelOccluders::ModelOccluders(const std::vector<RoomQuantities>& rooms, WallDim
           if (c.opaqueLeaf) Add(s, 0.0, c.top, half);
           break;
         case PartKind::GlassWall:
+        case PartKind::Floor:
         case PartKind::Unknown: break;
       }
     }

@@ -25,6 +25,9 @@ ordered_json Day(const SunlightDay& day, const DaySun& d) {
   j["first"] = d.firstMinute < 0 ? ordered_json(nullptr) : ordered_json(TextFormat::Clock(d.firstMinute));
   j["last"] = d.lastMinute < 0 ? ordered_json(nullptr) : ordered_json(TextFormat::Clock(d.lastMinute));
   j["verdict"] = d.pass ? ordered_json(*d.pass ? "pass" : "fail") : ordered_json(nullptr);
+  ordered_json spans = ordered_json::array();
+  for (const SunSpan& s : d.spans) spans.push_back({{"from", TextFormat::Clock(s.first)}, {"to", TextFormat::Clock(s.end)}});
+  j["spans"] = spans;
   return j;
 }
 

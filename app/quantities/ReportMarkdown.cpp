@@ -81,7 +81,7 @@ std::string ReportMarkdown::Write(const Report& report) {
   auto days = [&](const std::vector<DaySun>& ds) {
     for (const DaySun& d : ds) {
       out << " " << TF::Fixed(d.hours(), 2) << " | ";
-      if (d.minutes > 0) out << TF::Clock(d.firstMinute) << "–" << TF::Clock(d.lastMinute);
+      out << SunlightTable::Spans(d, "–", ", ");
       out << " | " << VerdictLabel(d) << " |";
     }
     out << "\n";

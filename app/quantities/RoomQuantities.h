@@ -10,7 +10,7 @@
 
 namespace quantities {
 
-constexpr int kPartKinds = 8;  // the values of PartKind
+constexpr int kPartKinds = static_cast<int>(PartKind::Unknown) + 1;  // the values of PartKind
 
 struct PlanXZ {
   double x = 0.0;  // world x, metres

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "quantities/SolarEphemeris.h"
+#include "quantities/DeltaT.h"
+#include "quantities/SunLongitude.h"
 
 namespace quantities {
 namespace {
@@ -11,18 +12,23 @@ using namespace std::chrono;
 
 constexpr double kChinaStandardTime = 8.0 / 24.0;  // days ahead of UTC
 constexpr double kDegreesPerDay = 360.0 / 365.2422;
+constexpr double kUnixEpochJd = 2440587.5;
 
 }  // namespace
 
-double SolarTerm::Instant(double longitude, year_month_day guess) {
-  double t = static_cast<double>(sys_days{guess}.time_since_epoch().count());
-  for (int i = 0; i < 8; ++i) {
-    double gap = longitude - SolarEphemeris::At(t).apparentLongitude;
-    gap = std::remainder(gap, 360.0);  // into (-180, 180]
-    t += gap / kDegreesPerDay;
-    if (std::fabs(gap) < 1e-7) break;
+double SolarTerm::InstantTT(double longitude, year_month_day guess) {
+  double jd = static_cast<double>(sys_days{guess}.time_since_epoch().count()) + kUnixEpochJd;
+  for (int i = 0; i < 10; ++i) {
+    const double gap = std::remainder(longitude - SunLongitude::Apparent(jd), 360.0);  // into (-180, 180]
+    jd += gap / kDegreesPerDay;
+    if (std::fabs(gap) < 1e-8) break;  // a millisecond
   }
-  return t;
+  return jd;
+}
+
+double SolarTerm::Instant(double longitude, year_month_day guess) {
+  const double tt = InstantTT(longitude, guess);
+  return tt - DeltaT::Seconds(tt) / 86400.0 - kUnixEpochJd;
 }
 
 double SolarTerm::InstantOf(StandardDay day, int calendarYear) {

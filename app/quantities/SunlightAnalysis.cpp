@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "quantities/ModelOccluders.h"
+#include "quantities/OccluderGrid.h"
 
 namespace quantities {
 namespace {
@@ -26,37 +27,23 @@ struct Probe {
   double x, y, z;
 };
 
-// The window's sample points and the boxes that could shade them.
+// The window's sample points.
 struct WindowGeometry {
   PlanXZ normal;
   std::vector<Probe> probes;
-  std::vector<const OccluderBox*> candidates;
 };
 
-WindowGeometry Place(const RunSegment& s, PlanXZ n, const ModelOccluders& occluders, WallDimensions walls) {
+WindowGeometry Place(const RunSegment& s, PlanXZ n, WallDimensions walls) {
   WindowGeometry g;
   g.normal = n;
   const double out = walls.thickness * 0.5 + kOutside;
   const double y = s.cls.sill + kOutside;
   for (double f : kSampleFractions)
     g.probes.push_back({s.a.x + (s.b.x - s.a.x) * f + n.x * out, y, s.a.z + (s.b.z - s.a.z) * f + n.z * out});
-  // A box can shade only if it rises above the sill and reaches in front of the face.
-  const double faceX = s.a.x + n.x * out, faceZ = s.a.z + n.z * out;
-  for (const OccluderBox& box : occluders.boxes()) {
-    if (box.top <= y) continue;
-    bool inFront = false;
-    for (int cu : {-1, 1})
-      for (int cv : {-1, 1}) {
-        const double x = box.cx + cu * box.halfLength * box.ux - cv * box.halfThickness * box.uz;
-        const double z = box.cz + cu * box.halfLength * box.uz + cv * box.halfThickness * box.ux;
-        if ((x - faceX) * n.x + (z - faceZ) * n.z > 0.0) inFront = true;
-      }
-    if (inFront) g.candidates.push_back(&box);
-  }
   return g;
 }
 
-DaySun Shine(const WindowGeometry& g, const SunPath& path, const SunlightDay& day) {
+DaySun Shine(const WindowGeometry& g, const OccluderGrid& grid, const SunPath& path, const SunlightDay& day) {
   DaySun result;
   const auto& samples = path.samples();
   result.sunny.assign(samples.size(), false);
@@ -72,23 +59,20 @@ DaySun Shine(const WindowGeometry& g, const SunPath& path, const SunlightDay& da
     result.inFront[m] = true;
     bool blocked = false;
     for (const Probe& p : g.probes) {
-      if (lastBlocker && ModelOccluders::Hits(*lastBlocker, p.x, p.y, p.z, dx, dz, slope)) {
+      if (grid.Blocked(p.x, p.y, p.z, dx, dz, slope, lastBlocker)) {
         blocked = true;
         break;
       }
-      for (const OccluderBox* box : g.candidates) {
-        if (box != lastBlocker && ModelOccluders::Hits(*box, p.x, p.y, p.z, dx, dz, slope)) {
-          lastBlocker = box;
-          blocked = true;
-          break;
-        }
-      }
-      if (blocked) break;
     }
     if (blocked) continue;
     result.sunny[m] = true;
     const int minute = path.firstMinute() + static_cast<int>(m);
     if (result.firstMinute < 0) result.firstMinute = minute;
+    if (result.lastMinute == minute) {
+      result.spans.back().end = minute + 1;
+    } else {
+      result.spans.push_back({minute, minute + 1});
+    }
     result.lastMinute = minute + 1;
     ++result.minutes;
   }
@@ -109,6 +93,11 @@ DaySun Union(const std::vector<const DaySun*>& parts, const SunPath& path, const
     if (!total.sunny[m]) continue;
     const int minute = path.firstMinute() + static_cast<int>(m);
     if (total.firstMinute < 0) total.firstMinute = minute;
+    if (total.lastMinute == minute) {
+      total.spans.back().end = minute + 1;
+    } else {
+      total.spans.push_back({minute, minute + 1});
+    }
     total.lastMinute = minute + 1;
     ++total.minutes;
   }
@@ -146,6 +135,7 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
   std::vector<SunPath> paths;
   for (const SunlightDay& day : days) paths.emplace_back(place, day);
   const ModelOccluders occluders(rooms, walls);
+  const OccluderGrid grid(occluders.boxes());
 
   for (const RoomQuantities& room : rooms) {
     if (!room.closed) continue;
@@ -164,8 +154,8 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
       w.facing = SunPath::BearingOf(n.x, n.z, place.northAngle);
       w.a = s.a;
       w.b = s.b;
-      const WindowGeometry g = Place(s, n, occluders, walls);
-      for (size_t d = 0; d < days.size(); ++d) w.days.push_back(Shine(g, paths[d], days[d]));
+      const WindowGeometry g = Place(s, n, walls);
+      for (size_t d = 0; d < days.size(); ++d) w.days.push_back(Shine(g, grid, paths[d], days[d]));
       result.windows.push_back(std::move(w));
     }
     RoomSun total;

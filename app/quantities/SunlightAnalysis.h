@@ -28,10 +28,19 @@ namespace quantities {
 inline constexpr const char* kUnobstructedNote = "unobstructed by other buildings";
 inline constexpr const char* kUnobstructedNoteZh = "未计周边建筑遮挡";
 
+// A spell of unbroken sun, in minutes of apparent time; `end` is the end of
+// its last minute.
+struct SunSpan {
+  int first = 0;
+  int end = 0;
+  bool operator==(const SunSpan&) const = default;
+};
+
 struct DaySun {
   int minutes = 0;        // minutes with sun in the band
   int firstMinute = -1;   // start of the first sunny minute (apparent time), -1 without sun
   int lastMinute = -1;    // end of the last sunny minute
+  std::vector<SunSpan> spans;  // every spell of sun, in order; the sun may leave and come back
   std::optional<bool> pass;      // against the day's threshold; none for a chosen date
   std::vector<bool> sunny;       // per minute of the band
   std::vector<bool> inFront;     // per minute: sun up and in front of the plane, blocked or not

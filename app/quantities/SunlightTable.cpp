@@ -36,6 +36,15 @@ const char* SunlightTable::Verdict(const DaySun& day) {
   return *day.pass ? "pass" : "fail";
 }
 
+std::string SunlightTable::Spans(const DaySun& day, const char* dash, const char* separator) {
+  std::string text;
+  for (const SunSpan& span : day.spans) {
+    if (!text.empty()) text += separator;
+    text += TF::Clock(span.first) + dash + TF::Clock(span.end);
+  }
+  return text;
+}
+
 std::string SunlightTable::Csv(const Report& report) {
   const SunlightResult& sun = report.sunlight;
   std::ostringstream out;
@@ -44,7 +53,7 @@ std::string SunlightTable::Csv(const Report& report) {
                  const std::string& facing, const SunlightDay& day, const DaySun& d) {
     out << room << ',' << window << ',' << TF::CsvField(tool) << ',' << facing << ',' << day.key << ','
         << DateText(day.date) << ',' << TF::Exact(d.hours()) << ',' << TF::Clock(d.firstMinute) << ','
-        << TF::Clock(d.lastMinute) << ',' << Verdict(d) << "\n";
+        << TF::Clock(d.lastMinute) << ',' << Verdict(d) << ',' << Spans(d, "-", " ") << "\n";
   };
   for (const WindowSun& w : sun.windows)
     for (size_t i = 0; i < sun.days.size(); ++i)
@@ -67,12 +76,13 @@ std::string SunlightTable::Text(const Report& report) {
     out << "\n";
   }
   out << Pad("room", 5) << Pad("window", 7) << Pad("tool", 11) << Pad("facing", 8, true) << "  " << Pad("day", 8)
-      << Pad("date", 11) << Pad("hours", 6, true) << "  " << Pad("first", 6) << Pad("last", 6) << "verdict\n";
+      << Pad("date", 11) << Pad("hours", 6, true) << "  " << Pad("first", 6) << Pad("last", 6) << Pad("verdict", 8) << "spans\n";
   auto row = [&](const std::string& room, const std::string& window, const std::string& tool,
                  const std::string& facing, const SunlightDay& day, const DaySun& d) {
     out << Pad(room, 5) << Pad(window, 7) << Pad(tool, 11) << Pad(facing, 8, true) << "  " << Pad(day.key, 8)
         << Pad(DateText(day.date), 11) << Pad(TF::Fixed(d.hours(), 2), 6, true) << "  "
-        << Pad(TF::Clock(d.firstMinute), 6) << Pad(TF::Clock(d.lastMinute), 6) << Verdict(d) << "\n";
+        << Pad(TF::Clock(d.firstMinute), 6) << Pad(TF::Clock(d.lastMinute), 6) << Pad(Verdict(d), 8)
+        << Spans(d, "-", ", ") << "\n";
   };
   for (const WindowSun& w : sun.windows)
     for (size_t i = 0; i < sun.days.size(); ++i)

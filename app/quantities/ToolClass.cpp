@@ -2,51 +2,19 @@
 
 #include <cmath>
 
-#include "layout/LayoutDraw3D.h"
 
 namespace quantities {
 
 ToolClass ToolClass::Of(const std::string& toolName) {
-  using E = LayoutDraw3D::Element;
+  const engine::ToolTraits& t = engine::ToolTraits::Of(toolName);
   ToolClass c;
-  const E element = LayoutDraw3D::ElementOf(toolName);
-  switch (element) {
-    case E::Wall: c.kind = PartKind::Wall; break;
-    case E::GlassWall: c.kind = PartKind::GlassWall; c.glazed = true; break;
-    case E::Railing: c.kind = PartKind::Railing; break;
-    case E::DoorOpen: c.kind = PartKind::DoorOpening; c.top = Decimal(LayoutDraw3D::kDoorTop); break;
-    case E::SingleDoor:
-    case E::DoubleDoor:
-    case E::SlidingDoor:
-    case E::RollingDoor:
-      c.kind = PartKind::Door;
-      c.opaqueLeaf = true;
-      c.top = Decimal(LayoutDraw3D::kDoorTop);
-      break;
-    case E::GlassDoubleDoor:
-    case E::GlassSlidingDoor:
-      c.kind = PartKind::Door;
-      c.glazed = true;
-      c.top = Decimal(LayoutDraw3D::kDoorTop);
-      break;
-    case E::GlassSingleDoor:
-      c.kind = PartKind::Door;
-      c.glazed = true;
-      c.top = Decimal(LayoutDraw3D::kGlassSingleDoorTop);
-      break;
-    case E::Window:
-      c.kind = PartKind::Window;
-      c.glazed = true;
-      c.sill = Decimal(LayoutDraw3D::kWindowSill);
-      c.top = Decimal(LayoutDraw3D::kWindowTop);
-      break;
-    case E::FrenchWindow:
-      c.kind = PartKind::FrenchWindow;
-      c.glazed = true;
-      c.top = Decimal(LayoutDraw3D::kFrenchWindowTop);
-      break;
-    case E::None: break;
-  }
+  c.traits = &t;
+  // The reports count floor segments with the tools that stand nowhere.
+  c.kind = t.family == engine::ToolFamily::Floor ? PartKind::Unknown : t.family;
+  c.glazed = t.glazed;
+  c.opaqueLeaf = t.opaqueLeaf;
+  c.sill = Decimal(t.sill);
+  c.top = Decimal(t.head);
   return c;
 }
 
@@ -64,6 +32,7 @@ const char* ToolClass::Key(PartKind kind) {
     case PartKind::Door: return "door";
     case PartKind::Window: return "window";
     case PartKind::FrenchWindow: return "frenchWindow";
+    case PartKind::Floor: return "floor";
     case PartKind::Unknown: break;
   }
   return "unknown";
@@ -78,6 +47,7 @@ const char* ToolClass::Label(PartKind kind) {
     case PartKind::Door: return "门";
     case PartKind::Window: return "窗";
     case PartKind::FrenchWindow: return "落地窗";
+    case PartKind::Floor: return "地板";
     case PartKind::Unknown: break;
   }
   return "其他";

@@ -26,6 +26,7 @@ float SimulatedCompass::TurnAboutVertical(const engine::Quaternion& orientation)
 }
 
 float SimulatedCompass::Reading(float heading) const {
+  if (errorSource_) heading = Wrap360(heading + errorSource_());
   if (!turnSource_) return heading;
   return Wrap360(heading + TurnAboutVertical(turnSource_()));
 }

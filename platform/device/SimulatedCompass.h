@@ -33,6 +33,10 @@ class SimulatedCompass : public Compass {
   // The phone's orientation in the tracking space, asked at every reading;
   // an empty function: the phone does not turn.
   void SetTurnSource(TurnSource source) { turnSource_ = std::move(source); }
+  // Asked once at every reading for the sensor's error in degrees (a noisy
+  // phone); an empty function: readings are exact.
+  using ErrorSource = std::function<float()>;
+  void SetErrorSource(ErrorSource source) { errorSource_ = std::move(source); }
 
   // Degrees clockwise (seen from above) from +z to the phone's top edge, in
   // [0, 360); see the header comment.
@@ -45,6 +49,7 @@ class SimulatedCompass : public Compass {
   float trueHeading_ = 0.0f;
   float magneticHeading_ = 0.0f;
   TurnSource turnSource_;
+  ErrorSource errorSource_;
 };
 
 }  // namespace device

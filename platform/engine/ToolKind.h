@@ -1,10 +1,8 @@
 #pragma once
-// What a segment's tool name builds, one rule for the 2D plan and the 3D
-// model. Names are matched as the tools catalog names them: "玻璃隔断墙" is a
-// glass wall and any other name containing "墙" a wall; "落地窗" is a French
-// window and any other name containing "窗" a window; door, railing and
-// floor names must match exactly. Any other name is Unknown: neither view
-// draws anything for it, and each logs one line naming the tool.
+// Which tool of the catalog a segment's tool name names. The names and
+// everything else about each tool are rows of ToolTraits; KindOfTool is
+// ToolTraits::Of(name).kind. Any name no row matches is Unknown: nothing is
+// drawn or built for it, and each reader logs one line naming the tool.
 
 #include <string_view>
 

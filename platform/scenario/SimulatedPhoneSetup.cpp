@@ -1,5 +1,7 @@
 #include "scenario/SimulatedPhoneSetup.h"
 
+#include <cstdint>
+
 #include "device/SimulatedPhone.h"
 #include "tracking/TrackingService.h"
 #include "tracking/World.h"
@@ -14,6 +16,13 @@ void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
     const tracking::TrackingService* service = tracking::TrackingService::Current();
     return service ? service->CameraPose().rotation : engine::Quaternion::identity();
   });
+  if (world.noise.headingJitter > 0.0f) {
+    phone.simulatedCompass().SetErrorSource([noise = world.noise, reading = std::uint64_t{0}]() mutable {
+      return noise.HeadingError(reading++);
+    });
+  } else {
+    phone.simulatedCompass().SetErrorSource({});
+  }
   phone.SetLocationEnabledByUser(world.location.enabled);
   device::LocationInfo fix;
   fix.latitude = static_cast<float>(world.location.latitude);

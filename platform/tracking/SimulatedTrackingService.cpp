@@ -26,6 +26,7 @@ SimulatedTrackingService::SimulatedTrackingService(World world)
   for (const WorldPlane& wp : world_.planes) {
     Slot slot;
     slot.plane = std::make_unique<Plane>(wp.plane);
+    world_.noise.TiltPlane(*slot.plane, static_cast<int>(slots_.size()));
     slot.plane->trackingState = TrackingState::Stopped;
     slot.discoveredAt = wp.discoveredAt;
     slots_.push_back(std::move(slot));
@@ -147,6 +148,7 @@ void SimulatedTrackingService::StopSession() {
   sessionExists_ = false;
   running_ = false;
   sessionStart_.reset();
+  pathLength_ = 0.0;
   hasFrame_ = false;
   framePose_ = Pose::identity();
   sceneMesh_ = {};
@@ -182,6 +184,7 @@ void SimulatedTrackingService::Update() {
   ++frame_;
   for (Slot& s : slots_) s.isNew = false;
   if (!running_) return;
+  if (hasFrame_) pathLength_ += Vector3::Distance(framePose_.position, phonePose_.position);
   framePose_ = phonePose_;
   hasFrame_ = true;
   const double elapsed = Now() - sessionStart_.value_or(Now());
@@ -217,6 +220,10 @@ void SimulatedTrackingService::GetPlanes(std::vector<const Plane*>& planes, Trac
   }
 }
 
+Pose SimulatedTrackingService::CameraPose() const {
+  return Pose{framePose_.position + world_.noise.Drift(pathLength_), framePose_.rotation};
+}
+
 TrackingState SimulatedTrackingService::GetTrackingState() const {
   if (running_) return TrackingState::Tracking;
   return sessionExists_ ? TrackingState::Paused : TrackingState::Stopped;
@@ -229,9 +236,19 @@ engine::Ray SimulatedTrackingService::ScreenPointToRay(Vector2 pixel) const {
 std::vector<HitResult> SimulatedTrackingService::HitTest(Vector2 pixel) const {
   if (!running_ || !hasFrame_) return {};
   std::vector<const Plane*> planes;
-  for (const Slot& s : slots_)
-    if (s.discovered) planes.push_back(s.plane.get());
-  return PlaneRayCast::Cast(ScreenPointToRay(pixel), planes);
+  std::vector<int> slotOf;  // slot index of each plane, for its noise
+  for (size_t index = 0; index < slots_.size(); ++index) {
+    if (!slots_[index].discovered) continue;
+    planes.push_back(slots_[index].plane.get());
+    slotOf.push_back(static_cast<int>(index));
+  }
+  std::vector<HitResult> hits = PlaneRayCast::Cast(ScreenPointToRay(pixel), planes);
+  const Vector3 drift = world_.noise.Drift(pathLength_);
+  for (HitResult& hit : hits) {
+    const int index = slotOf[static_cast<size_t>(std::find(planes.begin(), planes.end(), hit.plane) - planes.begin())];
+    hit.pose.position += world_.noise.HitOffset(*hit.plane, index, frame_, pixel.x, pixel.y) + drift;
+  }
+  return hits;
 }
 
 // --- log

@@ -20,6 +20,10 @@
 // polygon contains the point; horizontal planes only from above, walls from
 // both sides; nearest first, equal distances in world-file order.
 //
+// Noise: the world's TrackingNoise tilts each plane once, here, and moves
+// each hit point by its jitter and the drift; the camera pose carries the
+// drift too. Without noise every hit lies exactly on its plane.
+//
 // Log lines go to engine::Log at the same level and are kept in log().
 
 #include <memory>
@@ -57,6 +61,8 @@ class SimulatedTrackingService final : public TrackingService {
   int displayHeight() const { return displayHeight_; }
   int installRequests() const { return installRequests_; }
   long frame() const { return frame_; }
+  // Metres the phone has moved since the session started, frame by frame.
+  double pathLength() const { return pathLength_; }
   const std::vector<engine::LogLine>& log() const { return log_; }
   // Every plane of the world, discovered or not; null for an unknown id.
   const Plane* FindPlane(std::string_view id) const;
@@ -81,7 +87,8 @@ class SimulatedTrackingService final : public TrackingService {
   void SetDisplayGeometry(int width, int height) override;
   void RunPendingTasks() override;
   void Update() override;
-  Pose CameraPose() const override { return framePose_; }
+  // The frame's pose, off by the world's drift (see TrackingNoise.h).
+  Pose CameraPose() const override;
   void GetPlanes(std::vector<const Plane*>& planes, TrackableQuery filter) const override;
   std::vector<HitResult> HitTest(engine::Vector2 pixel) const override;
   TrackingState GetTrackingState() const override;
@@ -126,6 +133,7 @@ class SimulatedTrackingService final : public TrackingService {
   Pose phonePose_;
   Pose framePose_;
   bool hasFrame_ = false;
+  double pathLength_ = 0.0;
   SceneMesh sceneMesh_;
   std::vector<engine::LogLine> log_;
 };

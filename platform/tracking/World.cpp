@@ -200,6 +200,27 @@ void ReadAr(Section s, World& w) {
   s.Finish();
 }
 
+void ReadNoise(Section s, World& w) {
+  TrackingNoise& n = w.noise;
+  if (const json* v = s.Find("seed")) n.seed = static_cast<std::uint32_t>(ReadInt(*v, s.field("seed"), 0, 2147483647));
+  struct Amount {
+    const char* key;
+    float* value;
+    double most;
+    const char* what;
+  };
+  const Amount amounts[] = {
+      {"hitJitter", &n.hitJitter, 1.0, "between 0 and 1 metre"},
+      {"planeTilt", &n.planeTilt, 45.0, "between 0 and 45 degrees"},
+      {"headingJitter", &n.headingJitter, 180.0, "between 0 and 180 degrees"},
+      {"driftPerMetre", &n.driftPerMetre, 0.1, "between 0 and 0.1 metres a metre"},
+  };
+  for (const Amount& a : amounts)
+    if (const json* v = s.Find(a.key))
+      *a.value = static_cast<float>(ReadNumberIn(*v, s.field(a.key), 0, a.most, false, a.what));
+  s.Finish();
+}
+
 WorldPlane ReadPlane(Section s) {
   WorldPlane wp;
   const std::string id = ReadString(s.Require("id"), s.field("id"));
@@ -242,6 +263,7 @@ World ReadWorld(const json& root, std::string_view name) {
     n.Finish();
   }
   if (const json* v = s.Find("ar")) ReadAr(Section(*v, "ar"), w);
+  if (const json* v = s.Find("noise")) ReadNoise(Section(*v, "noise"), w);
   const json& planes = s.Require("planes");
   if (!planes.is_array()) Fail("planes", "expected an array, " + Got(planes));
   std::map<std::string, size_t> seen;

@@ -27,6 +27,8 @@
 //                  cameraPermissionDenied | deviceNotCompatible | serviceTooOld | serviceNotInstalled |
 //                  configurationNotSupported | other
 //     },
+//     "noise":    { "seed": 7, "hitJitter": 0.015, "planeTilt": 1.0,  a real phone's errors, all 0 (off)
+//                   "headingJitter": 3.0, "driftPerMetre": 0.002 },  by default: see TrackingNoise.h
 //     "planes": [ { "id": "floor", "kind": "floor" | "table" | "wall",
 //                   "discoveredAt": 1.5,                         seconds after the session first runs
 //                   "vertices": [[x, y, z], ...] } ]             tracking space, at least 3
@@ -48,6 +50,7 @@
 #include "tracking/Plane.h"
 #include "tracking/Pose.h"
 #include "tracking/Status.h"
+#include "tracking/TrackingNoise.h"
 
 namespace tracking {
 
@@ -88,6 +91,7 @@ struct World {
   WorldLocation location;
   bool networkReachable = true;
   WorldDevice device;
+  TrackingNoise noise;
   std::vector<WorldPlane> planes;
 
   // Reads a world file; the message names the path as given.

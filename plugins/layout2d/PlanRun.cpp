@@ -43,7 +43,10 @@ PlanRun::PlanRun(const std::vector<PlanPoint>& points) {
   points_.reserve(points.size());
   for (const PlanPoint& p : points) points_.push_back({p.x, p.y});
   for (size_t k = 0; k + 1 < points.size(); ++k)
-    segments_.push_back({points[k].name, engine::KindOfTool(points[k].name), points_[k], points_[k + 1]});
+  {
+    const engine::ToolTraits& traits = engine::ToolTraits::Of(points[k].name);
+    segments_.push_back({points[k].name, traits.kind, &traits, points_[k], points_[k + 1]});
+  }
 
   Vec2 sum;
   for (Vec2 p : points_) sum = sum + p;

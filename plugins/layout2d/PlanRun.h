@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ToolKind.h"
+#include "engine/ToolTraits.h"
 #include "layout2d/PlanPoint.h"
 #include "layout2d/Vec2.h"
 
@@ -20,6 +20,7 @@ namespace layout2d {
 struct PlanSegment {
   std::string name;
   engine::ToolKind kind = engine::ToolKind::Wall;
+  const engine::ToolTraits* traits = &engine::ToolTraits::Of("墙");
   Vec2 a;  // plan metres
   Vec2 b;
   double Length() const { return (b - a).Length(); }

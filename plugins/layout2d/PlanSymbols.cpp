@@ -10,15 +10,12 @@
 
 namespace layout2d {
 
+using engine::PlanSymbol;
 using engine::ToolKind;
 
 namespace {
 
 void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
-
-bool IsGlass(ToolKind k) {
-  return k == ToolKind::GlassSingleDoor || k == ToolKind::GlassDoubleDoor || k == ToolKind::GlassSlidingDoor;
-}
 
 constexpr double kRailingPostSpacing = 1.0;  // metres
 constexpr int kMaxRailingPosts = 500;
@@ -130,47 +127,44 @@ void PlanSymbols::Walls(const PlanRun& run) {
 void PlanSymbols::Openings(const PlanRun& run) {
   const double thin = style_.thinLine;
   for (size_t i = 0; i < run.segments().size(); ++i) {
-    const ToolKind kind = run.segments()[i].kind;
-    if (kind == ToolKind::Wall || kind == ToolKind::Unknown) continue;
+    const engine::ToolTraits& traits = *run.segments()[i].traits;
+    if (traits.symbol == PlanSymbol::WallBand || traits.symbol == PlanSymbol::None) continue;
     const SegmentFrame f(run, i, fit_, PlanStyle::kWallThickness);
     if (f.length <= 0.0) continue;
     const double t = f.thickness;
     const double L = f.length;
-    const bool glass = IsGlass(kind);
-    switch (kind) {
-      case ToolKind::Wall:
-      case ToolKind::Unknown:
+    const bool glass = traits.glazed;
+    switch (traits.symbol) {
+      case PlanSymbol::WallBand:
+      case PlanSymbol::None:
         break;
-      case ToolKind::GlassWall:
+      case PlanSymbol::GlassBand:
         Band(f, -t / 4, t / 4, PlanStyle::kGlass);
         Line(f.At(0, -t / 4), f.At(L, -t / 4), thin, PlanStyle::kGlassEdge);
         Line(f.At(0, t / 4), f.At(L, t / 4), thin, PlanStyle::kGlassEdge);
         break;
-      case ToolKind::DoorOpening:
+      case PlanSymbol::Gap:
         Jambs(f);
         break;
       // Leaves hinge on the wall's inside face and open into the room.
-      case ToolKind::SingleDoor:
-      case ToolKind::GlassSingleDoor:
+      case PlanSymbol::SingleLeaf:
         Jambs(f);
         SwingArc(f.At(0, t / 2), f.u, f.n, L);
         Leaf(f, f.At(0, t / 2), f.u, L, glass);
         break;
-      case ToolKind::DoubleDoor:
-      case ToolKind::GlassDoubleDoor:
+      case PlanSymbol::DoubleLeaf:
         Jambs(f);
         SwingArc(f.At(0, t / 2), f.u, f.n, L / 2);
         SwingArc(f.At(L, t / 2), f.u * -1.0, f.n, L / 2);
         Leaf(f, f.At(0, t / 2), f.u, L / 2, glass);
         Leaf(f, f.At(L, t / 2), f.u * -1.0, L / 2, glass);
         break;
-      case ToolKind::SlidingDoor:
-      case ToolKind::GlassSlidingDoor:
+      case PlanSymbol::SlidingLeaves:
         Jambs(f);
         SlidingLeaf(f, 0.0, L * 0.55, t * 0.17, glass);
         SlidingLeaf(f, L * 0.45, L, -t * 0.17, glass);
         break;
-      case ToolKind::RollingDoor: {
+      case PlanSymbol::Shutter: {
         Jambs(f);
         const double dashes[] = {style_.unit * 1.2, style_.unit * 0.7};
         cairo_set_dash(cr_, dashes, 2, 0.0);
@@ -178,19 +172,19 @@ void PlanSymbols::Openings(const PlanRun& run) {
         cairo_set_dash(cr_, nullptr, 0, 0.0);
         break;
       }
-      case ToolKind::Window:
+      case PlanSymbol::WindowLines:
         Jambs(f);
         Band(f, -t / 2, t / 2, PlanStyle::kPaper);
         for (double d : {-t / 2, 0.0, t / 2}) Line(f.At(0, d), f.At(L, d), thin, PlanStyle::kInk);
         break;
-      case ToolKind::FrenchWindow:
+      case PlanSymbol::FrenchWindowLines:
         Jambs(f);
         Band(f, -t / 2, t / 2, PlanStyle::kPaper);
         Band(f, -t / 8, t / 8, PlanStyle::kGlass);
         for (double d : {-t / 2, t / 2}) Line(f.At(0, d), f.At(L, d), thin, PlanStyle::kInk);
         for (double d : {-t / 8, t / 8}) Line(f.At(0, d), f.At(L, d), style_.hairLine, PlanStyle::kGlassEdge);
         break;
-      case ToolKind::Railing: {
+      case PlanSymbol::RailingPosts: {
         Line(f.At(0, 0), f.At(L, 0), thin * 1.3, PlanStyle::kInk);
         const double metres = run.segments()[i].Length();
         const int gaps = std::clamp(static_cast<int>(std::ceil(metres / kRailingPostSpacing)), 1, kMaxRailingPosts);
@@ -203,7 +197,7 @@ void PlanSymbols::Openings(const PlanRun& run) {
         cairo_fill(cr_);
         break;
       }
-      case ToolKind::Floor:
+      case PlanSymbol::FloorEdge:
         Line(f.a, f.b, style_.hairLine, PlanStyle::kDimension);
         break;
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -11,7 +13,11 @@
 
 #include "LayoutBuilder.h"
 #include "quantities/LayoutQuantities.h"
+#include "quantities/Report.h"
+#include "quantities/ReportJson.h"
+#include "quantities/ReportMarkdown.h"
 #include "quantities/SunlightAnalysis.h"
+#include "quantities/SunlightTable.h"
 #include "quantities/TextFormat.h"
 
 using namespace quantities;
@@ -159,4 +165,46 @@ TEST(Sunlight, RoomTotalIsTheUnionOfItsWindows) {
   EXPECT_EQ(r.rooms[0].windows, 2);
   EXPECT_EQ(r.rooms[0].days[0].minutes, 480);
   EXPECT_EQ(r.rooms[0].days[0].pass, true);
+}
+
+// A free-standing wall 1.5 m in front of a south window hides the sun around
+// noon and gives it back: two spells, 08:00 to the shade and from it to
+// 16:00, the shade centred on apparent noon as the layout is symmetric. Each
+// format lists both spells, not one 08:00-16:00 that would claim the shade.
+TEST(Sunlight, EverySpellOfSunIsKept) {
+  LayoutBuilder b = RoomWithSouthWall("窗");
+  b.NextGroup().Add("墙", {1.5f, -1.5f}, {2.5f, -1.5f});
+  const SunlightResult r = Analyse(b, 0);
+  ASSERT_EQ(r.windows.size(), 1u);
+  const DaySun& dahan = r.windows[0].days[0];
+  ASSERT_EQ(dahan.spans.size(), 2u) << SunlightTable::Spans(dahan, "-", " ");
+  EXPECT_EQ(dahan.spans.front().first, 8 * 60);
+  EXPECT_EQ(dahan.spans.back().end, 16 * 60);
+  const int shadeFrom = dahan.spans[0].end, shadeTo = dahan.spans[1].first;
+  EXPECT_GT(shadeTo - shadeFrom, 20);
+  EXPECT_NEAR((shadeFrom + shadeTo) / 2.0, 12 * 60, 1.5);
+  EXPECT_EQ(dahan.minutes, (dahan.spans[0].end - dahan.spans[0].first) + (dahan.spans[1].end - dahan.spans[1].first));
+  ASSERT_EQ(r.rooms.size(), 1u);
+  EXPECT_EQ(r.rooms[0].days[0].spans, dahan.spans);
+
+  // The same spells in the CSV, the JSON and the Markdown.
+  const std::string first = TextFormat::Clock(shadeFrom), second = TextFormat::Clock(shadeTo);
+  Header header;
+  header.name = "样板间";
+  header.latitude = static_cast<float>(kLatitude);
+  header.longitude = static_cast<float>(kLongitude);
+  header.dateTime = "2026-03-01 10:00:00";
+  const Report report = Report::Build(header, b.lines(), {});
+  const std::string csv = SunlightTable::Csv(report);
+  EXPECT_NE(csv.find(",08:00-" + first + " " + second + "-16:00\n"), std::string::npos) << csv;
+  const std::string markdown = ReportMarkdown::Write(report);
+  EXPECT_NE(markdown.find("08:00–" + first + ", " + second + "–16:00"), std::string::npos) << markdown;
+  const nlohmann::json json = nlohmann::json::parse(ReportJson::Write(report));
+  const nlohmann::json expected = nlohmann::json::parse(R"([{"from":"08:00","to":")" + first + R"("},{"from":")" +
+                                                        second + R"(","to":"16:00"}])");
+  bool found = false;
+  for (const auto& room : json["rooms"])
+    if (room.contains("sunlight"))
+      for (const auto& window : room["sunlight"]["windows"]) found = found || window["days"][0]["spans"] == expected;
+  EXPECT_TRUE(found) << json.dump(1);
 }

@@ -106,6 +106,12 @@ std::vector<BadWorld> BadWorlds() {
       {"session failure unknown", WorldText(R"("ar": {"session": {"resume": "crash"}}, )"),
        "ar.session.resume: unknown value 'crash'"},
       {"section not an object", WorldText(R"("ar": {"session": []}, )"), "ar.session: expected an object, got array"},
+      {"unknown noise key", WorldText(R"("noise": {"seed": 7, "hitJiter": 0.01}, )"), "noise.hitJiter: unknown field"},
+      {"negative jitter", WorldText(R"("noise": {"hitJitter": -0.01}, )"),
+       "noise.hitJitter: must be between 0 and 1 metre, got -0.01"},
+      {"noise seed a fraction", WorldText(R"("noise": {"seed": 1.5}, )"), "noise.seed: expected an integer, got number"},
+      {"tilt beyond reason", WorldText(R"("noise": {"planeTilt": 90}, )"),
+       "noise.planeTilt: must be between 0 and 45 degrees, got 90"},
       {"a number too large for a double", WorldText(R"("location": {"altitude": 1e400}, )"),
        "(document): not valid JSON (a number out of range)"},
   };
@@ -139,8 +145,19 @@ TEST(WorldParse, LeftOutSectionsTakeTheSucceedingDefaults) {
   EXPECT_EQ(w.device.createFailure, SessionFailure::None);
   EXPECT_EQ(w.device.configureFailure, SessionFailure::None);
   EXPECT_EQ(w.device.resumeFailure, SessionFailure::None);
+  EXPECT_FALSE(w.noise.any()) << "a perfect phone unless the file says otherwise";
   ASSERT_EQ(w.planes.size(), 1u);
   EXPECT_EQ(w.planes[0].plane.id, "floor");
+}
+
+TEST(WorldParse, TheNoiseSectionIsReadWhole) {
+  World w = MustParse(WorldText(
+      R"("noise": {"seed": 7, "hitJitter": 0.015, "planeTilt": 1.0, "headingJitter": 3.0, "driftPerMetre": 0.002}, )"));
+  EXPECT_EQ(w.noise.seed, 7u);
+  EXPECT_FLOAT_EQ(w.noise.hitJitter, 0.015f);
+  EXPECT_FLOAT_EQ(w.noise.planeTilt, 1.0f);
+  EXPECT_FLOAT_EQ(w.noise.headingJitter, 3.0f);
+  EXPECT_FLOAT_EQ(w.noise.driftPerMetre, 0.002f);
 }
 
 TEST(WorldParse, AnEmptyPlaneListIsAWorldWithoutPlanes) {

@@ -4,6 +4,7 @@
 // window.halvornPhone moves it: setPose([x, y, z], {x, y, z, w}) in WebXR space.
 import { XRDevice } from 'iwer';
 import { SyntheticEnvironmentModule } from '@iwer/sem';
+import { installPhoneNoise } from './phone-noise.mjs';
 
 const PHONE = {
   name: 'Emulated AR phone',
@@ -19,7 +20,8 @@ const PHONE = {
 };
 
 // options: room (a synthetic environment), fovyDegrees, features and modes
-// (to leave some out), refuse (the user refuses the session).
+// (to leave some out), refuse (the user refuses the session), noise (the
+// world file's noise section: phone-noise.mjs says what of it applies).
 window.installHalvornPhone = (options) => {
   const config = {
     ...PHONE,
@@ -58,4 +60,5 @@ window.installHalvornPhone = (options) => {
       device.quaternion.set(q.x, q.y, q.z, q.w);
     },
   };
+  if (options.noise) installPhoneNoise(options.noise, window.halvornPhone);
 };

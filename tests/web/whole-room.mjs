@@ -85,8 +85,10 @@ const storedFiles = (page) => page.evaluate(async () => {
 });
 
 // One test file each (they then run side by side): the whole room on a
-// phone with `phone`'s options (emulated-phone.mjs).
-export function wholeRoomTest(title, phone) {
+// phone with `phone`'s options (emulated-phone.mjs). untilSaved: stop once
+// the layout is saved (the 3D view and the reopening do not depend on how
+// the phone found its surfaces).
+export function wholeRoomTest(title, phone, { untilSaved = false } = {}) {
   before(async () => {
     if (missing) return;
     served = await startServer();
@@ -114,12 +116,17 @@ export function wholeRoomTest(title, phone) {
         await startAr(page);
       });
       let table = null;
+      let saved = false;
       for (const step of JSON.parse(readFileSync(SCENARIO, 'utf8')).steps) {
+        if (untilSaved && saved) break;
         // The measuring screen with the whole room: its table, as the Linux demo prints it.
         if (step.press === 'LayoutButton') table = await page.evaluate(() => window.halvorn.segmentTable());
         try {
-          if (step.shot) writeFileSync(join(SHOTS, step.shot + '.png'), await page.screenshot());
+          if (step.shot) {
+            if (!untilSaved) writeFileSync(join(SHOTS, step.shot + '.png'), await page.screenshot());
+          }
           else await player.play(step);
+          if (step.expectText === '文件成功保存至系统相簿！') saved = true;
           if (step.waitGone === '正在获取位置信息…') await editAddress(page, player);
         } catch (e) {
           writeFileSync(join(SHOTS, 'failed.png'), await page.screenshot());
@@ -144,6 +151,7 @@ export function wholeRoomTest(title, phone) {
       for (const line of page.log) assert.ok(!line.includes(KEY), `the key is logged: ${line}`);
 
       // One layout file in the private file system, named 客厅, with the address.
+      await page.evaluate(() => window.halvorn.store.flushed());
       const files = await storedFiles(page);
       const layouts = Object.keys(files).filter((n) => n.endsWith('.yxml'));
       assert.equal(layouts.length, 1, Object.keys(files).join(', '));

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "device/SimulatedPhone.h"
+#include "engine/Runtime.h"
 #include "tracking/TrackingService.h"
 #include "tracking/World.h"
 
@@ -10,6 +11,7 @@ namespace scenario {
 
 void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
   phone.SetScreenSize(world.screenWidth, world.screenHeight);
+  phone.device().runtime().screen().pixelsPerPoint = world.pixelsPerPoint;
   phone.SetCompassHeadings(world.trueHeading, world.trueHeading);
   // The compass turns with the phone the current tracking service reports.
   phone.simulatedCompass().SetTurnSource([] {

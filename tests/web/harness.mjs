@@ -117,6 +117,11 @@ export function lookRotation(from, at) {
   return { x: (m02 + m20) / s, y: (m12 + m21) / s, z: 0.25 * s, w: (m10 - m01) / s };
 }
 
+// The longest real time a wait for the app's clock may take: on a machine
+// whose cores are all busy, the software GPU draws the sunlit 3D view at a
+// frame or two a second.
+const APP_WAIT_MS = 300000;
+
 const toXr = ([x, y, z]) => [x, y, -z];
 
 export class Player {
@@ -134,7 +139,7 @@ export class Player {
     // An app that has ended runs no more frames.
     await until(this.page, ([t, n]) => window.halvorn.state.ended ||
       (window.halvorn.state.appTime >= t && window.halvorn.state.frames >= n),
-      [appTime + seconds, count + frames], 120000);
+      [appTime + seconds, count + frames], APP_WAIT_MS);
   }
 
   async look(from, at, seconds) {
@@ -220,7 +225,7 @@ export class Player {
     const ok = await until(this.page, ([t, want, end]) => {
       const now = window.halvorn.visibleTexts().includes(t) === want;
       return now ? 'yes' : window.halvorn.state.appTime > end ? 'no' : false;
-    }, [text, shown, (await this.page.evaluate(() => window.halvorn.state.appTime)) + seconds + 0.1], 120000);
+    }, [text, shown, (await this.page.evaluate(() => window.halvorn.state.appTime)) + seconds + 0.1], APP_WAIT_MS);
     if (ok !== 'yes') throw new Error(`"${text}" ${shown ? 'did not show' : 'did not go'} within ${seconds} s of the app's time`);
   }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 
+#include "device/LocalClock.h"
 #include "device/BannerAds.h"
 #include "geo/Inputs.h"
 #include "layout/LayoutDraw2D.h"
@@ -161,7 +162,15 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   engine::Runtime rt;
   device::SimulatedPhone phone(rt);
   phone.SetPersistentDataPath(data);
-  scenario::ApplyWorld(*world.world, phone);
+  // The phone's clock keeps the room's zone for this run only.
+  struct ZoneBack {
+    ~ZoneBack() { device::LocalClock::SetFixedZone(std::nullopt); }
+  } zoneBack;
+  if (!scenario::ApplyWorld(*world.world, phone)) {
+    err << "halvorn demo: " << worldPath << ": clock.timeZone: no time zone named '" << world.world->timeZone
+        << "' in the tz database\n";
+    return 2;
+  }
   tracking::SimulatedTrackingService service(*world.world);
   tracking::TrackingService::SetCurrent(&service);
   RegisterPlugins(phone.flash(), album);

@@ -28,25 +28,28 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // The sun of that local time as a directional light at the builder's sun
-// distance, shining at the model's centre.
-engine::GameObject* MakeSun(const LayoutDraw3D& builder, const device::LocalClock& zone,
-                            std::chrono::year_month_day date, std::chrono::minutes clock, std::ostream& out) {
-  const auto utc = zone.ToUtc(std::chrono::local_days{date} + clock);
+// distance, shining at the model's centre; none when the sun is down then.
+engine::GameObject* MakeSun(const LayoutDraw3D& builder, const SunTime& time, std::chrono::minutes clock) {
+  const auto utc = time.ToUtc(std::chrono::local_days{time.Day()} + clock);
   const float r = builder.sunPos[0].magnitude();
   const engine::Vector3 at = CelestialCoordinates::CalcSunPosition(builder.longitude, builder.latitude, r, utc);
+  if (at.y <= 0.0f) return nullptr;
   engine::GameObject* sun = engine::CreateObject("Sun");
   sun->transform()->SetLocalPosition(LayoutDraw3D::SunInStage(at));
   sun->transform()->LookAt(engine::Vector3::zero());
   sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
-  if (at.y < 0) out << "The sun is below the horizon at that time; the light shines from below.\n";
   return sun;
 }
 
 }  // namespace
 
 int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) {
-  const std::optional<SunTime> time = ParseSunTime("model", options.sun, options.date, options.tz, err);
+  std::optional<SunTime> time = ParseSunTime("model", options.sun, options.date, options.tz, err);
   if (!time) return 2;
+  if (!time->clock && (!options.date.empty() || !options.tz.empty()))
+    err << "halvorn model: " << (options.date.empty() ? "--tz" : options.tz.empty() ? "--date" : "--date and --tz")
+        << " without --sun: the model gets no sun, so " << (options.date.empty() || options.tz.empty() ? "it does" : "they do")
+        << " nothing\n";
   std::string error;
   std::optional<LayoutFileInput> layout = LayoutFileInput::Read(options.input, error);
   if (!layout) {
@@ -54,6 +57,7 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
     return 1;
   }
 
+  time->longitude = layout->header.longitude;
   engine::Runtime rt;
   RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden
   layout->FillCollection();
@@ -72,9 +76,8 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
   rt.Step(kFrame);
 
   std::vector<const engine::GameObject*> roots{builder->parent->gameObject()};
-  if (time->clock) {
-    roots.push_back(MakeSun(*builder, time->zone, time->Day(), *time->clock, out));
-  }
+  const engine::GameObject* sun = time->clock ? MakeSun(*builder, *time, *time->clock) : nullptr;
+  if (sun) roots.push_back(sun);
   const bool written = exporter::WriteGltf(roots, options.output, error);
   const int segments = Halvorn::Global::linesManager.Count();
   const int pieces = builder->parent->childCount();
@@ -85,8 +88,8 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
   }
   out << "Wrote " << options.output << ": " << segments << " segments, " << pieces << " objects under the model root";
   if (time->clock)
-    out << ", with the sun at " << options.sun << " on " << DateText(time->Day()) << " in "
-        << time->zone.zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "");
+    out << (sun ? ", with the sun at " : ", without a sun: the sun is down at ") << options.sun << " on "
+        << DateText(time->Day()) << ", " << time->ClockText() << (options.tz.empty() ? " (--tz chooses a zone)" : "");
   out << "\n";
   return 0;
 }
@@ -101,9 +104,9 @@ void AddModelCommand(CLI::App& app, ChosenCommand& chosen) {
         const std::string ext = std::filesystem::path(path).extension().string();
         return ext == ".gltf" || ext == ".glb" ? "" : "the output must end in .gltf or .glb";
       });
-  model->add_option("--sun", options->sun, "Add the sun at this local time (HH:MM) as a directional light");
-  model->add_option("--date", options->date, "Day of the sun (YYYY-MM-DD; default: today in that zone)");
-  model->add_option("--tz", options->tz, "Time zone of --sun, e.g. Asia/Shanghai (default: this machine's)");
+  model->add_option("--sun", options->sun, "Add the sun at this time (HH:MM) as a directional light, local solar time at the layout's place unless --tz names a zone");
+  model->add_option("--date", options->date, "Day of the sun (YYYY-MM-DD; default: today there); needs --sun");
+  model->add_option("--tz", options->tz, "Time zone of --sun and --date, e.g. Asia/Shanghai (default: local solar time from the layout's longitude)");
   model->callback([&chosen, options] { chosen = [options] { return RunModel(*options, std::cout, std::cerr); }; });
 }
 

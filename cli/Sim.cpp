@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "device/LocalClock.h"
 #include "device/BannerAds.h"
 #include "device/Environment.h"
 #include "device/Settings.h"
@@ -69,7 +70,15 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   engine::Runtime rt;
   device::SimulatedPhone phone(rt);
   phone.SetPersistentDataPath(data);
-  scenario::ApplyWorld(*world.world, phone);
+  // The phone's clock keeps the room's zone for this run only.
+  struct ZoneBack {
+    ~ZoneBack() { device::LocalClock::SetFixedZone(std::nullopt); }
+  } zoneBack;
+  if (!scenario::ApplyWorld(*world.world, phone)) {
+    err << "halvorn sim: " << worldPath << ": clock.timeZone: no time zone named '" << world.world->timeZone
+        << "' in the tz database\n";
+    return 2;
+  }
   tracking::SimulatedTrackingService service(*world.world);
   tracking::TrackingService::SetCurrent(&service);
 

@@ -49,18 +49,15 @@ void PlaceCamera(CameraRotateAround& camera, const OrbitPose& pose) {
 }
 
 // Stops the sun's walk through the day and puts it at that local time.
-// False when the sun is below the horizon then.
-bool FixSun(LayoutDraw3D& builder, const device::LocalClock& zone, std::chrono::year_month_day date,
-            std::chrono::minutes clock) {
+// False when the sun is below the horizon then: the view shows the room by
+// sky light alone, as the app does after sunset.
+bool FixSun(LayoutDraw3D& builder, const SunTime& time, std::chrono::minutes clock) {
   builder.CancelInvoke("SunLightMonitor");
   if (!builder.sun) return false;
-  const auto utc = zone.ToUtc(std::chrono::local_days{date} + clock);
+  const auto utc = time.ToUtc(std::chrono::local_days{time.Day()} + clock);
   const float r = builder.sunPos[0].magnitude();
   const engine::Vector3 sky = CelestialCoordinates::CalcSunPosition(builder.longitude, builder.latitude, r, utc);
-  const engine::Vector3 at = LayoutDraw3D::SunInStage(sky);
-  engine::Transform* t = builder.sun->transform();
-  t->SetLocalPosition(at);
-  if (at.sqrMagnitude() > 0.0f) t->SetLocalRotation(engine::Quaternion::LookRotation(-at));
+  builder.PlaceSun(sky);
   return sky.y > 0.0f;
 }
 
@@ -90,7 +87,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
-  const std::optional<SunTime> time = ParseSunTime("view", options.sun, options.date, options.tz, err);
+  std::optional<SunTime> time = ParseSunTime("view", options.sun, options.date, options.tz, err);
   if (!time) return 2;
   int width = 0, height = 0;
   if (!ParseSize(options.size, width, height)) {
@@ -109,6 +106,7 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn view: " << error << "\n";
     return 1;
   }
+  time->longitude = layout->header.longitude;
   std::unique_ptr<render::OffscreenRenderer> renderer = render::OffscreenRenderer::Create(error);
   if (!renderer) {
     err << "halvorn view: cannot draw: " << error << "\n";
@@ -134,10 +132,7 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   view->On3D();
   rt.Step(kFrame);
   const std::chrono::year_month_day day = time->Day();
-  const bool daylight = FixSun(*builder, time->zone, day, time->clock.value_or(std::chrono::hours(12)));
-  // At night the view shows the model in the environment lights, as the
-  // sunlight button does.
-  if (!daylight) builder->OnSunShineAnalyze();
+  const bool daylight = FixSun(*builder, *time, time->clock.value_or(std::chrono::hours(12)));
   if (pose && builder->localCamera) PlaceCamera(*builder->localCamera, *pose);
   rt.Step(kFrame);
 
@@ -154,9 +149,9 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   out << "Wrote " << options.output << " (" << width << " x " << height << "): " << segments << " segments, "
-      << (daylight ? "the sun at " : "the sun below the horizon at ") << options.sun << " on " << DateText(day)
-      << " in " << time->zone.zoneName() << (options.tz.empty() ? " (this machine's zone; --tz chooses another)" : "")
-      << "\n";
+      << (daylight ? "the sun at " : "the sun is down at ") << (options.sun.empty() ? "12:00" : options.sun) << " on "
+      << DateText(day) << ", " << time->ClockText() << (options.tz.empty() ? " (--tz chooses a zone)" : "")
+      << (daylight ? "" : ": the room is drawn by sky light") << "\n";
   return 0;
 }
 
@@ -166,9 +161,9 @@ void AddViewCommand(CLI::App& app, ChosenCommand& chosen) {
       "view", "Draw the 3D view of a saved layout as a PNG, with the sun and its shadows at a time of day (needs EGL)");
   view->add_option("FILE", options->input, "Layout file (.yxml)")->required();
   view->add_option("-o,--output", options->output, "PNG file to write")->required();
-  view->add_option("--sun", options->sun, "Local time of the sun, HH:MM (default 12:00)");
-  view->add_option("--date", options->date, "Day of the sun (YYYY-MM-DD; default: today in that zone)");
-  view->add_option("--tz", options->tz, "Time zone of --sun, e.g. Asia/Shanghai (default: this machine's)");
+  view->add_option("--sun", options->sun, "Time of the sun, HH:MM (default 12:00), local solar time at the layout's place unless --tz names a zone");
+  view->add_option("--date", options->date, "Day of the sun (YYYY-MM-DD; default: today there)");
+  view->add_option("--tz", options->tz, "Time zone of --sun and --date, e.g. Asia/Shanghai (default: local solar time from the layout's longitude)");
   view->add_option("--size", options->size, "Picture size WIDTHxHEIGHT (default: the phone's screen, 1080x2340)");
   view->add_option("--orbit", options->orbit,
                    "Orbit camera YAW,PITCH,DISTANCE: degrees about the vertical, degrees down, metres from the "

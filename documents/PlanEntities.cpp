@@ -204,14 +204,7 @@ std::vector<std::string> PlanEntities::Layers() {
   return {kWalls, kGlassWalls, kRailings, kDoors, kWindows, kDimensions, kRooms, kNorth};
 }
 
-std::string PlanEntities::RunName(const quantities::Report& report, int number) {
-  bool closed = false;
-  for (const RoomQuantities& r : report.rooms)
-    if (r.number == number) closed = r.closed;
-  if (!closed) return "线段" + std::to_string(number);
-  if (report.ClosedRooms() == 1 && !report.header.name.empty()) return report.header.name;
-  return "房间" + std::to_string(number);
-}
+std::string PlanEntities::RunName(const quantities::Report& report, int number) { return report.RunName(number); }
 
 PlanEntities PlanEntities::Of(const quantities::Report& report) {
   PlanEntities out;

@@ -1,5 +1,6 @@
 #include "documents/SunPathChart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -43,6 +44,20 @@ SunPathChart::SunPathChart(const quantities::Report& report) : place_(report.sun
     if (fresh) facings_.push_back({static_cast<double>(key), {}});
     facings_[it->second].windows.push_back(std::to_string(w.room) + "-" + std::to_string(w.window));
   }
+  // The axis holds every day's sunrise and sunset.
+  int rise = 24 * 60, set = 0;
+  for (const ChartDay& d : days_) {
+    const auto& samples = quantities::SunPath(place_, quantities::SunlightDay::Chosen(d.date)).samples();
+    for (int m = 0; m < static_cast<int>(samples.size()); ++m) {
+      if (samples[m].altitude <= 0.0) continue;
+      rise = std::min(rise, m);
+      set = std::max(set, m + 1);
+    }
+  }
+  if (set > rise) {
+    firstMinute_ = rise / 60 * 60;
+    endMinute_ = std::min(24 * 60, (set + 59) / 60 * 60);
+  }
 }
 
 double SunPathChart::KeepHeight() const { return kLegendHeight + kPlotHeight + kAxisHeight + kStripHeight; }
@@ -52,7 +67,8 @@ void SunPathChart::Draw(ReportPages& pages) const {
   layout2d::TextPainter& text = pages.text();
   const double x0 = pages.left() + kAxisWidth, x1 = pages.right() - 4.0;
   const double top = pages.y() + kLegendHeight, bottom = top + kPlotHeight;
-  auto X = [&](double minute) { return x0 + (minute - kFirstMinute) / (kEndMinute - kFirstMinute) * (x1 - x0); };
+  const int firstMinute = firstMinute_, endMinute = endMinute_;  // the axis
+  auto X = [&](double minute) { return x0 + (minute - firstMinute) / (endMinute - firstMinute) * (x1 - x0); };
   auto Y = [&](double altitude) { return bottom - altitude / 90.0 * kPlotHeight; };
 
   // Legend above the plot.
@@ -80,7 +96,7 @@ void SunPathChart::Draw(ReportPages& pages) const {
     cairo_stroke(cr);
     text.DrawAt(std::to_string(a) + "°", {x0 - 4.0, Y(a) - 5.5}, true, layout2d::PlanStyle::kDimension);
   }
-  for (int m = kFirstMinute; m <= kEndMinute; m += 120) {
+  for (int m = firstMinute; m <= endMinute; m += 120) {
     cairo_set_source_rgb(cr, 0.82, 0.82, 0.82);
     cairo_move_to(cr, X(m), top);
     cairo_line_to(cr, X(m), bottom);
@@ -118,7 +134,7 @@ void SunPathChart::Draw(ReportPages& pages) const {
       cairo_set_line_width(cr, width);
       cairo_stroke(cr);
     };
-    stroke(kFirstMinute - 30, kEndMinute + 30, 1.0);
+    stroke(std::max(0, firstMinute - 30), endMinute + 30, 1.0);
     if (days_[i].bandFirst >= 0) stroke(days_[i].bandFirst, days_[i].bandEnd, 2.6);
   }
   cairo_restore(cr);
@@ -147,9 +163,9 @@ void SunPathChart::Draw(ReportPages& pages) const {
       const double by = barTop + i * (barHeight + 0.6);
       SetColour(cr, kDayColours[i % 4]);
       int runStart = -1;
-      for (int m = kFirstMinute; m <= kEndMinute; ++m) {
+      for (int m = firstMinute; m <= endMinute; ++m) {
         bool front = false;
-        if (m < kEndMinute && m < static_cast<int>(samples.size())) {
+        if (m < endMinute && m < static_cast<int>(samples.size())) {
           const double off = std::remainder(samples[m].bearing - f.bearing, 360.0);
           front = samples[m].altitude > 0.0 && std::abs(off) < 90.0;
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The sun-path chart of a place: the sun's altitude against local apparent
-// solar time (04:00 to 20:00) on four days of the layout's year, the summer
+// solar time, from the earliest sunrise to the latest sunset of the days
+// drawn (to whole hours; the whole day under a midnight sun), on four days
+// of the layout's year, the summer
 // solstice (夏至), the spring equinox (春分), the Great Cold day (大寒) and
 // the winter solstice (冬至); the standard days' bands drawn bold. Below the
 // time axis, one strip per window facing: for each of the four days, the
@@ -27,8 +29,6 @@ struct ChartDay {
 
 class SunPathChart {
  public:
-  static constexpr int kFirstMinute = 4 * 60;
-  static constexpr int kEndMinute = 20 * 60;
   static constexpr double kLegendHeight = 22.0;  // points
   static constexpr double kPlotHeight = 210.0;
   static constexpr double kAxisHeight = 34.0;    // hours and the axis title under the plot
@@ -37,6 +37,9 @@ class SunPathChart {
   explicit SunPathChart(const quantities::Report& report);
 
   const std::vector<ChartDay>& days() const { return days_; }
+  // The time axis, minutes of apparent time: [firstMinute, endMinute).
+  int firstMinute() const { return firstMinute_; }
+  int endMinute() const { return endMinute_; }
   // Distinct window facings (whole degrees), each with the windows' names ("1-2").
   struct Facing {
     double bearing = 0.0;
@@ -53,6 +56,7 @@ class SunPathChart {
   quantities::SunPlace place_;
   std::vector<ChartDay> days_;
   std::vector<Facing> facings_;
+  int firstMinute_ = 4 * 60, endMinute_ = 20 * 60;
 };
 
 }  // namespace documents

@@ -2,6 +2,8 @@
 #include "DialogTemplate.h"
 #include "UiBuild.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/Layers.h"
 #include "engine/Light.h"
 #include "engine/Material.h"
+#include "engine/Mathf.h"
 #include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Primitives.h"
@@ -77,14 +80,14 @@ void BuildStage(GameObject* view, LayoutDraw3D* builder) {
 
   GameObject* ground = engine::CreateObject("Ground", stage->transform());
   ground->SetLayer(engine::LayerMask::Model);
-  ground->transform()->SetLocalPosition({0.0f, -0.003f, 0.0f});
+  ground->transform()->SetLocalPosition({0.0f, -0.02f, 0.0f});
   ground->transform()->SetLocalScale({10.0f, -0.005f, 10.0f});
   ground->AddComponent<engine::MeshFilter>()->mesh = engine::Primitives::CreateMesh(engine::PrimitiveType::Cube);
-  ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(NewMaterial("Ground", {0.80f, 0.85f, 0.78f, 1.0f}));
+  ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(NewMaterial("Ground", {0.60f, 0.70f, 0.55f, 1.0f}));
   builder->groundTransform = ground->transform();
 
   GameObject* sun = engine::CreateObject("Sun", stage->transform());
-  AddLight(sun, {1.0f, 0.95f, 0.84f, 1.0f}, 1.2f, engine::LightShadows::Soft);
+  AddLight(sun, {1.0f, 0.95f, 0.84f, 1.0f}, builder->sunIntensity, engine::LightShadows::Soft);
   builder->sun = sun;
 
   GameObject* env = engine::CreateObject("EnvLights", stage->transform());
@@ -111,6 +114,7 @@ void BuildSunControls(GameObject* view, LayoutDraw3D* builder) {
   GameObject* clock = ui::CreateUIObject("SunClock", view->transform());
   Layout(clock, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-420, -kHeaderHeight + 20}, {-210, -30});
   builder->sunShineAnalyzeText = CenteredLabel(clock, "05:00", 48, Color::white());
+  builder->sunShineAnalyzeText->outline = true;  // over sky, ground and model alike
 }
 
 struct BarButton {
@@ -147,7 +151,13 @@ engine::Template LayoutCameraTemplate(std::shared_ptr<engine::Texture2D> picture
   return engine::Template{"LayoutCamera", [picture](GameObject& root) {
     auto* camera = root.AddComponent<engine::Camera>();
     camera->targetTexture = picture;
-    camera->fieldOfView = 60.0f;
+    // At least 60 degrees up and down and 50 across: on a tall phone a
+    // 60-degree view is only 30 degrees wide, and a turned model's corners
+    // left the picture.
+    const engine::ScreenState& screen = root.runtime().screen();
+    const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
+    const float across = std::tan(25.0f * engine::Mathf::Deg2Rad) / std::max(aspect, 0.1f);
+    camera->fieldOfView = std::max(60.0f, 2.0f * std::atan(across) * engine::Mathf::Rad2Deg);
     camera->nearClipPlane = 0.1f;
     camera->depth = 1.0f;
     camera->cullingMask = 1 << engine::LayerMask::Model;

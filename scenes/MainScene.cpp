@@ -24,7 +24,9 @@
 #include "measure/AimPanel.h"
 #include "measure/CanvasManager.h"
 #include "measure/GosManager.h"
+#include "measure/MeasuringDraftKeeper.h"
 #include "measure/MenuPanel.h"
+#include "measure/ToolsLoader.h"
 #include "tracking/ARCameraRig.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -140,6 +142,14 @@ MainScene BuildMainScene(float fieldOfView) {
     if (engine::Transform* undo = menu->transform()->Find("UndoButton")) gos->undoButton = undo->gameObject();
     if (engine::Transform* redo = menu->transform()->Find("RedoButton")) gos->redoButton = redo->gameObject();
   }
+
+  auto* keeper = controller->AddComponent<MeasuringDraftKeeper>();
+  keeper->gosManager = scene.gosManager;
+  keeper->_canvas = canvasObject;
+  keeper->_dialog = DialogTemplate();
+  if (menu)
+    if (engine::Transform* loader = menu->transform()->Find("ToolsLoader"))
+      keeper->toolsLoader = loader->gameObject()->GetComponent<ToolsLoader>();
 
   rt.EndBuild();
   return scene;

@@ -63,7 +63,9 @@ bool WebApp::Boot(bool simulated, int width, int height, float fieldOfView, bool
       return false;
     }
     app->simulatedPhone_ = std::make_unique<device::SimulatedPhone>(app->runtime_);
-    scenario::ApplyWorld(*world.world, *app->simulatedPhone_);
+    if (!scenario::ApplyWorld(*world.world, *app->simulatedPhone_))
+      engine::Log::Error("halvorn: " + worldPath + ": clock.timeZone: the browser knows no zone '" +
+                         world.world->timeZone + "'; the clock keeps the browser's");
     fieldOfView = world.world->fieldOfView;
     app->simulated_ = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
     tracking::TrackingService::SetCurrent(app->simulated_.get());

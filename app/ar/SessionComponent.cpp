@@ -1,5 +1,7 @@
 #include "ar/SessionComponent.h"
 
+#include "model/Global.h"
+
 #include "common/Dialog.h"
 #include "device/Device.h"
 #include "device/Phone.h"
@@ -155,7 +157,44 @@ void SessionComponent::_DoQuit() {
 }
 
 void SessionComponent::_AppQuitOnEscape() {
-  if (runtime().input().GetKey(device::Device::kBackKey)) ScheduleQuit();
+  const engine::Input& input = runtime().input();
+  if (input.GetKey(device::Device::kBackKey)) BackKey(!input.GetKeyDown(device::Device::kBackKey));
+}
+
+void SessionComponent::BackKey(bool held) {
+  if (!Halvorn::Global::bUnsavedSegments) {
+    ScheduleQuit();  // each frame the key is held schedules one more, as before
+    return;
+  }
+  // A key still held after the question was answered with 取消 does not
+  // ask again; a new press does.
+  if (leaveQuestionOpen_ || held) return;
+  AskBeforeLeaving();
+}
+
+void SessionComponent::AskBeforeLeaving() {
+  if (!_canvas || !_dialog) {
+    // Nowhere to ask: the measured segments are worth more than the quit.
+    engine::Log::Error("SessionComponent: no canvas or dialog template to ask before leaving; the app stays");
+    return;
+  }
+  engine::GameObject* go = ui::OpenScreen(_dialog, *_canvas);
+  Dialog* dialog = go ? go->GetComponent<Dialog>() : nullptr;
+  if (!dialog) {
+    engine::Log::Error("SessionComponent: the dialog template has no Dialog");
+    return;
+  }
+  leaveQuestionOpen_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  dialog->OkEvent.Add([this, alive] {
+    if (alive.expired()) return;
+    leaveQuestionOpen_ = false;
+    _DoQuit();
+  });
+  dialog->CancelEvent.Add([this, alive] {
+    if (!alive.expired()) leaveQuestionOpen_ = false;
+  });
+  dialog->Show(kLeaveUnsavedQuestion, kTitle, Dialog::MB_OK | Dialog::MB_CANCEL);
 }
 
 void SessionComponent::Update() {

@@ -10,6 +10,10 @@
 // 0.5 s after the failure. Failures the component does not recognise are
 // logged as errors and leave its flags as they were.
 //
+// The back key ends the app (BackKey), but while segments are measured that
+// no saved layout holds (Global::bUnsavedSegments) it first asks, in the
+// app's dialog, "有未保存的测量，确定退出？": 确定 ends the app, 取消 stays.
+//
 // Uses tracking::TrackingService::Current() and device::Phone::Current().
 
 #include <memory>
@@ -29,6 +33,7 @@ class TrackingService;
 class SessionComponent : public engine::Component {
  public:
   static constexpr float kDelay = 0.5f;  // seconds from a failure to its dialog or quit
+  static constexpr const char* kLeaveUnsavedQuestion = "有未保存的测量，确定退出？";
 
   tracking::TrackingConfig Config;  // scene-set
   ui::Canvas* _canvas = nullptr;    // scene-set: where error dialogs open
@@ -51,11 +56,19 @@ class SessionComponent : public engine::Component {
   void ShowDialog();
   void _DoQuit();
   void _AppQuitOnEscape();
+  // The back-key rule, for every place a back key comes from: with nothing
+  // unsaved, the app ends 0.5 s later; with unsaved segments, the question
+  // opens (once: a press while it is open does nothing) unless `held` says
+  // the key is only still down from a press already handled.
+  void BackKey(bool held = false);
+  bool leaveQuestionOpen() const { return leaveQuestionOpen_; }
 
  private:
   tracking::TrackingService* Service() const;
   void ScheduleDialog(std::string message);
   void ScheduleQuit();
+  void AskBeforeLeaving();
+  bool leaveQuestionOpen_ = false;
 
   // Expires with the component: a permission answer that arrives later must not reach it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 
 #include "common/Dialog.h"
 #include "device/LocalClock.h"
+#include "storage/MeasuringDraft.h"
 #include "device/Phone.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -135,6 +136,11 @@ void LayoutDraw2D::save() {
     // as done only when both are stored, so a failed layout file keeps the
     // button for another try.
     const bool fileStored = SaveDataToLocal();
+    if (fileStored) {
+      // The segments are in a layout file now: the draft kept of them goes.
+      MeasuringDraft::Remove(device::Phone::Current().persistentDataPath());
+      Global::bUnsavedSegments = false;
+    }
     stored = stored && fileStored;
     bSaved = stored;
     engine::Transform* parent = transform()->parent();

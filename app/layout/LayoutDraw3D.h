@@ -86,6 +86,7 @@ class LayoutDraw3D : public engine::Component {
   engine::Transform* parent = nullptr;             // scene-set: the model root
   engine::Transform* groundTransform = nullptr;    // scene-set: scaled by CalcParams
   engine::GameObject* sun = nullptr;               // scene-set
+  float sunIntensity = 1.2f;                       // scene-set: of the sun's light while it is up
   engine::GameObject* envLights = nullptr;         // scene-set
   ui::Image* sunShineAnalyzeImage = nullptr;       // scene-set: icon of the sunlight button
   ui::Text* sunShineAnalyzeText = nullptr;         // scene-set: the sun clock
@@ -147,6 +148,11 @@ class LayoutDraw3D : public engine::Component {
   // the plan's north along +z: a half turn about y. The sun object and
   // whatever else lights the model from beside the root take this.
   static engine::Vector3 SunInStage(engine::Vector3 sky);
+  // The sun at a sky position of CelestialCoordinates (see SunInStage). A
+  // sun below the horizon gives no direct light (the model shows by sky
+  // light), and the sunlight button's icon shows it set.
+  void PlaceSun(engine::Vector3 sky);
+  static constexpr engine::Color kSunSetTint{0.45f, 0.47f, 0.55f, 1.0f};
 
   // Restarts the sun step when the view is shown again after the build.
   void OnEnable() override;
@@ -177,6 +183,4 @@ class LayoutDraw3D : public engine::Component {
   // Lintel and the two cylindrical jamb posts above a 2 m opening.
   void LintelWithPosts(engine::GameObject* group, float length);
   void StartSunStep();
-  // The sun at a sky position of sunPos (see SunInStage).
-  void PlaceSun(engine::Vector3 sky);
 };

@@ -1,10 +1,12 @@
 // The sun path of the 3D view: sixty positions from 05:00 to 19:45 local
 // time at the layout's place, stepped through every 0.15 s with a clock label.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "engine/GameObject.h"
+#include "engine/Light.h"
 #include "engine/Log.h"
 #include "engine/Quaternion.h"
 #include "engine/Resources.h"
@@ -63,9 +65,16 @@ Vector3 LayoutDraw3D::SunInStage(Vector3 sky) { return {-sky.x, sky.y, -sky.z}; 
 
 // The sun hangs beside the model root, under the unturned stage. The light
 // is also turned to shine at the parent's origin, as a directional light
-// shines along its +Z.
+// shines along its +Z. Below the horizon it lights nothing, so the model
+// shows by sky light; it fades out over the last few degrees, as at dusk.
 void LayoutDraw3D::PlaceSun(Vector3 sky) {
+  if (sunShineAnalyzeImage) sunShineAnalyzeImage->color = sky.y > 0.0f ? engine::Color::white() : kSunSetTint;
   if (!sun) return;
+  if (auto* light = sun->GetComponent<engine::Light>()) {
+    const float height = sky.magnitude() > 0.0f ? sky.y / sky.magnitude() : 0.0f;
+    const float up = std::clamp(height / 0.06f, 0.0f, 1.0f);
+    light->intensity = sunIntensity * up * up * (3.0f - 2.0f * up);
+  }
   const Vector3 localPosition = SunInStage(sky);
   engine::Transform* t = sun->transform();
   t->SetLocalPosition(localPosition);

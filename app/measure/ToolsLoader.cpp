@@ -146,3 +146,12 @@ void ToolsLoader::OnItemClickUp(engine::GameObject* go) {
 void ToolsLoader::OnItemClick(engine::GameObject* go) {
   if (ToolItem* item = go->GetComponent<ToolItem>()) SendMessageUpwards("SetSelectedTool", std::any(item->GetValue()));
 }
+
+bool ToolsLoader::Select(const std::string& toolName) {
+  for (const Tool& tool : resList) {
+    if (tool.name != toolName) continue;
+    SendMessageUpwards("SetSelectedTool", std::any(tool));
+    return true;
+  }
+  return false;
+}

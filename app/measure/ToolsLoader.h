@@ -66,6 +66,9 @@ class ToolsLoader : public engine::Component {
   void OnItemClickUp(engine::GameObject* go);
   // A click on a tool button: its tool becomes the selected tool.
   void OnItemClick(engine::GameObject* go);
+  // Selects the catalog's tool of that name, as its button would; false
+  // when the catalog has none.
+  bool Select(const std::string& toolName);
 
  private:
   std::shared_ptr<bool> alive_;  // the buttons' handlers outlive no loader

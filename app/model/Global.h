@@ -23,6 +23,9 @@ class Global {
   static inline std::string log;             // text the overlay shows
   static inline bool bARMode = true;         // the flashlight control is enabled only when false
   static inline bool bLoadFromLocal = false; // the layout on screen came from a saved file
+  // Segments are measured that no saved layout holds yet; the back key then
+  // asks before it ends the app.
+  static inline bool bUnsavedSegments = false;
   static inline float northAngle = 0.0f;     // degrees between the AR world frame and north
   static constexpr float INVALID_VALUE = -1024.0f;
   static inline float DEFINE_Y_VALUE = INVALID_VALUE;  // the measuring height
@@ -43,6 +46,7 @@ class Global {
     DEFINE_Y_VALUE = INVALID_VALUE;
     bHeightFollowsPoint = false;
     bLoadFromLocal = false;
+    bUnsavedSegments = false;
     northAngle = 0.0f;
     log.clear();
     bShowLog = false;

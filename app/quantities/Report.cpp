@@ -27,6 +27,15 @@ Report Report::Build(const Header& header, const std::vector<const Line*>& lines
   return report;
 }
 
+std::string Report::RunName(int number) const {
+  bool closed = false;
+  for (const RoomQuantities& r : rooms)
+    if (r.number == number) closed = r.closed;
+  if (!closed) return "线段" + std::to_string(number);
+  if (ClosedRooms() == 1 && !header.name.empty()) return header.name;
+  return "房间" + std::to_string(number);
+}
+
 double Report::TotalArea() const {
   double sum = 0.0;
   for (const RoomQuantities& r : rooms) sum += r.area;

@@ -32,6 +32,10 @@ struct Report {
 
   static Report Build(const Header& header, const std::vector<const Line*>& lines, const ReportOptions& options);
 
+  // The one name of run `number` in every output: the layout's name for a
+  // layout of one room that has a name, else 房间N; an open run is 线段N.
+  std::string RunName(int number) const;
+
   // The closed runs' totals.
   double TotalArea() const;
   int ClosedRooms() const;

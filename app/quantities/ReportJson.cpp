@@ -20,7 +20,7 @@ ordered_json Day(const SunlightDay& day, const DaySun& d) {
   ordered_json j;
   j["day"] = day.key;
   j["date"] = SunlightTable::DateText(day.date);
-  j["hours"] = d.hours();
+  j["hours"] = TextFormat::Round(d.hours(), 2);
   j["minutes"] = d.minutes;
   j["first"] = d.firstMinute < 0 ? ordered_json(nullptr) : ordered_json(TextFormat::Clock(d.firstMinute));
   j["last"] = d.lastMinute < 0 ? ordered_json(nullptr) : ordered_json(TextFormat::Clock(d.lastMinute));
@@ -31,22 +31,23 @@ ordered_json Day(const SunlightDay& day, const DaySun& d) {
   return j;
 }
 
-ordered_json Room(const RoomQuantities& r, const SunlightResult& sun) {
+ordered_json Room(const RoomQuantities& r, const std::string& name, const SunlightResult& sun) {
   ordered_json j;
   j["number"] = r.number;
+  j["name"] = name;
   j["group"] = r.groupID;
   j["closed"] = r.closed;
   if (r.closed) {
-    j["area"] = r.area;
-    j["perimeter"] = r.perimeter;
-    j["wallSurface"] = r.wallSurface;
-    j["volume"] = r.volume;
+    j["area"] = TextFormat::Round(r.area, 2);
+    j["perimeter"] = TextFormat::Round(r.perimeter, 3);
+    j["wallSurface"] = TextFormat::Round(r.wallSurface, 2);
+    j["volume"] = TextFormat::Round(r.volume, 3);
   }
-  j["length"] = r.length;
+  j["length"] = TextFormat::Round(r.length, 3);
   ordered_json lengths = ordered_json::object(), counts = ordered_json::object();
   for (int k = 0; k < kPartKinds; ++k) {
     if (r.countByKind[k] == 0) continue;
-    lengths[ToolClass::Key(static_cast<PartKind>(k))] = r.lengthByKind[k];
+    lengths[ToolClass::Key(static_cast<PartKind>(k))] = TextFormat::Round(r.lengthByKind[k], 3);
     counts[ToolClass::Key(static_cast<PartKind>(k))] = r.countByKind[k];
   }
   j["lengthByKind"] = lengths;
@@ -58,10 +59,10 @@ ordered_json Room(const RoomQuantities& r, const SunlightResult& sun) {
     oj["tool"] = o.tool;
     oj["kind"] = ToolClass::Key(o.cls.kind);
     oj["glazed"] = o.cls.glazed;
-    oj["width"] = o.width;
-    oj["sill"] = o.sill;
-    oj["height"] = o.height;
-    oj["area"] = o.area;
+    oj["width"] = TextFormat::Round(o.width, 3);
+    oj["sill"] = TextFormat::Round(o.sill, 3);
+    oj["height"] = TextFormat::Round(o.height, 3);
+    oj["area"] = TextFormat::Round(o.area, 2);
     openings.push_back(oj);
   }
   j["openings"] = openings;
@@ -74,8 +75,8 @@ ordered_json Room(const RoomQuantities& r, const SunlightResult& sun) {
     wj["window"] = w.window;
     wj["tool"] = w.tool;
     wj["kind"] = ToolClass::Key(w.kind);
-    wj["width"] = w.width;
-    wj["facing"] = w.facing;
+    wj["width"] = TextFormat::Round(w.width, 3);
+    wj["facing"] = TextFormat::Round(w.facing, 2);
     ordered_json days = ordered_json::array();
     for (size_t i = 0; i < sun.days.size(); ++i) days.push_back(Day(sun.days[i], w.days[i]));
     wj["days"] = days;
@@ -101,8 +102,8 @@ std::string ReportJson::Write(const Report& report) {
                  {"latitude", Stored(report.header.latitude)},
                  {"longitude", Stored(report.header.longitude)}};
   j["units"] = {{"length", "m"}, {"area", "m2"}, {"volume", "m3"}, {"angle", "deg"}, {"time", "h"}};
-  j["wallHeight"] = report.walls.height;
-  j["wallThickness"] = report.walls.thickness;
+  j["wallHeight"] = TextFormat::Round(report.walls.height, 3);
+  j["wallThickness"] = TextFormat::Round(report.walls.thickness, 3);
   ordered_json days = ordered_json::array();
   for (const SunlightDay& d : report.sunlight.days) {
     ordered_json dj;
@@ -115,7 +116,7 @@ std::string ReportJson::Write(const Report& report) {
   }
   j["sunlight"] = {{"note", kUnobstructedNote}, {"solarTime", "local apparent"}, {"days", days}};
   ordered_json rooms = ordered_json::array();
-  for (const RoomQuantities& r : report.rooms) rooms.push_back(Room(r, report.sunlight));
+  for (const RoomQuantities& r : report.rooms) rooms.push_back(Room(r, report.RunName(r.number), report.sunlight));
   j["rooms"] = rooms;
   return j.dump(2) + "\n";
 }

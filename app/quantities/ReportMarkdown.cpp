@@ -44,9 +44,9 @@ std::string ReportMarkdown::Write(const Report& report) {
       << " m\n\n";
 
   out << "## 房间\n\n| 房间 | 闭合 | 面积 m² | 周长 m | 墙面积 m² | 体积 m³ | 长度 m | 门 | 门洞 | 窗 | 落地窗 |\n"
-      << "|---:|:---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+      << "|---|:---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   for (const RoomQuantities& r : report.rooms) {
-    out << "| " << r.number << " | " << (r.closed ? "是" : "否") << " | ";
+    out << "| " << Cell(report.RunName(r.number)) << " | " << (r.closed ? "是" : "否") << " | ";
     if (r.closed)
       out << TF::Fixed(r.area, 2) << " | " << TF::Fixed(r.perimeter, 2) << " | " << TF::Fixed(r.wallSurface, 2)
           << " | " << TF::Fixed(r.volume, 2);
@@ -58,10 +58,10 @@ std::string ReportMarkdown::Write(const Report& report) {
   }
   out << "\n合计面积 " << TF::Fixed(report.TotalArea(), 2) << " m²（" << report.ClosedRooms() << " 个闭合房间）\n\n";
 
-  out << "## 门窗\n\n| 房间 | 编号 | 名称 | 宽 m | 离地 m | 高 m | 面积 m² |\n|---:|---:|---|---:|---:|---:|---:|\n";
+  out << "## 门窗\n\n| 房间 | 编号 | 名称 | 宽 m | 离地 m | 高 m | 面积 m² |\n|---|---:|---|---:|---:|---:|---:|\n";
   for (const RoomQuantities& r : report.rooms)
     for (const OpeningQuantity& o : r.openings)
-      out << "| " << r.number << " | " << o.number << " | " << Cell(o.tool) << " | " << TF::Fixed(o.width, 2)
+      out << "| " << Cell(report.RunName(r.number)) << " | " << o.number << " | " << Cell(o.tool) << " | " << TF::Fixed(o.width, 2)
           << " | " << TF::Fixed(o.sill, 2) << " | " << TF::Fixed(o.height, 2) << " | " << TF::Fixed(o.area, 2)
           << " |\n";
 
@@ -75,7 +75,7 @@ std::string ReportMarkdown::Write(const Report& report) {
   }
   out << "\n| 房间 | 窗 | 名称 | 朝向 |";
   for (const SunlightDay& d : sun.days) out << " " << d.label << " h | " << d.label << " 时段 | 判定 |";
-  out << "\n|---:|---:|---|---|";
+  out << "\n|---|---:|---|---|";
   for (size_t i = 0; i < sun.days.size(); ++i) out << "---:|---|---|";
   out << "\n";
   auto days = [&](const std::vector<DaySun>& ds) {
@@ -87,12 +87,12 @@ std::string ReportMarkdown::Write(const Report& report) {
     out << "\n";
   };
   for (const WindowSun& w : sun.windows) {
-    out << "| " << w.room << " | " << w.window << " | " << Cell(w.tool) << " | " << CompassPoint(w.facing) << " "
+    out << "| " << Cell(report.RunName(w.room)) << " | " << w.window << " | " << Cell(w.tool) << " | " << CompassPoint(w.facing) << " "
         << TF::Fixed(w.facing, 0) << "° |";
     days(w.days);
   }
   for (const RoomSun& r : sun.rooms) {
-    out << "| " << r.room << " | 合计 |  |  |";
+    out << "| " << Cell(report.RunName(r.room)) << " | 合计 |  |  |";
     days(r.days);
   }
   out << "\n日照时数为窗外表面各采样点均直接受照的时间；仅计本户模型自身的墙体遮挡，" << kUnobstructedNoteZh

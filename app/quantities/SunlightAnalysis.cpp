@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "quantities/ModelOccluders.h"
-#include "quantities/OccluderGrid.h"
 
 namespace quantities {
 namespace {
@@ -27,28 +26,30 @@ struct Probe {
   double x, y, z;
 };
 
-// The window's sample points.
+// The window's sample points, just outside its outer face.
 struct WindowGeometry {
   PlanXZ normal;
   std::vector<Probe> probes;
 };
 
-WindowGeometry Place(const RunSegment& s, PlanXZ n, WallDimensions walls) {
+WindowGeometry Place(const RunSegment& s, const room::Wall& wall, PlanXZ n) {
   WindowGeometry g;
   g.normal = n;
-  const double out = walls.thickness * 0.5 + kOutside;
+  // The outer face lies on the side away from the room's inside.
+  const bool outwardIsOuter = n.x * wall.inward.x + n.z * wall.inward.z < 0.0;
+  const double out = (outwardIsOuter ? -wall.outerFace() : wall.innerFace()) + kOutside;
   const double y = s.cls.sill + kOutside;
   for (double f : kSampleFractions)
     g.probes.push_back({s.a.x + (s.b.x - s.a.x) * f + n.x * out, y, s.a.z + (s.b.z - s.a.z) * f + n.z * out});
   return g;
 }
 
-DaySun Shine(const WindowGeometry& g, const OccluderGrid& grid, const SunPath& path, const SunlightDay& day) {
+DaySun Shine(const WindowGeometry& g, const ModelOccluders& occluders, const SunPath& path, const SunlightDay& day) {
   DaySun result;
   const auto& samples = path.samples();
   result.sunny.assign(samples.size(), false);
   result.inFront.assign(samples.size(), false);
-  const OccluderBox* lastBlocker = nullptr;  // shade comes in spells: try it first
+  const room::Solid* lastBlocker = nullptr;  // shade comes in spells: try it first
   for (size_t m = 0; m < samples.size(); ++m) {
     const SunSample& sun = samples[m];
     if (sun.y <= 0.0) continue;
@@ -58,12 +59,11 @@ DaySun Shine(const WindowGeometry& g, const OccluderGrid& grid, const SunPath& p
     if (dx * g.normal.x + dz * g.normal.z <= 0.0) continue;
     result.inFront[m] = true;
     bool blocked = false;
-    for (const Probe& p : g.probes) {
-      if (grid.Blocked(p.x, p.y, p.z, dx, dz, slope, lastBlocker)) {
+    for (const Probe& p : g.probes)
+      if (occluders.Blocked(p.x, p.y, p.z, dx, dz, slope, lastBlocker)) {
         blocked = true;
         break;
       }
-    }
     if (blocked) continue;
     result.sunny[m] = true;
     const int minute = path.firstMinute() + static_cast<int>(m);
@@ -134,10 +134,18 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
   result.days = days;
   std::vector<SunPath> paths;
   for (const SunlightDay& day : days) paths.emplace_back(place, day);
-  const ModelOccluders occluders(rooms, walls);
-  const OccluderGrid grid(occluders.boxes());
+  std::vector<std::vector<room::SegmentInput>> runs;
+  for (const RoomQuantities& room : rooms) {
+    std::vector<room::SegmentInput>& run = runs.emplace_back();
+    for (const RunSegment& s : room.segments) run.push_back({s.tool, {s.a.x, s.a.z}, {s.b.x, s.b.z}, s.length});
+  }
+  const room::RoomModel model = room::RoomModel::Build(runs, {walls.height, walls.thickness});
+  const ModelOccluders occluders(model);
+  size_t firstWallOfRoom = 0;
 
   for (const RoomQuantities& room : rooms) {
+    const size_t firstWall = firstWallOfRoom;
+    firstWallOfRoom += room.segments.size();
     if (!room.closed) continue;
     const size_t firstWindow = result.windows.size();
     for (size_t i = 0; i < room.segments.size(); ++i) {
@@ -147,15 +155,18 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
       if (n.x == 0.0 && n.z == 0.0) continue;  // no plan direction
       WindowSun w;
       w.room = room.number;
+      // The number the openings list gives it, so that one window has one number everywhere.
       w.window = static_cast<int>(result.windows.size() - firstWindow) + 1;
+      for (const OpeningQuantity& o : room.openings)
+        if (o.segment == static_cast<int>(i)) w.window = o.number;
       w.tool = s.tool;
       w.kind = s.cls.kind;
       w.width = s.length;
       w.facing = SunPath::BearingOf(n.x, n.z, place.northAngle);
       w.a = s.a;
       w.b = s.b;
-      const WindowGeometry g = Place(s, n, walls);
-      for (size_t d = 0; d < days.size(); ++d) w.days.push_back(Shine(g, grid, paths[d], days[d]));
+      const WindowGeometry g = Place(s, model.walls()[firstWall + i], n);
+      for (size_t d = 0; d < days.size(); ++d) w.days.push_back(Shine(g, occluders, paths[d], days[d]));
       result.windows.push_back(std::move(w));
     }
     RoomSun total;

@@ -6,12 +6,13 @@
 // a compass bearing. At each minute of a day's band the sun counts when it
 // is above the horizon, in front of the window's plane, and the straight
 // line to it from each of kSamples points across the window's outer face
-// (at sill height, just outside the glass) passes no solid part of the
-// layout's own 3D model: walls, lintels, sills, the walls above windows,
-// opaque door leaves and railing bases, each a box centred on its segment,
-// as thick as the walls and as high as the model builds it. Glass, unknown
-// tools and everything outside the layout let light through: neighbouring
-// buildings are unknown, so every result is "unobstructed by other buildings".
+// (at sill height, just outside the glass, where the room model stands the
+// wall: outside the measured line) passes no solid of the layout's room
+// model: walls, lintels, sills, the walls above windows, opaque door leaves,
+// railing bases and the joints that close every corner between walls, as
+// high as the 3D model builds them. Glass, unknown tools and everything
+// outside the layout let light through: neighbouring buildings are unknown,
+// so every result is "unobstructed by other buildings".
 //
 // A room's total counts the minutes in which any of its windows has sun.
 // Pure computation; the result owns everything.
@@ -49,7 +50,7 @@ struct DaySun {
 
 struct WindowSun {
   int room = 0;    // the run's number
-  int window = 0;  // 1-based among the room's glazed openings, in run order
+  int window = 0;  // the opening's number in the room's openings list (doors and openings counted too)
   std::string tool;
   PartKind kind = PartKind::Window;
   double width = 0.0;

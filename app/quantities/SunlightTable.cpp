@@ -1,5 +1,6 @@
 #include "quantities/SunlightTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -10,14 +11,19 @@ namespace {
 
 using TF = TextFormat;
 
-std::string Pad(const std::string& s, size_t width, bool right = false) {
-  // Chinese characters take three bytes and two columns.
+// Columns of a text on a terminal: Chinese characters take three bytes and two columns.
+size_t Columns(const std::string& s) {
   size_t columns = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) ++columns;
     else if (c >= 0xE0) columns += 2;
   }
+  return columns;
+}
+
+std::string Pad(const std::string& s, size_t width, bool right = false) {
+  const size_t columns = Columns(s);
   const std::string fill(columns >= width ? 0 : width - columns, ' ');
   return right ? fill + s : s + fill;
 }
@@ -49,17 +55,18 @@ std::string SunlightTable::Csv(const Report& report) {
   const SunlightResult& sun = report.sunlight;
   std::ostringstream out;
   out << kCsvHeader << "\n";
-  auto row = [&](const std::string& room, const std::string& window, const std::string& tool,
-                 const std::string& facing, const SunlightDay& day, const DaySun& d) {
+  auto row = [&](int room, const std::string& window, const std::string& tool, const std::string& facing,
+                 const SunlightDay& day, const DaySun& d) {
     out << room << ',' << window << ',' << TF::CsvField(tool) << ',' << facing << ',' << day.key << ','
-        << DateText(day.date) << ',' << TF::Exact(d.hours()) << ',' << TF::Clock(d.firstMinute) << ','
-        << TF::Clock(d.lastMinute) << ',' << Verdict(d) << ',' << Spans(d, "-", " ") << "\n";
+        << DateText(day.date) << ',' << TF::Rounded(d.hours(), 2) << ',' << TF::Clock(d.firstMinute) << ','
+        << TF::Clock(d.lastMinute) << ',' << Verdict(d) << ',' << Spans(d, "-", " ") << ','
+        << TF::CsvField(report.RunName(room)) << "\n";
   };
   for (const WindowSun& w : sun.windows)
     for (size_t i = 0; i < sun.days.size(); ++i)
-      row(std::to_string(w.room), std::to_string(w.window), w.tool, TF::Fixed(w.facing, 2), sun.days[i], w.days[i]);
+      row(w.room, std::to_string(w.window), w.tool, TF::Fixed(w.facing, 2), sun.days[i], w.days[i]);
   for (const RoomSun& r : sun.rooms)
-    for (size_t i = 0; i < sun.days.size(); ++i) row(std::to_string(r.room), "", "", "", sun.days[i], r.days[i]);
+    for (size_t i = 0; i < sun.days.size(); ++i) row(r.room, "", "", "", sun.days[i], r.days[i]);
   return out.str();
 }
 
@@ -75,21 +82,22 @@ std::string SunlightTable::Text(const Report& report) {
     if (day.hasVerdict()) out << ", pass from " << TF::Fixed(day.threshold, 0) << " h";
     out << "\n";
   }
-  out << Pad("room", 5) << Pad("window", 7) << Pad("tool", 11) << Pad("facing", 8, true) << "  " << Pad("day", 8)
+  size_t roomWidth = 5;
+  for (const RoomSun& r : sun.rooms) roomWidth = std::max(roomWidth, Columns(report.RunName(r.room)) + 2);
+  out << Pad("room", roomWidth) << Pad("window", 7) << Pad("tool", 11) << Pad("facing", 8, true) << "  " << Pad("day", 8)
       << Pad("date", 11) << Pad("hours", 6, true) << "  " << Pad("first", 6) << Pad("last", 6) << Pad("verdict", 8) << "spans\n";
   auto row = [&](const std::string& room, const std::string& window, const std::string& tool,
                  const std::string& facing, const SunlightDay& day, const DaySun& d) {
-    out << Pad(room, 5) << Pad(window, 7) << Pad(tool, 11) << Pad(facing, 8, true) << "  " << Pad(day.key, 8)
+    out << Pad(room, roomWidth) << Pad(window, 7) << Pad(tool, 11) << Pad(facing, 8, true) << "  " << Pad(day.key, 8)
         << Pad(DateText(day.date), 11) << Pad(TF::Fixed(d.hours(), 2), 6, true) << "  "
         << Pad(TF::Clock(d.firstMinute), 6) << Pad(TF::Clock(d.lastMinute), 6) << Pad(Verdict(d), 8)
         << Spans(d, "-", ", ") << "\n";
   };
   for (const WindowSun& w : sun.windows)
     for (size_t i = 0; i < sun.days.size(); ++i)
-      row(std::to_string(w.room), std::to_string(w.window), w.tool, TF::Fixed(w.facing, 1), sun.days[i], w.days[i]);
+      row(report.RunName(w.room), std::to_string(w.window), w.tool, TF::Fixed(w.facing, 1), sun.days[i], w.days[i]);
   for (const RoomSun& r : sun.rooms)
-    for (size_t i = 0; i < sun.days.size(); ++i)
-      row(std::to_string(r.room), "total", "", "", sun.days[i], r.days[i]);
+    for (size_t i = 0; i < sun.days.size(); ++i) row(report.RunName(r.room), "total", "", "", sun.days[i], r.days[i]);
   if (sun.windows.empty()) out << "(no window, French window or glazed door in a closed run)\n";
   return out.str();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The sunlight of a report as a table: one row per window and day, then one
 // total per room and day (window and tool empty). CSV for programs, with the
-// header `room,window,tool,facing,day,date,hours,first,last,verdict,spans`;
+// header `room,window,tool,facing,day,date,hours,first,last,verdict,spans,name`;
 // text for people. `first` and `last` are HH:MM in local apparent solar
 // time, empty without sun; `verdict` is pass, fail, or empty for a chosen
 // date; `spans` lists every spell of sun, "08:00-11:07 11:40-16:00" (first
-// and last alone hide a shaded spell between them).
+// and last alone hide a shaded spell between them); `name` is the room's
+// name in every output. `window` is the opening's number in the room's
+// openings list.
 
 #include <string>
 
@@ -15,7 +17,7 @@ namespace quantities {
 
 class SunlightTable {
  public:
-  static constexpr const char* kCsvHeader = "room,window,tool,facing,day,date,hours,first,last,verdict,spans";
+  static constexpr const char* kCsvHeader = "room,window,tool,facing,day,date,hours,first,last,verdict,spans,name";
 
   static std::string Csv(const Report& report);
   static std::string Text(const Report& report);

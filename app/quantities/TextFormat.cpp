@@ -30,6 +30,15 @@ std::string TextFormat::Exact(double value) {
   return std::string(text, result.ptr);
 }
 
+double TextFormat::Round(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  const double scale = std::pow(10.0, decimals);
+  const double r = std::round(value * scale) / scale;
+  return r == 0.0 ? 0.0 : r;  // no "-0"
+}
+
+std::string TextFormat::Rounded(double value, int decimals) { return Exact(Round(value, decimals)); }
+
 std::string TextFormat::Clock(int minutes) {
   if (minutes < 0) return "";
   char text[16];

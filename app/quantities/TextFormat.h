@@ -11,6 +11,11 @@ class TextFormat {
   static std::string Fixed(double value, int decimals);
   // The shortest text that reads back as the same double (machine output).
   static std::string Exact(double value);
+  // `value` rounded to `decimals` places, as machine output carries lengths
+  // (3: the millimetre), areas (2) and hours (2), without float noise.
+  static double Round(double value, int decimals);
+  // Exact(Round(value, decimals)): "28", not "28.00000001490116".
+  static std::string Rounded(double value, int decimals);
   // Minutes after midnight as HH:MM (1440 is "24:00"); empty for a negative value.
   static std::string Clock(int minutes);
   // A float as the decimal that reads back as it (30.46099f as 30.46099,

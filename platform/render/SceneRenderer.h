@@ -75,7 +75,7 @@ class SceneRenderer {
   struct View {
     engine::Vector3 position;
     engine::Matrix4x4 viewProjection;
-    float ambient = 0.35f;
+    float ambient = 0.6f;
   };
 
   // What the camera shows; items outside its view (`viewProjection`) are

@@ -63,7 +63,7 @@ float Lit() {
 void main() {
   vec4 base = uColor;
   if (uTextured) base *= texture(uTexture, vUv);
-  if (!uLit) {
+  if (!uLit || uLightCount == 0) {
     fragColor = base;
     return;
   }
@@ -84,10 +84,22 @@ void main() {
     if (i == uShadowLight) diffuse *= shadow;
     direct += uLightColor[i] * diffuse;
   }
-  // The ambient term fills what direct light leaves, so a face square to a
-  // light of intensity 1 shows its own colour and bright light does not
-  // wash colours out to white.
-  vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * direct;
+  // Fill light from the sky and the ground: faces turned up take the sky's
+  // cool light, faces turned down the ground's warmer and dimmer bounce, and
+  // upright faces are told apart by their bearing: the sky is brighter on
+  // the side of the first light (the sun), turned a little so that two
+  // faces it strikes alike still differ. Neighbouring walls and the floor
+  // so keep distinct shades when the sun is overhead, behind them or down.
+  vec2 bright = vec2(0.38, -0.92) * 0.9;
+  if (uLightCount > 0) bright += uLightDirection[0].xz;
+  bright = length(bright) > 1e-3 ? normalize(bright) : vec2(0.0, -1.0);
+  vec3 sky = vec3(1.1, 1.12, 1.18);
+  vec3 ground = vec3(0.62, 0.58, 0.55);
+  vec3 fill = mix(ground, sky, n.y * 0.5 + 0.5) * (0.82 + 0.18 * dot(n.xz, bright));
+  // The fill fills what direct light leaves, so a face square to a light of
+  // intensity 1 shows its own colour and bright light does not wash colours
+  // out to white.
+  vec3 light = uAmbient * fill + (1.0 - uAmbient) * direct;
   fragColor = vec4(base.rgb * min(light, vec3(1.1)), base.a);
 }
 )";

@@ -76,6 +76,7 @@ TextRequest RequestFor(const ui::Text& text, const ui::Rect& r, float deviceScal
   // Rasterise at the device resolution, quantised so small scale tweens
   // (a dialog popping in) do not make a new texture every frame.
   request.scale = std::max(0.25f, std::round(deviceScale * 8.0f) / 8.0f);
+  request.outline = text.outline;
   return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "device/LocalClock.h"
 #include "device/SimulatedPhone.h"
 #include "engine/Runtime.h"
 #include "tracking/TrackingService.h"
@@ -9,7 +10,7 @@
 
 namespace scenario {
 
-void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
+bool ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
   phone.SetScreenSize(world.screenWidth, world.screenHeight);
   phone.device().runtime().screen().pixelsPerPoint = world.pixelsPerPoint;
   phone.SetCompassHeadings(world.trueHeading, world.trueHeading);
@@ -34,6 +35,7 @@ void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
   phone.SetLocationFix(fix);
   phone.SetReachability(world.networkReachable ? device::NetworkReachability::ReachableViaLocalAreaNetwork
                                                : device::NetworkReachability::NotReachable);
+  return world.timeZone.empty() || device::LocalClock::SetFixedZone(world.timeZone);
 }
 
 }  // namespace scenario

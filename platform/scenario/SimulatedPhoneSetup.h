@@ -5,6 +5,11 @@
 // compass heading is that of the tracking space's +z; the compass adds the
 // turn of the current tracking service's camera pose (SimulatedCompass.h),
 // so a world's north is fixed in the room whichever way the phone looks.
+// A world that names a time zone fixes the phone clock's zone to it
+// (process-wide, device::LocalClock::SetFixedZone), as a phone's clock shows
+// the time where the room is; the caller puts the machine's zone back when
+// the phone goes. False, with the rest applied and the zone left as it was,
+// when the tz database has no such zone.
 
 namespace device {
 class SimulatedPhone;
@@ -15,6 +20,6 @@ struct World;
 
 namespace scenario {
 
-void ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone);
+bool ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone);
 
 }  // namespace scenario

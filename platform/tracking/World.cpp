@@ -259,6 +259,14 @@ World ReadWorld(const json& root, std::string_view name) {
     c.Finish();
   }
   if (const json* v = s.Find("location")) ReadLocation(Section(*v, "location"), w);
+  if (const json* v = s.Find("clock")) {
+    Section c(*v, "clock");
+    if (const json* x = c.Find("timeZone")) {
+      w.timeZone = ReadString(*x, c.field("timeZone"));
+      if (w.timeZone.empty()) Fail(c.field("timeZone"), "must name a zone such as \"Asia/Shanghai\"");
+    }
+    c.Finish();
+  }
   if (const json* v = s.Find("network")) {
     Section n(*v, "network");
     if (const json* x = n.Find("reachable")) w.networkReachable = ReadBool(*x, n.field("reachable"));

@@ -17,6 +17,8 @@
 //                                                                -trueHeading from +z, clockwise)
 //     "location": { "enabled": true, "latitude": 30.460993, "longitude": 114.40957,
 //                   "altitude": 0, "horizontalAccuracy": 5 },
+//     "clock":    { "timeZone": "Asia/Shanghai" },               the phone's zone, a tz database name;
+//                                                                left out: the machine's zone
 //     "network":  { "reachable": true },
 //     "ar": {
 //       "engineAvailable": true,                                 false: device cannot run the engine
@@ -91,6 +93,7 @@ struct World {
   Pose startPose{{0.0f, 1.4f, 0.0f}, {}};
   float trueHeading = 0.0f;
   WorldLocation location;
+  std::string timeZone;  // the phone clock's zone; empty: the machine's
   bool networkReachable = true;
   WorldDevice device;
   TrackingNoise noise;

@@ -19,6 +19,7 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;
   TextAlignment alignment = TextAlignment::UpperLeft;
+  bool outline = false;  // a dark edge round the glyphs, for text over a picture
 };
 
 }  // namespace ui

@@ -117,8 +117,9 @@ TEST(CommandLine, ModelSaysWhichZoneTheSunTimeWasIn) {
     const char* says;
   };
   const Case cases[] = {
-      {"", "with the sun at 09:30 on 2026-06-21 in Europe/Berlin (this machine's zone; --tz chooses another)"},
-      {"Asia/Shanghai", "with the sun at 09:30 on 2026-06-21 in Asia/Shanghai\n"},
+      // Without --tz: the place's own solar time, whatever the machine's zone.
+      {"", "with the sun at 09:30 on 2026-06-21, local solar time at 114.41° E (--tz chooses a zone)"},
+      {"Asia/Shanghai", "with the sun at 09:30 on 2026-06-21, Asia/Shanghai\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

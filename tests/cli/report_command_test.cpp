@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -46,6 +48,21 @@ TEST(ReportCommand, JsonHasTheRoomsOpeningsAndSunlight) {
   EXPECT_EQ(room["openings"].size(), 10u);
   EXPECT_EQ(room["countByKind"]["door"], 7);
   EXPECT_EQ(j["sunlight"]["note"], "unobstructed by other buildings");
+  EXPECT_EQ(room["name"], "样板间");
+  // Every number of the rooms as the text shows it: to the millimetre (areas
+  // and hours to 0.01), never 129.60000000000002.
+  std::vector<const nlohmann::json*> stack{&j["rooms"]};
+  while (!stack.empty()) {
+    const nlohmann::json* v = stack.back();
+    stack.pop_back();
+    if (v->is_structured()) {
+      for (const auto& item : *v) stack.push_back(&item);
+    } else if (v->is_number_float()) {
+      const double x = v->get<double>();
+      EXPECT_EQ(x, std::round(x * 1000.0) / 1000.0) << v->dump();
+      EXPECT_LE(v->dump().size(), 12u) << v->dump();
+    }
+  }
   const auto& windows = room["sunlight"]["windows"];
   ASSERT_EQ(windows.size(), 5u);
   EXPECT_EQ(windows[0]["tool"], "玻璃单开门");
@@ -69,10 +86,14 @@ TEST(ReportCommand, CsvHasOneRowPerRunAndMarkdownSaysWhatTheSunIgnores) {
   EXPECT_FALSE(std::getline(lines, extra));
   EXPECT_EQ(header.rfind("room,closed,area,perimeter,wallSurface,volume,", 0), 0u);
   EXPECT_EQ(row.rfind("1,yes,48,", 0), 0u) << row;
-  EXPECT_NE(row.find(",4,pass,3,pass,unobstructed by other buildings"), std::string::npos) << row;
+  // Lengths to the millimetre and areas to 0.01 m², with no float noise.
+  EXPECT_NE(row.find("1,yes,48,28,36.3,129.6,28,"), std::string::npos) << row;
+  // The room's one name, as the PDF, the DXF and the Markdown call it.
+  EXPECT_NE(row.find(",4,pass,3,pass,unobstructed by other buildings,样板间"), std::string::npos) << row;
 
   const std::string md = Report("report.md");
-  EXPECT_NE(md.find("| 1 | 是 | 48.00 | 28.00 | 36.30 | 129.60 |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| 样板间 | 是 | 48.00 | 28.00 | 36.30 | 129.60 |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| 样板间 | 6 | 玻璃单开门 |"), std::string::npos) << md;
   EXPECT_NE(md.find("未计周边建筑遮挡"), std::string::npos);
   EXPECT_NE(md.find("unobstructed by other buildings"), std::string::npos);
 }

@@ -34,13 +34,14 @@ TEST(SunLayout, CsvRowsPerWindowAndDayThenTheRoomTotal) {
   ASSERT_EQ(cli::RunSun(options, out, err), 0) << err.str();
   const std::vector<std::string> lines = Lines(out.str());
   ASSERT_EQ(lines.size(), 1u + 5 * 3 + 3);
-  EXPECT_EQ(lines[0], "room,window,tool,facing,day,date,hours,first,last,verdict,spans");
-  EXPECT_EQ(lines[1], "1,1,玻璃单开门,90.00,dahan,2026-01-20,4,08:00,12:00,pass,08:00-12:00");
-  EXPECT_EQ(lines[2], "1,1,玻璃单开门,90.00,dongzhi,2026-12-22,3,09:00,12:00,pass,09:00-12:00");
-  EXPECT_EQ(lines[3].rfind("1,1,玻璃单开门,90.00,date,2026-06-21,", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[0], "room,window,tool,facing,day,date,hours,first,last,verdict,spans,name");
+  // Windows keep the numbers of the room's openings list (the glazed door is its sixth opening).
+  EXPECT_EQ(lines[1], "1,6,玻璃单开门,90.00,dahan,2026-01-20,4,08:00,12:00,pass,08:00-12:00,样板间");
+  EXPECT_EQ(lines[2], "1,6,玻璃单开门,90.00,dongzhi,2026-12-22,3,09:00,12:00,pass,09:00-12:00,样板间");
+  EXPECT_EQ(lines[3].rfind("1,6,玻璃单开门,90.00,date,2026-06-21,", 0), 0u) << lines[3];
   EXPECT_NE(lines[3].find(",,"), std::string::npos) << lines[3];  // no verdict for a chosen date
-  EXPECT_EQ(lines[4], "1,2,窗,0.00,dahan,2026-01-20,0,,,fail,");
-  EXPECT_EQ(lines[16], "1,,,,dahan,2026-01-20,4,08:00,12:00,pass,08:00-12:00");
+  EXPECT_EQ(lines[4], "1,7,窗,0.00,dahan,2026-01-20,0,,,fail,,样板间");
+  EXPECT_EQ(lines[16], "1,,,,dahan,2026-01-20,4,08:00,12:00,pass,08:00-12:00,样板间");
 }
 
 TEST(SunLayout, TextSaysOtherBuildingsAreNotCountedAndBadInputFails) {
@@ -50,7 +51,7 @@ TEST(SunLayout, TextSaysOtherBuildingsAreNotCountedAndBadInputFails) {
   std::ostringstream out, err;
   ASSERT_EQ(cli::RunSun(options, out, err), 0);
   EXPECT_NE(out.str().find("unobstructed by other buildings"), std::string::npos);
-  EXPECT_NE(out.str().find("1    total"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("样板间  total"), std::string::npos) << out.str();
 
   struct Case {
     const char* layout;

@@ -73,17 +73,20 @@ TEST_F(ViewCommand, TheSunsShadowsMoveThroughTheDay) {
   EXPECT_EQ(morning->height(), 300);
 
   // The morning sun in the east shades the floor along the east wall, the
-  // afternoon sun in the west along the west wall: count shaded floor pixels
-  // in each half of the room (from above, the stage's east is on the right).
-  const auto shaded = [](const engine::Texture2D& image, int x0, int x1) {
+  // afternoon sun in the west along the west wall: compare the floor's mean
+  // brightness in each half of the room (from above, the stage's east is on
+  // the right). Shade is sky light, lighter than black, so the halves are
+  // compared with each other rather than with a fixed darkness.
+  const auto mean = [](const engine::Texture2D& image, int x0, int x1) {
+    float sum = 0;
     int n = 0;
-    for (int y = 110; y < 180; ++y)
-      for (int x = x0; x < x1; ++x) n += Luma(image, x, y) < 0.45f;
-    return n;
+    for (int y = 125; y < 178; ++y)
+      for (int x = x0; x < x1; ++x, ++n) sum += Luma(image, x, y);
+    return sum / static_cast<float>(n);
   };
-  const int west0 = 45, middle = 100, east1 = 155;
-  EXPECT_GT(shaded(*morning, middle, east1), 2 * shaded(*morning, west0, middle) + 100);
-  EXPECT_GT(shaded(*afternoon, west0, middle), 2 * shaded(*afternoon, middle, east1) + 100);
+  const int west0 = 62, middle = 100, east1 = 140;
+  EXPECT_GT(mean(*morning, west0, middle), mean(*morning, middle, east1) + 0.03f);
+  EXPECT_GT(mean(*afternoon, middle, east1), mean(*afternoon, west0, middle) + 0.03f);
 }
 
 TEST_F(ViewCommand, BadArgumentsUnreadableFilesAndUnwritableOutputs) {

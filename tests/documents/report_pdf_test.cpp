@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "ReportCommand.h"
+#include "documents/PdfTable.h"
 #include "documents/ReportPdf.h"
+#include "layout2d/TextPainter.h"
 #include "documents/SunPathChart.h"
 #include "quantities/LayoutBuilder.h"
 #include "support/ShellCommand.h"
@@ -158,4 +161,96 @@ TEST(ReportPdf, ABrokenNameStillGivesTheReport) {
   const std::vector<std::uint8_t> pdf = documents::ReportPdf::Render(report);
   ASSERT_FALSE(pdf.empty());
   EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+}
+
+// A cell wider than its column wraps onto lines that each fit, lose nothing
+// and never start with closing punctuation; a short one stays whole.
+TEST(PdfTable, LongCellsWrapAndKeepEveryCharacter) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+  cairo_t* cr = cairo_create(surface);
+  {
+    layout2d::TextPainter text(cr);
+    text.SetFont(9.0, false);
+    struct Case {
+      std::string cell;
+      double width;
+      size_t minLines;
+    };
+    const Case cases[] = {
+        {"主卧 & 衣帽间（朝南，带飘窗）", 40.0, 3},
+        {"Master bedroom with walk-in wardrobe", 50.0, 3},
+        {"房间12", 60.0, 1},
+        {"11:02–11:07, 11:40–16:00", 45.0, 2},
+        {"一二三四五六七八九十一二三四五六七八九十", 12.0, 10},
+    };
+    for (const Case& c : cases) {
+      const std::vector<std::string> lines = documents::PdfTable::Wrap(text, c.cell, c.width);
+      EXPECT_GE(lines.size(), c.minLines) << c.cell;
+      std::string joined, expected;
+      for (const std::string& line : lines) {
+        EXPECT_LE(text.Measure(line).x, c.width + 1e-6) << c.cell << ": " << line;
+        EXPECT_NE(line.rfind("，", 0), 0u) << c.cell << ": " << line;
+        EXPECT_NE(line.rfind("）", 0), 0u) << c.cell << ": " << line;
+        for (char ch : line)
+          if (ch != ' ') joined += ch;
+      }
+      for (char ch : c.cell)
+        if (ch != ' ') expected += ch;
+      EXPECT_EQ(joined, expected);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+// The room's name is whole in the quantities table, however long.
+TEST(ReportPdf, LongRoomNamesAreNotCut) {
+  const std::string missing = PopplerMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  quantities_test::LayoutBuilder l;
+  l.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"窗", "墙", "墙", "墙"});
+  Header header;
+  header.name = "主卧 & 衣帽间（朝南，带飘窗）";
+  const quantities::Report report = quantities::Report::Build(header, l.lines(), {});
+  const std::vector<std::uint8_t> bytes = documents::ReportPdf::Render(report);
+  const std::string pdf = testing::TempDir() + "/long-name-report.pdf";
+  std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string page = PageText(pdf, 2);
+  EXPECT_EQ(page.find("···"), std::string::npos) << page;
+  EXPECT_EQ(page.find("…"), std::string::npos) << page;
+  // Read down the table's first column: the name's pieces, in order.
+  for (const char* piece : {"主卧", "衣", "帽间", "带飘"}) EXPECT_NE(page.find(piece), std::string::npos) << piece;
+}
+
+// The time axis runs from the earliest sunrise to the latest sunset of the
+// days drawn (summer's, in the north), to whole hours: the midsummer curve
+// is never cut, and under a midnight sun the axis is the whole day.
+TEST(SunPathChart, TheAxisHoldsTheLongestDay) {
+  struct Case {
+    float latitude;
+  };
+  for (const Case c : {Case{30.0f}, Case{52.0f}, Case{64.0f}, Case{-35.0f}, Case{70.0f}}) {
+    quantities_test::LayoutBuilder l;
+    l.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"窗", "墙", "墙", "墙"});
+    Header header;
+    header.dateTime = "2026-05-01 10:00:00";
+    header.latitude = c.latitude;
+    header.longitude = 20.0f;
+    const documents::SunPathChart chart(quantities::Report::Build(header, l.lines(), {}));
+    // Sunrise at the solstice from the textbook hour angle, with the sun's
+    // disc and refraction ignored (the chart counts the centre above 0°).
+    const double phi = c.latitude * M_PI / 180.0, delta = 23.44 * M_PI / 180.0;
+    const double cosH = -std::tan(std::fabs(phi)) * std::tan(delta);
+    if (cosH < -1.0) {
+      EXPECT_EQ(chart.firstMinute(), 0) << c.latitude;
+      EXPECT_EQ(chart.endMinute(), 24 * 60) << c.latitude;
+      continue;
+    }
+    const double sunrise = 720.0 - std::acos(cosH) * 180.0 / M_PI * 4.0;
+    EXPECT_LE(chart.firstMinute(), sunrise + 3.0) << c.latitude;
+    EXPECT_GT(chart.firstMinute(), sunrise - 63.0) << c.latitude;
+    EXPECT_GE(chart.endMinute(), 1440.0 - sunrise - 3.0) << c.latitude;
+    EXPECT_LT(chart.endMinute(), 1440.0 - sunrise + 63.0) << c.latitude;
+    EXPECT_EQ(chart.firstMinute() % 60, 0);
+  }
 }

@@ -74,6 +74,8 @@ TEST_F(WholeApp, MeasuresSavesShowsIn3DAndReopensAfterARestart) {
   const auto lines = FileManager::ParserXML2(file.string());
   ASSERT_TRUE(lines);
   EXPECT_EQ(lines->size(), 8u);
+  // Saved: the draft kept while measuring is gone with nothing else.
+  EXPECT_FALSE(fs::exists(data / "measuring-draft.json"));
 
   // The plan image in the album, of the 2D view's size.
   std::vector<fs::path> images;

@@ -1,6 +1,7 @@
-// The occluder grid against the plain test of every box: for rays in all
-// directions and at all heights from points in and around a layout of
-// rooms turned to odd angles, blocked exactly when some box is hit.
+// The occluders' grid walk against the plain test of every solid of the
+// room model: for rays in all directions and at all heights from points in
+// and around a layout of rooms turned to odd angles, blocked exactly when
+// some solid is hit.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include "LayoutBuilder.h"
 #include "quantities/LayoutQuantities.h"
 #include "quantities/ModelOccluders.h"
-#include "quantities/OccluderGrid.h"
+#include "model/RoomOfLines.h"
 
 using namespace quantities;
 using quantities_test::Corner;
@@ -42,12 +43,16 @@ LayoutBuilder TurnedRooms() {
 
 }  // namespace
 
-TEST(OccluderGrid, AgreesWithTestingEveryBox) {
-  const LayoutBuilder b = TurnedRooms();
+room::RoomModel ModelOf(const LayoutBuilder& b) {
   const WallDimensions walls = WallDimensions::OfModel();
-  const ModelOccluders occluders(LayoutQuantities::Compute(b.lines(), walls), walls);
-  ASSERT_GT(occluders.boxes().size(), 100u);
-  const OccluderGrid grid(occluders.boxes());
+  return Halvorn::RoomOfLines(b.lines(), {walls.height, walls.thickness}, "test");
+}
+
+TEST(ModelOccluders, TheGridWalkAgreesWithTestingEverySolid) {
+  const LayoutBuilder b = TurnedRooms();
+  const room::RoomModel model = ModelOf(b);
+  const ModelOccluders grid(model);
+  ASSERT_GT(grid.solids().size(), 100u);
 
   std::mt19937 random(26);
   std::uniform_real_distribution<double> x(-4.0, 24.0), z(-4.0, 24.0), y(0.0, 3.2), angle(0.0, 2 * std::numbers::pi),
@@ -57,8 +62,8 @@ TEST(OccluderGrid, AgreesWithTestingEveryBox) {
     const double px = x(random), py = y(random), pz = z(random), a = angle(random);
     const double dx = std::sin(a), dz = std::cos(a), slope = std::tan(altitude(random) * std::numbers::pi / 180.0);
     bool expected = false;
-    for (const OccluderBox& box : occluders.boxes()) expected = expected || ModelOccluders::Hits(box, px, py, pz, dx, dz, slope);
-    const OccluderBox* hint = nullptr;
+    for (const room::Solid& solid : grid.solids()) expected = expected || ModelOccluders::Hits(solid, px, py, pz, dx, dz, slope);
+    const room::Solid* hint = nullptr;
     ASSERT_EQ(grid.Blocked(px, py, pz, dx, dz, slope, hint), expected)
         << "from (" << px << ", " << py << ", " << pz << ") towards " << a << " rad, slope " << slope;
     if (expected) {
@@ -74,23 +79,22 @@ TEST(OccluderGrid, AgreesWithTestingEveryBox) {
 
 // Rays along the grid's axes and through its cell corners, where a walk
 // could step past a cell.
-TEST(OccluderGrid, AxisRaysAndEmptyLayouts) {
+TEST(ModelOccluders, AxisRaysAndEmptyLayouts) {
   LayoutBuilder b;
   b.Run({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
-  const WallDimensions walls = WallDimensions::OfModel();
-  const ModelOccluders occluders(LayoutQuantities::Compute(b.lines(), walls), walls);
-  const OccluderGrid grid(occluders.boxes());
+  const room::RoomModel model = ModelOf(b);
+  const ModelOccluders grid(model);
   struct Case {
     double dx, dz;
   };
   for (const Case c : {Case{1, 0}, Case{-1, 0}, Case{0, 1}, Case{0, -1}, Case{std::sqrt(0.5), std::sqrt(0.5)}}) {
-    const OccluderBox* hint = nullptr;
+    const room::Solid* hint = nullptr;
     EXPECT_TRUE(grid.Blocked(5, 1.0, 5, c.dx, c.dz, 0.1, hint)) << c.dx << ", " << c.dz;  // from the middle: walls all round
     hint = nullptr;
     EXPECT_FALSE(grid.Blocked(5, 1.0, 5, c.dx, c.dz, 1.0, hint)) << c.dx << ", " << c.dz;  // steep: over the walls
   }
-  const std::vector<OccluderBox> none;
-  const OccluderGrid empty(none);
-  const OccluderBox* hint = nullptr;
+  const room::RoomModel none = room::RoomModel::Build({}, {});
+  const ModelOccluders empty(none);
+  const room::Solid* hint = nullptr;
   EXPECT_FALSE(empty.Blocked(0, 0, 0, 1, 0, 0.1, hint));
 }

@@ -120,15 +120,18 @@ TEST(Sunlight, OnlyGlazedOpeningsOfClosedRunsCount) {
 }
 
 // An L-shaped room: main part x 0..6, z 0..4, a wing x 4..6 reaching 1 m
-// further south. A 2 m south window ends at the inner corner (4, 0). Its
-// sample nearest the wing (x = 3.8, just outside the face at z = -0.1) sees
-// past the wing's wall (face x = 3.9, to z = -1) once the sun is less than
-// atan(0.1 / 0.9) east of south; from then on to 16:00 all samples have
+// further south. A 2 m south window ends 0.5 m before the inner corner
+// (4, 0). The walls stand outside the measured line, so the window's outer
+// face is at z = -0.2, and the wing's wall stands at x = 3.8..4 down to its
+// mitred outer corner at z = -1.2. The sample nearest the wing (x = 3.3,
+// just outside the face) sees past that corner once the sun is less than
+// atan(0.5 / 0.999) east of south; from then on to 16:00 all samples have
 // sun. The wall height does not matter here: the rays meet the wing within
-// a metre, rising less than the 1.8 m from sill to wall top.
+// a few metres, rising less than the 1.8 m from sill to wall top.
 TEST(Sunlight, AnLShapedRoomShadesItsInnerCornerWindow) {
   LayoutBuilder l;
-  l.Add("墙", {0, 0}, {2, 0}).Add("窗", {2, 0}, {4, 0}).Add("墙", {4, 0}, {4, -1}).Add("墙", {4, -1}, {6, -1});
+  l.Add("墙", {0, 0}, {1.5f, 0}).Add("窗", {1.5f, 0}, {3.5f, 0}).Add("墙", {3.5f, 0}, {4, 0});
+  l.Add("墙", {4, 0}, {4, -1}).Add("墙", {4, -1}, {6, -1});
   l.Add("墙", {6, -1}, {6, 4}).Add("墙", {6, 4}, {0, 4}).Add("墙", {0, 4}, {0, 0});
   const SunlightResult shaded = Analyse(l, 0);
   ASSERT_EQ(shaded.windows.size(), 1u);
@@ -137,7 +140,7 @@ TEST(Sunlight, AnLShapedRoomShadesItsInnerCornerWindow) {
   // Declination on 大寒 from its definition (apparent longitude 300).
   const double delta = std::asin(std::sin(23.436 * std::numbers::pi / 180) * std::sin(300 * std::numbers::pi / 180)) *
                        180 / std::numbers::pi;
-  const double clearAzimuth = -std::atan(0.1 / 0.9) * 180 / std::numbers::pi;
+  const double clearAzimuth = -std::atan(0.5 / 0.999) * 180 / std::numbers::pi;
   const double expectedFirst = 720.0 + HourAngleAtAzimuth(clearAzimuth, delta, kLatitude) * 4.0;  // minutes
   EXPECT_NEAR(dahan.firstMinute, expectedFirst, 2.0);
   EXPECT_EQ(TextFormat::Clock(dahan.lastMinute), "16:00");
@@ -196,7 +199,7 @@ TEST(Sunlight, EverySpellOfSunIsKept) {
   header.dateTime = "2026-03-01 10:00:00";
   const Report report = Report::Build(header, b.lines(), {});
   const std::string csv = SunlightTable::Csv(report);
-  EXPECT_NE(csv.find(",08:00-" + first + " " + second + "-16:00\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",08:00-" + first + " " + second + "-16:00,样板间\n"), std::string::npos) << csv;
   const std::string markdown = ReportMarkdown::Write(report);
   EXPECT_NE(markdown.find("08:00–" + first + ", " + second + "–16:00"), std::string::npos) << markdown;
   const nlohmann::json json = nlohmann::json::parse(ReportJson::Write(report));

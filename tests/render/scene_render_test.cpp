@@ -162,7 +162,7 @@ TEST(SceneRender, DirectionalLightDarkensFacesTurnedAway) {
     (fromFront ? front : behind) = Brightness(*r->Capture(s.rt), 80, 60);
   }
   EXPECT_GT(front, 180.0f);
-  EXPECT_LT(behind, 120.0f);
+  EXPECT_LT(behind, front - 60.0f);
   EXPECT_GT(behind, 30.0f) << "faces away from the light keep a soft ambient light";
 }
 

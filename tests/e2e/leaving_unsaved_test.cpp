@@ -1,0 +1,145 @@
+// The back key with a measured room that no layout file holds yet: it asks
+// first, in the app's own dialog; with nothing unsaved it ends the app as
+// before. And the draft's offer at the next start of scene Main. Played by
+// scenario on the simulated phone, with a data folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Demo.h"
+#include "Plugins.h"
+#include "device/BannerAds.h"
+#include "device/SimulatedPhone.h"
+#include "engine/Runtime.h"
+#include "measure/GosManager.h"
+#include "model/Global.h"
+#include "scenario/ScenarioDriver.h"
+#include "scenario/SimulatedPhoneSetup.h"
+#include "scenes/MainScene.h"
+#include "storage/MeasuringDraft.h"
+#include "tracking/SimulatedTrackingService.h"
+#include "tracking/World.h"
+
+namespace fs = std::filesystem;
+using Halvorn::Global;
+
+namespace {
+
+// Scene Main on the simulated phone in the default room, data in `data`.
+struct MainWithData {
+  engine::Runtime rt;
+  device::SimulatedPhone phone{rt};
+  std::unique_ptr<tracking::SimulatedTrackingService> service;
+  scenes::MainScene scene;
+  std::unique_ptr<scenario::ScenarioDriver> driver;
+
+  explicit MainWithData(const fs::path& data) {
+    Global::Reset();
+    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json");
+    EXPECT_TRUE(world) << world.error;
+    service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
+    tracking::TrackingService::SetCurrent(service.get());
+    scenario::ApplyWorld(*world.world, phone);
+    phone.SetPersistentDataPath(data);
+    cli::RegisterPlugins(phone.flash());
+    BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
+    scene = scenes::BuildMainScene(world.world->fieldOfView);
+    driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
+  }
+  ~MainWithData() {
+    while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());
+    BannerAds::UseSettings(device::Settings{});
+    tracking::TrackingService::SetCurrent(nullptr);
+    Global::Reset();
+  }
+  scenario::RunResult Play(const std::string& steps) {
+    auto play = scenario::Scenario::Parse(R"({"steps": [)" + steps + "]}", "steps.json");
+    EXPECT_TRUE(play) << play.error;
+    return driver->Run(*play.scenario);
+  }
+};
+
+const char* kScan = R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.3 } },
+                       { "expectText": "工具", "within": 8 }, { "wait": 0.6 })";
+const char* kTwoCorners =
+    R"({ "look": { "from": [-1.422, 1.4, -1.138], "at": [-2, 0, -1.6], "seconds": 0.3 } }, { "tap": [540, 1600] },
+       { "look": { "from": [1.422, 1.4, -1.138], "at": [2, 0, -1.6], "seconds": 0.3 } }, { "tap": [540, 1600] })";
+
+fs::path Folder(const char* name) {
+  const fs::path folder = fs::path(testing::TempDir()) / "leaving-unsaved" / name;
+  fs::remove_all(folder);
+  return folder;
+}
+
+TEST(LeavingUnsaved, TheBackKeyAsksFirstAndCancelStays) {
+  MainWithData m(Folder("asks"));
+  std::string steps = std::string(kScan) + "," + kTwoCorners + R"(,
+      { "back": 0.3 }, { "expectText": "有未保存的测量，确定退出？", "within": 0.1 }, { "wait": 1.0 })";
+  scenario::RunResult r = m.Play(steps);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(m.rt.quitRequested()) << "held for 0.3 s, the key asked once and ended nothing";
+  EXPECT_EQ(Global::linesManager.Count(), 1);
+
+  r = m.Play(R"({ "press": "Dialog/Panel/CancelButton" }, { "wait": 1.0 })");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(m.rt.quitRequested());
+  EXPECT_EQ(Global::linesManager.Count(), 1) << "取消 keeps the measuring";
+
+  r = m.Play(R"({ "back": 0.1 }, { "expectText": "有未保存的测量，确定退出？", "within": 0.1 },
+                { "press": "Dialog/Panel/OkButton" }, { "wait": 0.1 })");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(m.rt.quitRequested()) << "确定 ends the app";
+}
+
+TEST(LeavingUnsaved, WithNothingUnsavedTheBackKeyEndsTheAppAsBefore) {
+  for (const bool measuredAndDeleted : {false, true}) {
+    MainWithData m(Folder(measuredAndDeleted ? "deleted" : "nothing"));
+    std::string steps = kScan;
+    if (measuredAndDeleted)
+      steps += std::string(",") + kTwoCorners +
+               R"(, { "press": "DeleteButton" }, { "press": "Dialog/Panel/OkButton" }, { "wait": 0.2 })";
+    scenario::RunResult r = m.Play(steps + R"(, { "back": 0.1 }, { "wait": 1.0 })");
+    EXPECT_TRUE(r.ok || r.appEnded) << r.error;
+    EXPECT_TRUE(m.rt.quitRequested()) << (measuredAndDeleted ? "deleted on purpose" : "nothing measured");
+  }
+}
+
+TEST(LeavingUnsaved, ADraftIsOfferedAtTheNextStartAndRemovedWhenDeclined) {
+  const fs::path data = Folder("offer");
+  MeasuringState measured;
+  {
+    MainWithData m(data);
+    ASSERT_TRUE(m.Play(std::string(kScan) + "," + kTwoCorners + R"(, { "press": "ToolsButton" }, { "wait": 0.6 },
+        { "press": "单开门" }, { "wait": 0.2 }, { "look": { "from": [1.4, 1.4, 0], "at": [2, 0, 0], "seconds": 0.3 } },
+        { "tap": [540, 1600] })").ok);
+    measured = m.scene.gosManager->Capture();
+    ASSERT_EQ(measured.segments.size(), 2u);
+    ASSERT_TRUE(measured.open.has_value());
+  }
+  ASSERT_TRUE(fs::exists(MeasuringDraft::PathIn(data)));
+  {
+    // A new start: 确定 brings back the segments, the groups, the open run
+    // and the tool.
+    MainWithData m(data);
+    Global::northAngle = 0.0f;
+    ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
+        { "press": "Dialog/Panel/OkButton" }, { "wait": 0.1 })").ok);
+    EXPECT_EQ(m.scene.gosManager->Capture(), measured);
+    ASSERT_TRUE(Global::tool.has_value());
+    EXPECT_EQ(Global::tool->name, "单开门");
+    EXPECT_TRUE(Global::bUnsavedSegments) << "the back key asks about them again";
+  }
+  {
+    // Once more, declined: the draft goes, nothing is rebuilt.
+    MainWithData m(data);
+    ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
+        { "press": "Dialog/Panel/CancelButton" }, { "wait": 0.1 })").ok);
+    EXPECT_EQ(Global::linesManager.Count(), 0);
+    EXPECT_FALSE(fs::exists(MeasuringDraft::PathIn(data)));
+    EXPECT_FALSE(fs::exists(data) && !fs::is_empty(data)) << "no stray file";
+  }
+}
+
+}  // namespace

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "quantities/SunlightAnalysis.h"
+#include "room/RoomModel.h"
 #include "quantities/TextFormat.h"
 
 namespace documents {
@@ -26,25 +28,35 @@ PlanXY Of(quantities::PlanXZ p) {
 PlanXY Add(PlanXY p, PlanXY d, double k) { return {p.x + d.x * k, p.y + d.y * k}; }
 double AngleOf(PlanXY d) { return std::atan2(d.y, d.x) * kDeg; }
 
-// A segment's frame: start, unit direction, unit normal into the room
-// (for an open run: to the left of the direction).
+PlanXY XY(room::PlanVec p) { return {p.x, p.z}; }
+
+// A wall's frame in the plan: its centre line from a to b (where the room
+// model stands it: outside a closed run's measured line, on an open one),
+// unit direction, unit normal into the room, and the model's wall itself.
 struct Frame {
   PlanXY a, b, along, inward;
   double length = 0.0;
+  const room::Wall* wall = nullptr;
+  const room::Opening* opening = nullptr;
 };
 
-Frame FrameOf(const RoomQuantities& room, size_t i) {
-  const RunSegment& s = room.segments[i];
-  Frame f{Of(s.a), Of(s.b), {}, {}, 0.0};
-  f.length = std::hypot(f.b.x - f.a.x, f.b.y - f.a.y);
-  if (!(f.length > 0.0)) return f;
-  f.along = {(f.b.x - f.a.x) / f.length, (f.b.y - f.a.y) / f.length};
-  f.inward = {-f.along.y, f.along.x};
-  if (room.closed) {
-    const quantities::PlanXZ out = quantities::SunlightAnalysis::OutwardNormal(room, i);
-    if (out.x != 0.0 || out.z != 0.0) f.inward = {-out.x, -out.z};
-  }
+Frame FrameOf(const room::RoomModel& model, size_t k) {
+  const room::Wall& w = model.walls()[k];
+  Frame f{XY(w.centreA()), XY(w.centreB()), XY(w.u), XY(w.inward), w.planLength(), &w, model.OpeningOf(k)};
   return f;
+}
+
+// The room model of the report's runs, at the layout file's float coordinates.
+room::RoomModel ModelOf(const quantities::Report& report) {
+  std::vector<std::vector<room::SegmentInput>> runs;
+  for (const RoomQuantities& r : report.rooms) {
+    std::vector<room::SegmentInput>& run = runs.emplace_back();
+    for (const RunSegment& s : r.segments) {
+      const PlanXY a = Of(s.a), b = Of(s.b);
+      run.push_back({s.tool, {a.x, a.y}, {b.x, b.y}, s.length});
+    }
+  }
+  return room::RoomModel::Build(runs, {report.walls.height, report.walls.thickness});
 }
 
 const char* LayerOfBand(PartKind kind) {
@@ -68,19 +80,28 @@ double WidthOfBand(PartKind kind, double thickness) {
   return thickness;
 }
 
-// Consecutive segments of one band kind as polylines; a closed run of one
-// kind only is one closed polyline, and a stretch across the run's end joins up.
-void Bands(const RoomQuantities& room, double thickness, PlanEntities& out) {
+// Consecutive segments of one band kind as polylines along the walls'
+// centre lines, bending where the room model's joints meet; a closed run
+// of one kind only is one closed polyline, and a stretch across the run's
+// end joins up.
+void Bands(const RoomQuantities& room, const room::RoomModel& model, size_t firstWall,
+           const std::vector<std::optional<room::PlanVec>>& jointBefore, double thickness, PlanEntities& out) {
   const size_t n = room.segments.size();
   if (n == 0) return;
   auto kind = [&](size_t i) { return room.segments[i % n].cls.kind; };
+  auto wall = [&](size_t i) -> const room::Wall& { return model.walls()[firstWall + i % n]; };
+  // The point where wall i begins, bent round the joint with the wall before it.
+  auto corner = [&](size_t i) {
+    const std::optional<room::PlanVec>& j = jointBefore[firstWall + i % n];
+    return XY(j ? *j : wall(i).centreA());
+  };
   const bool uniform = std::all_of(room.segments.begin(), room.segments.end(),
                                    [&](const RunSegment& s) { return s.cls.kind == kind(0); });
   if (uniform && room.closed) {
     const char* layer = LayerOfBand(kind(0));
     if (!layer) return;
     CadPolyline p{layer, {}, true, WidthOfBand(kind(0), thickness)};
-    for (const RunSegment& s : room.segments) p.points.push_back(Of(s.a));
+    for (size_t i = 0; i < n; ++i) p.points.push_back(corner(i));
     out.polylines.push_back(std::move(p));
     return;
   }
@@ -94,8 +115,9 @@ void Bands(const RoomQuantities& room, double thickness, PlanEntities& out) {
     size_t end = k + 1;
     while (end < n && kind(start + end) == stretchKind) ++end;
     if (const char* layer = LayerOfBand(stretchKind)) {
-      CadPolyline p{layer, {Of(room.segments[i].a)}, false, WidthOfBand(stretchKind, thickness)};
-      for (size_t j = k; j < end; ++j) p.points.push_back(Of(room.segments[(start + j) % n].b));
+      CadPolyline p{layer, {XY(wall(i).centreA())}, false, WidthOfBand(stretchKind, thickness)};
+      for (size_t j = k + 1; j < end; ++j) p.points.push_back(corner(start + j));
+      p.points.push_back(XY(wall(start + end - 1).centreB()));
       out.polylines.push_back(std::move(p));
     }
     k = end;
@@ -121,11 +143,14 @@ void SwingingLeaf(PlanXY hinge, PlanXY closesTo, PlanXY inward, double length, P
 
 void Door(const std::string& tool, const Frame& f, double thickness, PlanEntities& out) {
   Jambs(f, thickness, PlanEntities::kDoors, out);
+  // Leaves hinge where the room model hinges them (the measured end, on the
+  // inner face) and swing into the room, as in the PNG, PDF and SVG plans.
+  const PlanXY hinge = XY(f.opening->hinge), strike = XY(f.opening->strike), swing = XY(f.opening->swing);
   switch (engine::ToolTraits::Of(tool).door) {
-    case DoorKind::Single: SwingingLeaf(f.a, f.b, f.inward, f.length, out); break;
+    case DoorKind::Single: SwingingLeaf(hinge, strike, swing, f.length, out); break;
     case DoorKind::Double:
-      SwingingLeaf(f.a, f.b, f.inward, f.length / 2, out);
-      SwingingLeaf(f.b, f.a, f.inward, f.length / 2, out);
+      SwingingLeaf(hinge, strike, swing, f.length / 2, out);
+      SwingingLeaf(strike, hinge, swing, f.length / 2, out);
       break;
     case DoorKind::Sliding: {
       const double leaf = f.length * 0.55, d = thickness / 4;
@@ -154,6 +179,7 @@ double Upright(double degrees) {
 }
 
 void Dimension(const Frame& f, double thickness, PlanEntities& out) {
+  // Beside the wall's outer face.
   const PlanXY middle{(f.a.x + f.b.x) / 2, (f.a.y + f.b.y) / 2};
   const double offset = thickness / 2 + PlanEntities::kDimensionGap;
   out.texts.push_back({PlanEntities::kDimensions, quantities::TextFormat::Fixed(f.length, 2),
@@ -209,16 +235,21 @@ std::string PlanEntities::RunName(const quantities::Report& report, int number) 
 PlanEntities PlanEntities::Of(const quantities::Report& report) {
   PlanEntities out;
   const double t = report.walls.thickness;
+  const room::RoomModel model = ModelOf(report);
+  std::vector<std::optional<room::PlanVec>> jointBefore(model.walls().size());
+  for (const room::Joint& j : model.joints()) jointBefore[j.after] = j.centre;
+  size_t firstWall = 0;
   for (const RoomQuantities& room : report.rooms) {
-    Bands(room, t, out);
+    Bands(room, model, firstWall, jointBefore, t, out);
     for (size_t i = 0; i < room.segments.size(); ++i) {
-      const Frame f = FrameOf(room, i);
-      if (!(f.length > 0.0)) continue;
+      const Frame f = FrameOf(model, firstWall + i);
+      if (!f.wall->hasDirection()) continue;
       const RunSegment& s = room.segments[i];
-      if (s.cls.kind == PartKind::Door || s.cls.kind == PartKind::DoorOpening) Door(s.tool, f, t, out);
-      if (s.cls.kind == PartKind::Window || s.cls.kind == PartKind::FrenchWindow) Window(f, t, out);
+      if (f.opening && f.wall->traits->isDoor()) Door(s.tool, f, t, out);
+      if (f.opening && !f.wall->traits->isDoor()) Window(f, t, out);
       Dimension(f, t, out);
     }
+    firstWall += room.segments.size();
     if (!room.closed || room.segments.empty()) continue;
     const PlanXY middle = Middle(room);
     out.texts.push_back({kRooms, RunName(report, room.number), Add(middle, {0, 1}, kRoomNameHeight * 0.7), kRoomNameHeight, 0});

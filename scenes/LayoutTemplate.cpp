@@ -1,5 +1,6 @@
 #include "LayoutTemplate.h"
 #include "DialogTemplate.h"
+#include "PlanEditTemplate.h"
 #include "UiBuild.h"
 
 #include <algorithm>
@@ -215,6 +216,7 @@ engine::Template LayoutTemplate() {
     // later): the sun clock must not flash over the 2D plan.
     view3d->SetActive(false);
     screen->layoutDraw3D = builder;
+    BuildPlanEditor(view2d, plan, builder);
 
     GameObject* back = ui::CreateUIObject("BackButton", root.transform());
     Layout(back, {0, 1}, {0, 1}, {0.5f, 0.5f}, {40, -kHeaderHeight + 30}, {240, -40});

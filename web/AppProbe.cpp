@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
+#include "ui/ContentPoints.h"
 #include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -74,6 +76,12 @@ std::string AppProbe::ElementCentre(const engine::Runtime& runtime, const std::s
   if (!go) return nlohmann::json{{"error", problem}}.dump();
   const engine::Vector2 c = go->GetComponent<ui::RectTransform>()->screenRect().center();
   return nlohmann::json{{"x", c.x}, {"y", c.y}}.dump();
+}
+
+std::string AppProbe::PlanPoint(float x, float z) {
+  const std::optional<engine::Vector2> at = ui::ContentPoints::At(ui::ContentPoints::kPlan, {x, z});
+  if (!at) return nlohmann::json{{"error", "no 2D plan on the screen"}}.dump();
+  return nlohmann::json{{"x", at->x}, {"y", at->y}}.dump();
 }
 
 std::string AppProbe::SegmentTable() {

@@ -20,6 +20,9 @@ class AppProbe {
   // centre of the visible UI element `path` ("Inputs/Panel/OkButton": the
   // first object named Inputs, then that path below it), or {"error": why}.
   static std::string ElementCentre(const engine::Runtime& runtime, const std::string& path);
+  // JSON {"x": .., "y": ..}: the screen pixel (origin lower left) of the
+  // plan point (x, z) metres on the 2D plan shown now, or {"error": why}.
+  static std::string PlanPoint(float x, float z);
   // The segment table, in the Linux demo's layout.
   static std::string SegmentTable();
 };

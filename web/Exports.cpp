@@ -176,6 +176,10 @@ EMSCRIPTEN_KEEPALIVE const char* halvorn_element_centre(const char* path) {
   return Keep(web::AppProbe::ElementCentre(WebApp::Current()->runtime(), path));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* halvorn_plan_point(float x, float z) {
+  return Keep(web::AppProbe::PlanPoint(x, z));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* halvorn_segment_table() { return Keep(web::AppProbe::SegmentTable()); }
 
 }  // extern "C"

@@ -1,25 +1,27 @@
 // The 2D plan's page painted on the page's Canvas 2D context of the moment
 // (platform/web/js/plan-renderer.js sets it), by the same drawing code as
-// the Linux plug-in's Cairo pictures.
+// the Linux plug-in's Cairo pictures, and where that page puts plan metres.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "layout2d/PlanDrawing.h"
+#include "layout2d/PlanFitText.h"
 
-extern "C" {
+namespace {
 
 // plan: {"width", "height", "angle", "name", "address", "dateTime",
 // "points": [{"name", "x", "y", "groupID"}...]}. Fields of the wrong kind
-// count as missing (logged); the canvas must be width x height already.
-EMSCRIPTEN_KEEPALIVE void halvorn_paint_plan(const char* planJson) {
+// count as missing (logged). False when plan is no JSON object.
+bool ReadPlan(const char* planJson, layout2d::PlanDrawing& drawing) {
   const nlohmann::json plan = nlohmann::json::parse(planJson ? planJson : "", nullptr, false);
   if (!plan.is_object()) {
     engine::Log::Error("layout2d: the page's plan is not a JSON object; nothing drawn");
-    return;
+    return false;
   }
   auto number = [&](const nlohmann::json& from, const char* key, double fallback) {
     const auto it = from.find(key);
@@ -29,7 +31,6 @@ EMSCRIPTEN_KEEPALIVE void halvorn_paint_plan(const char* planJson) {
     const auto it = from.find(key);
     return it != from.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
-  layout2d::PlanDrawing drawing;
   drawing.Init(static_cast<int>(number(plan, "width", layout2d::PlanDrawing::kDefaultWidth)),
                static_cast<int>(number(plan, "height", layout2d::PlanDrawing::kDefaultHeight)),
                static_cast<float>(number(plan, "angle", 0.0)));
@@ -42,7 +43,26 @@ EMSCRIPTEN_KEEPALIVE void halvorn_paint_plan(const char* planJson) {
                        static_cast<int>(number(p, "groupID", 0)));
     }
   }
-  drawing.Paint(nullptr);
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The canvas must be the plan's width x height already.
+EMSCRIPTEN_KEEPALIVE void halvorn_paint_plan(const char* planJson) {
+  layout2d::PlanDrawing drawing;
+  if (ReadPlan(planJson, drawing)) drawing.Paint(nullptr);
+}
+
+// The plan's image fit, "x0 y0 scale" (layout2d::PlanFitText); empty for a
+// plan that is no JSON object. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* halvorn_plan_fit(const char* planJson) {
+  static std::string fit;
+  layout2d::PlanDrawing drawing;
+  fit = ReadPlan(planJson, drawing) ? layout2d::PlanFitText(drawing) : std::string();
+  return fit.c_str();
 }
 
 }  // extern "C"

@@ -31,6 +31,7 @@ void RegisterPlugins(const device::CameraFlash& flash, const std::filesystem::pa
       {"draw", Signature{{}, ReturnKind::Void}},
       {"getBitmap", Signature{{}, ReturnKind::Bytes}},
       {"save", Signature{{}, ReturnKind::Bool}},
+      {"getFit", Signature{{}, ReturnKind::Bytes}},
       {"destroy", Signature{{}, ReturnKind::Void}},
   };
   if (!PagePluginClass::Register(registry, kPlanRenderer, planMethods))

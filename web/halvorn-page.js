@@ -242,6 +242,8 @@ window.halvorn = {
   support,
   visibleTexts: () => JSON.parse(module.UTF8ToString(module._halvorn_visible_texts())),
   elementCentre: (path) => JSON.parse(module.ccall('halvorn_element_centre', 'string', ['string'], [path])),
+  // The screen pixel (origin lower left) of a plan point in metres on the 2D plan shown.
+  planPoint: (x, z) => JSON.parse(module.ccall('halvorn_plan_point', 'string', ['number', 'number'], [x, z])),
   segmentTable: () => module.UTF8ToString(module._halvorn_segment_table()),
   // Writes the app's settings (e.g. {geocoderUrl, geocoderKey}) into
   // settings.json of the data folder, replacing it; read when the app starts.

@@ -6,6 +6,7 @@
 #include "device/Phone.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Texture2D.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
@@ -91,8 +92,10 @@ void LayoutDraw2D::init() {
   const ui::Rect rect = view ? view->rect() : ui::Rect{};
   const int width = static_cast<int>(rect.width);
   const int height = static_cast<int>(rect.height);
+  imageWidth_ = width;
+  imageHeight_ = height;
   Renderer("init", [&] { obj.Call("init", width, height, -Global::northAngle); });
-  if (Global::bLoadFromLocal && saveBotton) saveBotton->SetActive(false);
+  if (Global::bLoadFromLocal && !bEdited && saveBotton) saveBotton->SetActive(false);
   bInit = true;
 }
 
@@ -106,13 +109,76 @@ void LayoutDraw2D::Update() {
   // the view leaves the per-frame walk.
   bDraw = true;
   SetUpdateStep(false);
+  DrawPlan();
+}
+
+void LayoutDraw2D::DrawPlan() {
+  fit_.reset();
   const std::vector<Point> points = PlanPoints();
   const bool drawn = Renderer("drawing", [&] {
     obj.Call("Set", _name, _address, _dateTime);
     setData(points);
     draw();
   });
-  if (drawn) refresh();
+  if (drawn) {
+    refresh();
+    ReadFit();
+  }
+}
+
+void LayoutDraw2D::Redraw() {
+  if (!bDraw || failed_) return;
+  const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
+  const ui::Rect rect = view ? view->rect() : ui::Rect{};
+  imageWidth_ = static_cast<int>(rect.width);
+  imageHeight_ = static_cast<int>(rect.height);
+  if (!Renderer("init", [&] { obj.Call("init", imageWidth_, imageHeight_, -Global::northAngle); })) return;
+  DrawPlan();
+}
+
+void LayoutDraw2D::Edited(bool edited) {
+  if (edited) bSaved = false;
+  bEdited = edited;
+  Redraw();
+  ShowSaveButton();
+}
+
+void LayoutDraw2D::ReadFit() {
+  bridge::Bytes bytes;
+  if (!Renderer("getFit", [&] { bytes = obj.CallBytes("getFit"); })) return;
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t a = text.find(' '), b = a == std::string::npos ? a : text.find(' ', a + 1);
+  if (b == std::string::npos) return;
+  const std::optional<double> x0 = engine::ParseDouble(std::string_view(text).substr(0, a));
+  const std::optional<double> y0 = engine::ParseDouble(std::string_view(text).substr(a + 1, b - a - 1));
+  const std::optional<double> scale = engine::ParseDouble(std::string_view(text).substr(b + 1));
+  if (x0 && y0 && scale && *scale > 0.0) fit_ = Fit{*x0, *y0, *scale};
+}
+
+std::optional<engine::Vector2> LayoutDraw2D::PlanToScreen(engine::Vector2 plan) const {
+  const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
+  if (!fit_ || !view || imageWidth_ <= 0 || imageHeight_ <= 0) return std::nullopt;
+  const ui::Rect screen = view->screenRect();
+  const double u = fit_->x0 + plan.x * fit_->scale, v = fit_->y0 - plan.y * fit_->scale;
+  return engine::Vector2{static_cast<float>(screen.x + u * screen.width / imageWidth_),
+                         static_cast<float>(screen.y + screen.height - v * screen.height / imageHeight_)};
+}
+
+std::optional<engine::Vector2> LayoutDraw2D::ScreenToPlan(engine::Vector2 p) const {
+  const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
+  if (!fit_ || !view || imageWidth_ <= 0 || imageHeight_ <= 0) return std::nullopt;
+  const ui::Rect screen = view->screenRect();
+  if (screen.width <= 0.0f || screen.height <= 0.0f) return std::nullopt;
+  const double u = (p.x - screen.x) * imageWidth_ / screen.width;
+  const double v = (screen.y + screen.height - p.y) * imageHeight_ / screen.height;
+  return engine::Vector2{static_cast<float>((u - fit_->x0) / fit_->scale),
+                         static_cast<float>((fit_->y0 - v) / fit_->scale)};
+}
+
+float LayoutDraw2D::ScreenPixelsPerMetre() const {
+  const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
+  if (!fit_ || !view || imageWidth_ <= 0) return 0.0f;
+  return static_cast<float>(fit_->scale * view->screenRect().width / imageWidth_);
 }
 
 void LayoutDraw2D::refresh() {
@@ -129,6 +195,12 @@ void LayoutDraw2D::refresh() {
 }
 
 void LayoutDraw2D::save() {
+  if (!bSaved && bEdited && (Global::bLoadFromLocal || savedOnce_)) {
+    // An edit is a new layout: named and dated by this save, drawn with that date.
+    now = LocalNow();
+    _dateTime = LayoutWriter::TimeText(*now);
+    Redraw();
+  }
   if (!bSaved) {
     bool stored = false;
     Renderer("save", [&] { stored = obj.CallBool("save"); });
@@ -143,6 +215,8 @@ void LayoutDraw2D::save() {
     }
     stored = stored && fileStored;
     bSaved = stored;
+    if (fileStored) savedOnce_ = true;
+    if (stored) bEdited = false;
     engine::Transform* parent = transform()->parent();
     engine::GameObject* go = parent ? ui::OpenScreen(dialog, *parent) : nullptr;
     if (Dialog* d = go ? go->GetComponent<Dialog>() : nullptr)
@@ -152,7 +226,7 @@ void LayoutDraw2D::save() {
 }
 
 void LayoutDraw2D::ShowSaveButton() {
-  if (saveBotton) saveBotton->SetActive(!Global::bLoadFromLocal && !bSaved);
+  if (saveBotton) saveBotton->SetActive((!Global::bLoadFromLocal || bEdited) && !bSaved);
 }
 
 bool LayoutDraw2D::SaveDataToLocal() {

@@ -12,12 +12,19 @@
 // A renderer call that fails (missing plug-in, rejected call) is logged once;
 // the view then stays without an image and the drawing is not retried on
 // this screen.
+//
+// An edited plan (the plan editor on this view) is drawn again at once with
+// Redraw, and may be saved again: each save of an edit writes a new layout
+// file named by the time of that save (a stored layout is never replaced)
+// and a new plan image. The renderer's "getFit" tells where plan metres land
+// on the image, which PlanToScreen and ScreenToPlan turn into screen pixels.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bridge/JavaObject.h"
+#include "engine/Vector2.h"
 #include "engine/Component.h"
 #include "engine/Template.h"
 #include "model/Point.h"
@@ -49,6 +56,8 @@ class LayoutDraw2D : public engine::Component {
   bool bSaved = false;
   bool bDraw = false;
   bool bInit = false;
+  // The segments changed since the plan was opened or last saved.
+  bool bEdited = false;
 
   // The view's raw image showing the plan (scene-set; the object's own when unset).
   ui::RawImage* image = nullptr;
@@ -69,6 +78,18 @@ class LayoutDraw2D : public engine::Component {
   static void draw();
   void refresh();
 
+  // Draws the current segments again now (after an edit).
+  void Redraw();
+  // Redraws the plan and marks it edited (savable again as a new layout)
+  // or back as it was opened.
+  void Edited(bool edited = true);
+  // Where a plan point (x, world z) is on the screen, in pixels from the
+  // lower left, and back; nullopt before a drawing placed the plan.
+  std::optional<engine::Vector2> PlanToScreen(engine::Vector2 plan) const;
+  std::optional<engine::Vector2> ScreenToPlan(engine::Vector2 screen) const;
+  // Screen pixels per plan metre; 0 before a drawing placed the plan.
+  float ScreenPixelsPerMetre() const;
+
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -79,5 +100,13 @@ class LayoutDraw2D : public engine::Component {
   template <class F>
   bool Renderer(const char* what, F&& call);
   void ShowSaveButton();
+  void DrawPlan();
+  void ReadFit();
   bool failed_ = false;
+  bool savedOnce_ = false;  // a layout file of this screen is stored
+  struct Fit {
+    double x0, y0, scale;  // image pixels (top left origin) of the plan origin; pixels per metre
+  };
+  std::optional<Fit> fit_;
+  int imageWidth_ = 0, imageHeight_ = 0;
 };

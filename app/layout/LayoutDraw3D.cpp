@@ -19,6 +19,7 @@
 #include "model/Global.h"
 #include "model/Line.h"
 #include "model/PlaceableRuns.h"
+#include "model/RoomOfLines.h"
 #include "model/SceneObjects.h"
 
 using engine::GameObject;
@@ -26,10 +27,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kSamePointSqr = 1e-10f;    // squared distance below which two points are one
 const std::string kFloorName = "地板";
 
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 bool HasPlanDirection(const Line& line) {
   const Vector3 d = line.GetEnd() - line.GetStart();
@@ -59,10 +58,21 @@ void LayoutDraw3D::Draw() {
   const std::vector<std::vector<Line*>> runs = Halvorn::PlaceableRuns(Halvorn::Global::linesManager, "LayoutDraw3D");
   if (!CalcParams()) return;
 
+  // Where each piece stands is the room model's: a closed run's walls
+  // stand outside its measured line (the room measured is the room inside),
+  // joint posts where the walls' centre lines meet.
+  const room::RoomModel model = Halvorn::RoomOfRuns(runs, {height, thickness});
+  postAfter_.assign(model.walls().size(), std::nullopt);
+  for (const room::Joint& joint : model.joints())
+    if (joint.post) postAfter_[joint.before] = joint.centre;
+  size_t wall = 0, floor = 0;
   for (const std::vector<Line*>& run : runs) {
-    if (isClosed(run)) BuildFloor(run);
-    for (size_t j = 0; j < run.size(); ++j) {
+    if (isClosed(run)) BuildFloor(run, model.floors()[floor++].post);
+    for (size_t j = 0; j < run.size(); ++j, ++wall) {
       const Line& line = *run[j];
+      const room::Wall& w = model.walls()[wall];
+      standOff_ = Vector3{static_cast<float>(-w.inward.x * w.shift), 0.0f, static_cast<float>(-w.inward.z * w.shift)};
+      wallIndex_ = wall;
       const engine::ToolKind kind = engine::KindOfTool(line.toolName);
       if (kind != engine::ToolKind::Floor) {
         if (HasPlanDirection(line) || kind == engine::ToolKind::Unknown) {
@@ -77,8 +87,16 @@ void LayoutDraw3D::Draw() {
     }
   }
 
+  standOff_ = Vector3::zero();
   parent->SetLocalEulerAngles({0.0f, -Halvorn::Global::northAngle, 0.0f});
   bDraw = true;
+}
+
+void LayoutDraw3D::Forget() {
+  if (!bDraw || !parent) return;
+  for (int i = parent->childCount() - 1; i >= 0; --i) engine::Destroy(parent->GetChild(i)->gameObject());
+  localCamera = nullptr;
+  bDraw = false;
 }
 
 bool LayoutDraw3D::CalcParams() {
@@ -158,7 +176,7 @@ void LayoutDraw3D::Connect(Vector3 pt) {
   post->SetLayer(engine::LayerMask::Model);
 }
 
-void LayoutDraw3D::BuildFloor(const std::vector<Line*>& run) {
+void LayoutDraw3D::BuildFloor(const std::vector<Line*>& run, room::PlanVec post) {
   std::vector<Vector3> corners;
   corners.reserve(run.size());
   for (const Line* line : run) corners.push_back(line->GetStart());
@@ -175,17 +193,16 @@ void LayoutDraw3D::BuildFloor(const std::vector<Line*>& run) {
       engine::Log::Error("LayoutDraw3D: the floor template has no PolygonDrawer");
     }
   }
-  Connect(corners.front());
+  Connect({static_cast<float>(post.x), corners.front().y, static_cast<float>(post.z)});
 }
 
 void LayoutDraw3D::JoinWall(const std::vector<Line*>& run, size_t j) {
-  const size_t n = run.size();
-  if (j + 1 < n) {
-    if (Contains(run[j + 1]->toolName, "墙")) Connect(run[j]->GetEnd());
-    return;
-  }
-  const Vector3 end = run[j]->GetEnd();
-  if (Contains(run[0]->toolName, "墙") && (end - run[0]->GetStart()).sqrMagnitude() < kSamePointSqr) Connect(end);
+  // The room model decides where a wall meets the next (its joint's post):
+  // after a wall whose next segment is a wall, and round a run's closing
+  // corner only where the last end lies on the first start.
+  if (wallIndex_ >= postAfter_.size() || !postAfter_[wallIndex_]) return;
+  const room::PlanVec p = *postAfter_[wallIndex_];
+  Connect({static_cast<float>(p.x), run[j]->GetEnd().y, static_cast<float>(p.z)});
 }
 
 void LayoutDraw3D::BuildElement(engine::ToolKind kind, const Line& line) {
@@ -217,7 +234,7 @@ GameObject* LayoutDraw3D::BeginGroup(const Line& line, Vector3 lift) {
   engine::Transform* t = group->transform();
   t->SetLocalScale(Vector3::one());
   t->SetLocalEulerAngles({0.0f, getAngle(e - s), 0.0f});
-  t->SetLocalPosition((s + e) / 2.0f + offset + lift);
+  t->SetLocalPosition((s + e) / 2.0f + offset + lift + standOff_);
   return group;
 }
 

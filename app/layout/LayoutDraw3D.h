@@ -11,6 +11,11 @@
 // object named after the tool, at the segment's midpoint on the floor line
 // (plus `offset`), turned by getAngle(end - start) about y; its pieces are
 // unit primitives scaled to their size, x along the segment, y up, z across.
+// Where the pieces stand is the room model's (room::RoomModel): the segments
+// of a closed run are the room's inner face, so their groups stand half a
+// thickness outside the measured line; an open run's stand on it. Joint
+// posts stand where the walls' centre lines meet. The pieces' sizes are the
+// builders' own formulas.
 // `offset` moves the centre of the plan's bounding rectangle to the root's
 // origin and the first segment's start to height 0. Pieces, groups, joint
 // posts and floors are on the layer "Model"; the camera and the pivot are not.
@@ -38,6 +43,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +53,7 @@
 #include "engine/Template.h"
 #include "engine/ToolTraits.h"
 #include "engine/Vector3.h"
+#include "room/PlanVec.h"
 
 namespace engine {
 class GameObject;
@@ -114,6 +121,9 @@ class LayoutDraw3D : public engine::Component {
   void Set(float _longitude, float _latitude);
   // Builds the model on the first call that finds segments; later calls return at once.
   void Draw();
+  // Destroys the model built so far, so that the next Draw builds it from
+  // the segments as they are then (an edited plan).
+  void Forget();
   // Centring, ground, pivot, camera and sun path; false (nothing done) without segments.
   bool CalcParams();
   // At least 3 segments, and the last end within 0.1 m of the first start.
@@ -162,7 +172,7 @@ class LayoutDraw3D : public engine::Component {
   void BuildElement(engine::ToolKind kind, const Line& line);
   // Posts where a wall meets the next wall of its run (j is the wall's index).
   void JoinWall(const std::vector<Line*>& run, size_t j);
-  void BuildFloor(const std::vector<Line*>& run);
+  void BuildFloor(const std::vector<Line*>& run, room::PlanVec post);
 
   // An empty element group for the segment, lifted by `lift` above its midpoint.
   engine::GameObject* BeginGroup(const Line& line, engine::Vector3 lift = {});
@@ -183,4 +193,11 @@ class LayoutDraw3D : public engine::Component {
   // Lintel and the two cylindrical jamb posts above a 2 m opening.
   void LintelWithPosts(engine::GameObject* group, float length);
   void StartSunStep();
+
+  // While Draw builds: the room model's placement of the current segment
+  // (from its measured line to where its wall stands) and its index there,
+  // and the posts the model stands after each wall.
+  engine::Vector3 standOff_;
+  size_t wallIndex_ = 0;
+  std::vector<std::optional<room::PlanVec>> postAfter_;
 };

@@ -21,7 +21,7 @@ void LayoutDraw3D::Wall(const Line& line) {
   t->SetParent(parent, false);
   t->SetLocalScale({L, H, T});
   t->SetLocalEulerAngles({0.0f, getAngle(e - s), 0.0f});
-  t->SetLocalPosition((s + e) / 2.0f + offset + Vector3{0.0f, H * 0.5f, 0.0f});
+  t->SetLocalPosition((s + e) / 2.0f + offset + standOff_ + Vector3{0.0f, H * 0.5f, 0.0f});
   if (wallMaterial) wall->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(wallMaterial);
   wall->SetLayer(engine::LayerMask::Model);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LinesManager.h"
+#include "PlanLines.h"
 #include "Tool.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Quaternion.h"
@@ -39,9 +40,11 @@ class Global {
 
   // The measuring and layout state a new app process starts with: nothing
   // measured or reopened, no tool, no height, north angle 0, no overlay text.
-  // The collection only forgets its references; it destroys nothing.
+  // The collection only forgets its references; it destroys nothing but
+  // the segment records plan edits made (PlanLines).
   static void Reset() {
     linesManager.Clear();
+    PlanLines::Forget();
     tool.reset();
     DEFINE_Y_VALUE = INVALID_VALUE;
     bHeightFollowsPoint = false;

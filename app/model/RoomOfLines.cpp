@@ -35,6 +35,10 @@ room::RoomModel RoomOfLines(const std::vector<const Line*>& lines, room::Dimensi
   return Build(PlaceableRuns(runs, caller), dimensions);
 }
 
+room::RoomModel RoomOfRuns(const std::vector<std::vector<Line*>>& runs, room::Dimensions dimensions) {
+  return Build(runs, dimensions);
+}
+
 room::RoomModel RoomOfLines(LinesManager& lines, room::Dimensions dimensions, std::string_view caller) {
   return Build(PlaceableRuns(lines, caller), dimensions);
 }

@@ -1,5 +1,7 @@
 #include "start/StartPanel.h"
 
+#include "model/PlanLines.h"
+
 #include "common/Dialog.h"
 #include "common/PointerClickListener.h"
 #include "device/BannerAds.h"
@@ -41,6 +43,7 @@ void StartPanel::OnMeasure() {
   BannerAds::destroyBanner();
   Global::linesManager.Clear();
   openedLines.clear();
+  PlanLines::Forget();
   Global::bLoadFromLocal = false;
   StartCoroutine(LoadScene());
 }
@@ -61,6 +64,7 @@ engine::Routine StartPanel::LoadScene() {
 void StartPanel::OnItemClick(engine::GameObject* go) {
   BannerAds::destroyBanner();
   Global::linesManager.Clear();
+  PlanLines::Forget();
   Global::bLoadFromLocal = true;
   Item* item = go ? go->GetComponent<Item>() : nullptr;
   if (!item) return;

@@ -25,7 +25,7 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<engine::Mesh>& mesh) {
     entry.source = mesh;
     entry.version = mesh->version();
     Upload(*mesh, entry);
-    ++uploads_;
+    entry.gpu.upload = ++uploads_;
   }
   entry.used = true;
   return &entry.gpu;

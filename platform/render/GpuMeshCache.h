@@ -23,6 +23,7 @@ struct GpuMesh {
   unsigned vertexArray = 0;
   int indexCount = 0;
   engine::Vector3 lo, hi;  // box around the vertices, in the mesh's space
+  long upload = 0;         // which upload made it (unique): a new one means new contents
 };
 
 class GpuMeshCache {

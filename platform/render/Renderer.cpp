@@ -8,7 +8,7 @@
 namespace render {
 
 Renderer::Renderer(std::unique_ptr<TextRasterizer> text)
-    : text_(std::move(text)), textures_(*text_), scene_(meshes_, textures_), ui_(textures_) {}
+    : text_(std::move(text)), textures_(*text_), scene_(meshes_, textures_, *text_), ui_(textures_) {}
 
 void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewport) {
   scene_.ResetCounters();
@@ -26,14 +26,16 @@ void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewpor
   if (drawCanvases_) ui_.Draw(runtime, viewport);
   meshes_.EndFrame();
   textures_.EndFrame();
+  scene_.EndFrame();
   stats_.drawCalls = scene_.drawCalls() + ui_.drawCalls();
-  stats_.uploads = meshes_.uploads() + textures_.uploads();
-  stats_.liveGpuObjects = meshes_.liveCount() + textures_.liveCount();
+  stats_.uploads = meshes_.uploads() + textures_.uploads() + scene_.uploads();
+  stats_.liveGpuObjects = meshes_.liveCount() + textures_.liveCount() + scene_.liveCount();
 }
 
 void Renderer::ReleaseAll() {
   meshes_.Clear();
   textures_.Clear();
+  scene_.Clear();
   stats_.liveGpuObjects = 0;
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -21,6 +23,8 @@
 #include "render/GpuTextureCache.h"
 #include "render/Projection.h"
 #include "render/Shaders.h"
+#include "render/StaticBatches.h"
+#include "render/TextRasterizer.h"
 
 namespace render {
 namespace {
@@ -28,17 +32,47 @@ namespace {
 using engine::Matrix4x4;
 using engine::Vector3;
 
-constexpr float kMetresPerTextPixel = 0.1f;  // times TextMesh::characterSize
+// Mixes a value into a running hash (the 64-bit golden-ratio mix).
+void Mix(size_t& hash, size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); }
+void MixFloats(size_t& hash, const float* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &values[i], sizeof bits);
+    Mix(hash, bits);
+  }
+}
+void MixMatrix(size_t& hash, const Matrix4x4& m) { MixFloats(hash, &m.m[0][0], 16); }
+void MixColor(size_t& hash, const engine::Color& c) {
+  const float v[4] = {c.r, c.g, c.b, c.a};
+  MixFloats(hash, v, 4);
+}
 
-std::shared_ptr<engine::Mesh> UnitQuad() {
-  auto quad = std::make_shared<engine::Mesh>();
-  quad->name = "TextQuad";
-  quad->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
-  quad->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  quad->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-  quad->triangles = {0, 1, 2, 0, 2, 3};
-  quad->MarkChanged();
-  return quad;
+// A box in the light's frame (x, y across the light, z along it).
+struct LightBox {
+  Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vector3 hi{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+             -std::numeric_limits<float>::max()};
+  void Grow(const LightBox& o) {
+    lo = {std::min(lo.x, o.lo.x), std::min(lo.y, o.lo.y), std::min(lo.z, o.lo.z)};
+    hi = {std::max(hi.x, o.hi.x), std::max(hi.y, o.hi.y), std::max(hi.z, o.hi.z)};
+  }
+};
+
+LightBox InLightFrame(const Matrix4x4& toLight, const Matrix4x4& model, Vector3 lo, Vector3 hi) {
+  LightBox box;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    const Vector3 p = toLight.MultiplyPoint3x4(model.MultiplyPoint3x4(corner));
+    box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y), std::min(box.lo.z, p.z)};
+    box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y), std::max(box.hi.z, p.z)};
+  }
+  return box;
+}
+
+// A mesh with no thickness along one of its axes cannot shade itself.
+bool Flat(const GpuMesh& mesh) {
+  constexpr float kThin = 1e-5f;
+  return mesh.hi.x - mesh.lo.x < kThin || mesh.hi.y - mesh.lo.y < kThin || mesh.hi.z - mesh.lo.z < kThin;
 }
 
 bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1) != 0; }
@@ -83,16 +117,25 @@ float Aspect(const engine::Runtime& runtime) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures)
+SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures, TextRasterizer& text)
     : meshes_(meshes),
       textures_(textures),
-      lit_("lit", shaders::kLitVertex, shaders::LitFragment(true).c_str()),
-      litWithoutShadows_("lit without shadows", shaders::kLitVertex, shaders::LitFragment(false).c_str()),
       depth_("depth", shaders::kDepthVertex, shaders::kDepthFragment),
-      quad_(UnitQuad()) {
-  shadowedUniforms_ = LookUp(lit_);
-  unshadowedUniforms_ = LookUp(litWithoutShadows_);
-  u_ = unshadowedUniforms_;
+      labels_(text) {
+  static const char* const kLitNames[4] = {"lit", "lit textured", "lit with shadows", "lit textured with shadows"};
+  for (int v = 0; v < 4; ++v) {
+    lit_[v] = std::make_unique<GlProgram>(kLitNames[v], shaders::kLitVertex,
+                                          shaders::LitFragment(v >= 2, (v & 1) != 0).c_str());
+    litUniforms_[v] = LookUp(*lit_[v]);
+  }
+  for (int t = 0; t < 2; ++t) {
+    cameraImage_[t] = std::make_unique<GlProgram>(t ? "camera image textured" : "camera image",
+                                                  shaders::kCameraImageVertex, shaders::CameraImageFragment(t).c_str());
+    GlProgram& p = *cameraImage_[t];
+    cameraImageUniforms_[t] = {p.Uniform("uModel"),          p.Uniform("uViewProjection"), p.Uniform("uNormalMatrix"),
+                               p.Uniform("uColor"),          p.Uniform("uTexture"),        p.Uniform("uCameraPosition"),
+                               p.Uniform("uAmbient"),        p.Uniform("uLightDirection"), p.Uniform("uLightColor")};
+  }
   d_ = {depth_.Uniform("uModel"), depth_.Uniform("uViewProjection")};
   glGenTextures(1, &noShadowTexture_);
   glBindTexture(GL_TEXTURE_2D, noShadowTexture_);
@@ -105,20 +148,89 @@ SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures)
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+bool SceneRenderer::ok() const {
+  for (const auto& p : lit_)
+    if (!p->ok()) return false;
+  for (const auto& p : cameraImage_)
+    if (!p->ok()) return false;
+  return depth_.ok() && labels_.ok();
+}
+
 SceneRenderer::LitUniforms SceneRenderer::LookUp(GlProgram& p) {
   return {p.Uniform("uModel"),          p.Uniform("uViewProjection"), p.Uniform("uNormalMatrix"),
           p.Uniform("uShadowMatrix"),   p.Uniform("uColor"),          p.Uniform("uTexture"),
-          p.Uniform("uTextured"),       p.Uniform("uLit"),            p.Uniform("uCameraPosition"),
-          p.Uniform("uAmbient"),        p.Uniform("uLightCount"),     p.Uniform("uLightDirection"),
-          p.Uniform("uLightColor"),     p.Uniform("uShadowLight"),    p.Uniform("uReceiveShadows"),
-          p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel")};
+          p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),        p.Uniform("uLightCount"),
+          p.Uniform("uLightDirection"), p.Uniform("uLightColor"),     p.Uniform("uShadowLight"),
+          p.Uniform("uShadowMap")};
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteTextures(1, &noShadowTexture_); }
 
-SceneRenderer::Lights SceneRenderer::CollectLights(const engine::Runtime& runtime) {
+void SceneRenderer::EndFrame() {
+  labels_.EndFrame();
+  // The batches of a camera that did not draw go with it.
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+    } else {
+      releasedBatchUploads_ += it->second.batches ? it->second.batches->uploads() : 0;
+      it = batches_.erase(it);
+    }
+  }
+  // A picture whose camera did not draw this frame lost its texture.
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    if (it->second.drawn) {
+      it->second.drawn = false;
+      ++it;
+    } else {
+      it = pictures_.erase(it);
+    }
+  }
+}
+
+size_t SceneRenderer::liveCount() const {
+  size_t count = labels_.liveCount();
+  for (const auto& [camera, b] : batches_) count += b.batches ? b.batches->liveCount() : 0;
+  return count;
+}
+
+long SceneRenderer::uploads() const {
+  long count = labels_.uploads() + releasedBatchUploads_;
+  for (const auto& [camera, b] : batches_) count += b.batches ? b.batches->uploads() : 0;
+  return count;
+}
+
+void SceneRenderer::Clear() {
+  labels_.Clear();
+  for (const auto& [camera, b] : batches_) releasedBatchUploads_ += b.batches ? b.batches->uploads() : 0;
+  batches_.clear();
+  pictures_.clear();
+  shadowSignature_ = 0;
+}
+
+void SceneRenderer::Find(const engine::Runtime& runtime) {
+  found_.cameras.clear();
+  found_.lights.clear();
+  found_.renderers.clear();
+  found_.texts.clear();
+  for (engine::Component* c : runtime.FindObjectsOfType<engine::Component>()) {
+    // The exact types: nothing derives from these four.
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(engine::MeshRenderer))
+      found_.renderers.push_back(static_cast<engine::MeshRenderer*>(c));
+    else if (type == typeid(engine::TextMesh))
+      found_.texts.push_back(static_cast<engine::TextMesh*>(c));
+    else if (type == typeid(engine::Camera))
+      found_.cameras.push_back(static_cast<engine::Camera*>(c));
+    else if (type == typeid(engine::Light))
+      found_.lights.push_back(static_cast<engine::Light*>(c));
+  }
+}
+
+SceneRenderer::Lights SceneRenderer::CollectLights() const {
   Lights lights;
-  for (engine::Light* light : runtime.FindObjectsOfType<engine::Light>()) {
+  for (engine::Light* light : found_.lights) {
     if (light->type != engine::LightType::Directional || lights.count >= 4) continue;
     const Vector3 toLight = light->transform()->forward() * -1.0f;
     const int i = lights.count++;
@@ -136,11 +248,14 @@ SceneRenderer::Lights SceneRenderer::CollectLights(const engine::Runtime& runtim
   return lights;
 }
 
-void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera& camera,
-                            const Matrix4x4& viewProjection, std::vector<Item>& opaque,
+void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewProjection, std::vector<Item>& opaque,
                             std::vector<Item>& transparent) {
   const Vector3 eye = camera.transform()->position();
-  for (engine::MeshRenderer* renderer : runtime.FindObjectsOfType<engine::MeshRenderer>()) {
+  CameraBatches& cameraBatches = batches_[&camera];
+  if (!cameraBatches.batches) cameraBatches.batches = std::make_unique<StaticBatches>();
+  cameraBatches.used = true;
+  StaticBatches& batches = *cameraBatches.batches;
+  for (engine::MeshRenderer* renderer : found_.renderers) {
     engine::GameObject* object = renderer->gameObject();
     if (!InMask(camera.cullingMask, object->layer())) continue;
     auto* filter = object->GetComponent<engine::MeshFilter>();
@@ -150,56 +265,32 @@ void SceneRenderer::Collect(const engine::Runtime& runtime, const engine::Camera
     static const engine::Material kDefault;
     const engine::Material& material = renderer->sharedMaterial ? *renderer->sharedMaterial : kDefault;
     const Matrix4x4 model = object->transform()->localToWorldMatrix();
-    const bool visible = InView(viewProjection, model, mesh->lo, mesh->hi);
     const bool seeThrough = material.color.a < 1.0f;
-    if (!visible && (seeThrough || !renderer->castShadows)) continue;
     unsigned texture = 0;
     if (!material.texture.empty()) texture = MaterialTexture(material.texture);
-    Item item{mesh, model, material.color, texture, renderer->castShadows, renderer->receiveShadows, true, 0.0f};
+    if (!seeThrough && batches.Offer({renderer, filter->mesh.get(), mesh, model, material.color, texture,
+                                      renderer->castShadows, renderer->receiveShadows, object->layer()}))
+      continue;
+    const bool visible = InView(viewProjection, model, mesh->lo, mesh->hi);
+    if (!visible && (seeThrough || !renderer->castShadows)) continue;
+    Item item{mesh, model, material.color, texture, renderer->castShadows, renderer->receiveShadows};
     item.visible = visible;
+    item.distance = Vector3::Distance(eye, item.model.MultiplyPoint3x4((mesh->lo + mesh->hi) * 0.5f));
     if (seeThrough) {
       item.castShadows = false;  // see-through glass lets the light pass
-      item.distance = Vector3::Distance(eye, item.model.MultiplyPoint3x4((mesh->lo + mesh->hi) * 0.5f));
       transparent.push_back(item);
     } else {
       opaque.push_back(item);
     }
   }
-}
-
-void SceneRenderer::CollectTexts(const engine::Runtime& runtime, const engine::Camera& camera,
-                                 const Matrix4x4& viewProjection, std::vector<Item>& transparent) {
-  const GpuMesh* quad = meshes_.Get(quad_);
-  if (!quad) return;
-  const Vector3 eye = camera.transform()->position();
-  for (engine::TextMesh* label : runtime.FindObjectsOfType<engine::TextMesh>()) {
-    engine::GameObject* object = label->gameObject();
-    if (label->text.empty() || !InMask(camera.cullingMask, object->layer())) continue;
-    TextRequest request;
-    request.text = label->text;
-    request.fontSize = static_cast<float>(label->fontSize > 0 ? label->fontSize : 13);
-    // Labels are seen close up over the camera picture: sharper than their
-    // font size, with a dark edge so that they read on a white wall.
-    request.scale = 3.0f;
-    request.outline = true;
-    const GpuText& text = textures_.GetText(request);
-    if (!text.texture) continue;
-    const float metres = label->characterSize * kMetresPerTextPixel;
-    const float w = text.layout.drawnWidth * metres, h = text.layout.drawnHeight * metres;
-    float x = -w * 0.5f, y = 0.0f;
-    switch (label->anchor) {
-      case engine::TextAnchor::UpperLeft: x = 0; y = -h; break;
-      case engine::TextAnchor::UpperCenter: y = -h; break;
-      case engine::TextAnchor::MiddleLeft: x = 0; y = -h * 0.5f; break;
-      case engine::TextAnchor::MiddleCenter: y = -h * 0.5f; break;
-      case engine::TextAnchor::LowerCenter: break;
-    }
-    const Matrix4x4 model = object->transform()->localToWorldMatrix() * Matrix4x4::Translate({x, y, 0}) *
-                            Matrix4x4::Scale({w, h, 1});
-    if (!InView(viewProjection, model, {0, 0, 0}, {1, 1, 0})) continue;
-    Item item{quad, model, label->color, text.texture, false, false, false, 0.0f};
-    item.distance = Vector3::Distance(eye, model.MultiplyPoint3x4({0.5f, 0.5f, 0}));
-    transparent.push_back(item);
+  for (const StaticBatches::Batch* batch : batches.Finish()) {
+    const Matrix4x4 identity = Matrix4x4::identity();
+    const bool visible = InView(viewProjection, identity, batch->gpu.lo, batch->gpu.hi);
+    if (!visible && !batch->castShadows) continue;
+    Item item{&batch->gpu, identity, batch->color, batch->texture, batch->castShadows, batch->receiveShadows};
+    item.visible = visible;
+    item.distance = Vector3::Distance(eye, (batch->gpu.lo + batch->gpu.hi) * 0.5f);
+    opaque.push_back(item);
   }
 }
 
@@ -214,75 +305,145 @@ unsigned SceneRenderer::MaterialTexture(const std::string& path) {
 }
 
 bool SceneRenderer::RenderShadows(const Lights& lights, const std::vector<Item>& opaque,
-                                  const std::vector<Item>& transparent, const Viewport& viewport) {
+                                  const std::vector<Item>& transparent) {
   if (lights.shadowed < 0 || !depth_.ok()) return false;
-  constexpr float kBig = std::numeric_limits<float>::max();
-  Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
-  bool anyCaster = false;
+  // Boxes in the light's frame: what receives in view, then the casters
+  // that stand between the light and it.
+  const Vector3 forward = lights.shadowDirection.normalized();
+  const Vector3 up = std::fabs(forward.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::up();
+  const Matrix4x4 toLight = ViewMatrix({0, 0, 0}, engine::Quaternion::LookRotation(forward, up));
+  LightBox receivers;
+  int receiverCount = 0;
+  const Item* onlyReceiver = nullptr;
   for (const auto* list : {&opaque, &transparent})
     for (const Item& item : *list) {
-      if (!item.lit) continue;
-      GrowBounds(item.model, item.mesh->lo, item.mesh->hi, lo, hi);
-      anyCaster = anyCaster || item.castShadows;
+      if (!item.visible || !item.receiveShadows || item.label >= 0) continue;
+      receivers.Grow(InLightFrame(toLight, item.model, item.mesh->lo, item.mesh->hi));
+      ++receiverCount;
+      onlyReceiver = &item;
     }
+  if (receiverCount == 0) return false;
+  constexpr float kBig = std::numeric_limits<float>::max();
+  Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
+  size_t signature = 0;
+  bool anyCaster = false;
+  std::vector<const Item*>& casters = shadowCasters_;
+  casters.clear();
+  for (const Item& item : opaque) {
+    if (!item.castShadows) continue;
+    if (receiverCount == 1 && &item == onlyReceiver && Flat(*item.mesh)) continue;
+    const LightBox box = InLightFrame(toLight, item.model, item.mesh->lo, item.mesh->hi);
+    // Beside the receivers across the light, or wholly behind them along it: no shade on them.
+    if (box.hi.x < receivers.lo.x || box.lo.x > receivers.hi.x || box.hi.y < receivers.lo.y ||
+        box.lo.y > receivers.hi.y || box.lo.z > receivers.hi.z)
+      continue;
+    anyCaster = true;
+    casters.push_back(&item);
+    GrowBounds(item.model, item.mesh->lo, item.mesh->hi, lo, hi);
+    Mix(signature, reinterpret_cast<size_t>(item.mesh));
+    Mix(signature, static_cast<size_t>(item.mesh->upload));
+    MixMatrix(signature, item.model);
+  }
   if (!anyCaster) return false;
+  for (const auto* list : {&opaque, &transparent})
+    for (const Item& item : *list)
+      if (item.visible && item.receiveShadows && item.label < 0) GrowBounds(item.model, item.mesh->lo, item.mesh->hi, lo, hi);
+  const float frame[9] = {forward.x, forward.y, forward.z, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+  MixFloats(signature, frame, 9);
+  if (signature == 0) signature = 1;
   if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>();
-  shadowMap_->Begin(lights.shadowDirection, lo, hi);
+  if (signature == shadowSignature_) return true;  // the light and what it falls on are as in the map
+  shadowSignature_ = signature;
+  shadowMap_->Begin(forward, lo, hi);
   depth_.Use();
   float m[16];
   ToColumnMajor(shadowMap_->lightMatrix(), m);
   glUniformMatrix4fv(d_.viewProjection, 1, GL_FALSE, m);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (const Item& item : opaque) {
-    if (!item.castShadows) continue;
-    ToColumnMajor(item.model, m);
+  for (const Item* item : casters) {
+    ToColumnMajor(item->model, m);
     glUniformMatrix4fv(d_.model, 1, GL_FALSE, m);
-    glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(item->mesh->vertexArray);
+    glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  (void)viewport;
   return true;
 }
 
+size_t SceneRenderer::Signature(const View& view, const Lights& lights, bool shadows,
+                                const engine::Color& background) const {
+  size_t hash = 0;
+  MixMatrix(hash, view.viewProjection);
+  MixFloats(hash, &view.position.x, 3);
+  MixColor(hash, background);
+  Mix(hash, static_cast<size_t>(lights.count));
+  MixFloats(hash, lights.direction, 12);
+  MixFloats(hash, lights.color, 12);
+  Mix(hash, shadows ? shadowSignature_ : 0);
+  for (const auto* list : {&opaque_, &transparent_})
+    for (const Item& item : *list) {
+      if (!item.visible) continue;
+      if (item.label >= 0) {
+        const LabelPass::Label& l = labelList_[static_cast<size_t>(item.label)];
+        MixMatrix(hash, l.model);
+        MixColor(hash, l.color);
+        Mix(hash, reinterpret_cast<size_t>(l.atlas));
+        MixFloats(hash, l.atlas->uv, 4);
+        continue;
+      }
+      Mix(hash, reinterpret_cast<size_t>(item.mesh));
+      Mix(hash, static_cast<size_t>(item.mesh->upload));
+      MixMatrix(hash, item.model);
+      MixColor(hash, item.color);
+      Mix(hash, item.texture);
+      Mix(hash, item.receiveShadows);
+    }
+  Mix(hash, static_cast<size_t>(textures_.uploads()));  // a texture's pixels changed
+  return hash;
+}
+
 void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) {
-  (shadows ? lit_ : litWithoutShadows_).Use();
-  u_ = shadows ? shadowedUniforms_ : unshadowedUniforms_;
-  float m[16];
-  ToColumnMajor(view.viewProjection, m);
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, m);
-  glUniform3f(u_.cameraPosition, view.position.x, view.position.y, view.position.z);
-  glUniform1f(u_.ambient, lights.count > 0 ? view.ambient : 1.0f);
-  glUniform1i(u_.lightCount, lights.count);
-  if (lights.count > 0) {
-    glUniform3fv(u_.lightDirection, lights.count, lights.direction);
-    glUniform3fv(u_.lightColor, lights.count, lights.color);
+  float vp[16], sm[16];
+  ToColumnMajor(view.viewProjection, vp);
+  if (shadows) ToColumnMajor(shadowMap_->lightMatrix(), sm);
+  for (int v = 0; v < 4; ++v) {
+    if (v >= 2 && !shadows) break;
+    const LitUniforms& u = litUniforms_[v];
+    lit_[v]->Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, vp);
+    glUniform3f(u.cameraPosition, view.position.x, view.position.y, view.position.z);
+    glUniform1f(u.ambient, lights.count > 0 ? view.ambient : 1.0f);
+    glUniform1i(u.lightCount, lights.count);
+    if (lights.count > 0) {
+      glUniform3fv(u.lightDirection, lights.count, lights.direction);
+      glUniform3fv(u.lightColor, lights.count, lights.color);
+    }
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    glUniform1i(u.shadowLight, v >= 2 ? lights.shadowed : -1);
+    if (v >= 2) glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, sm);
   }
-  glUniform1i(u_.texture, 0);
-  glUniform1i(u_.shadowMap, 1);
-  glUniform1i(u_.shadowLight, shadows ? lights.shadowed : -1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_->texture() : noShadowTexture_);
   glActiveTexture(GL_TEXTURE0);
-  if (shadows) {
-    ToColumnMajor(shadowMap_->lightMatrix(), m);
-    glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, m);
-    glUniform2f(u_.shadowTexel, 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
-  }
+  current_ = -1;
 }
 
-void SceneRenderer::Draw(const Item& item) {
+void SceneRenderer::Draw(const Item& item, bool shadows) {
+  const int variant = Variant(shadows && item.receiveShadows, item.texture != 0);
+  if (variant != current_) {
+    lit_[variant]->Use();
+    current_ = variant;
+  }
+  const LitUniforms& u = litUniforms_[variant];
   float m[16], n[9];
   ToColumnMajor(item.model, m);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, m);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
   NormalMatrix(item.model, n);
-  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, n);
-  glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1i(u_.textured, item.texture != 0);
-  glUniform1i(u_.lit, item.lit);
-  glUniform1i(u_.receiveShadows, item.receiveShadows);
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
+  glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
   // Untextured items unbind too: the colour sampler must never see a texture
   // left bound by earlier work (WebGL refuses a depth texture there).
   glBindTexture(GL_TEXTURE_2D, item.texture);
@@ -291,68 +452,134 @@ void SceneRenderer::Draw(const Item& item) {
   ++drawCalls_;
 }
 
+void SceneRenderer::DrawTransparent(const View& view, bool shadows) {
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (size_t i = 0; i < transparent_.size();) {
+    if (transparent_[i].label < 0) {
+      Draw(transparent_[i++], shadows);
+      continue;
+    }
+    // A run of labels between two see-through surfaces: drawn together.
+    labelRun_.clear();
+    for (; i < transparent_.size() && transparent_[i].label >= 0; ++i)
+      labelRun_.push_back(labelList_[static_cast<size_t>(transparent_[i].label)]);
+    drawCalls_ += labels_.Draw(view.viewProjection, labelRun_.data(), labelRun_.data() + labelRun_.size());
+    current_ = -1;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 void SceneRenderer::DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport) {
   CameraImageView pose;
-  if (!lit_.ok() || !image.View(pose)) return;
-  View view;
-  view.position = pose.position;
-  view.viewProjection = PerspectiveMatrix(pose.fieldOfView, Aspect(runtime), 0.05f, 100.0f) *
-                        ViewMatrix(pose.position, pose.rotation);
-  view.ambient = 0.62f;
-  // A soft light from above and behind the phone, as a room's ceiling lights would give.
-  Lights lights;
-  lights.count = 1;
+  if (!ok() || !image.View(pose)) return;
+  const Matrix4x4 viewProjection = PerspectiveMatrix(pose.fieldOfView, Aspect(runtime), 0.05f, 100.0f) *
+                                   ViewMatrix(pose.position, pose.rotation);
+  // A soft light from above and behind the phone, as a room's ceiling
+  // lights would give; it fills 1.1 x (1 - ambient): a floor near full
+  // brightness.
+  const float ambient = 0.62f, lightColor = 1.1f;
   const Vector3 toLight = (Vector3{0.3f, 1.0f, -0.4f}).normalized();
-  lights.direction[0] = toLight.x;
-  lights.direction[1] = toLight.y;
-  lights.direction[2] = toLight.z;
-  lights.color[0] = lights.color[1] = lights.color[2] = 1.1f;  // fills 1.1 x (1 - ambient): a floor near full brightness
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glClear(GL_DEPTH_BUFFER_BIT);
-  Begin(view, lights, false);
+  float vp[16];
+  ToColumnMajor(viewProjection, vp);
+  for (int t = 0; t < 2; ++t) {
+    const CameraImageUniforms& u = cameraImageUniforms_[t];
+    cameraImage_[t]->Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, vp);
+    glUniform3f(u.cameraPosition, pose.position.x, pose.position.y, pose.position.z);
+    glUniform1f(u.ambient, ambient);
+    glUniform3f(u.lightDirection, toLight.x, toLight.y, toLight.z);
+    glUniform3f(u.lightColor, lightColor, lightColor, lightColor);
+    glUniform1i(u.texture, 0);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  int current = -1;
   for (const CameraImageItem& source : image.items()) {
     const GpuMesh* mesh = meshes_.Get(source.mesh);
     if (!mesh) continue;
-    Item item{mesh, source.model, source.color, textures_.Get(source.texture), false, false, true, 0.0f};
-    Draw(item);
+    const unsigned texture = textures_.Get(source.texture);
+    const int t = texture != 0 ? 1 : 0;
+    if (t != current) {
+      cameraImage_[t]->Use();
+      current = t;
+    }
+    const CameraImageUniforms& u = cameraImageUniforms_[t];
+    float m[16], n[9];
+    ToColumnMajor(source.model, m);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
+    NormalMatrix(source.model, n);
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
+    glUniform4f(u.color, source.color.r, source.color.g, source.color.b, source.color.a);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(mesh->vertexArray);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
   }
 }
 
 void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& viewport) {
-  if (!lit_.ok()) return;
+  if (!ok()) return;
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   framebuffer_ = static_cast<unsigned>(bound);
-  std::vector<engine::Camera*> cameras = runtime.FindObjectsOfType<engine::Camera>();
+  Find(runtime);
+  std::vector<engine::Camera*>& cameras = found_.cameras;
   // Cameras drawing into textures first, so that the screen's UI can show
   // their pictures; each group in depth order.
   std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) {
     const bool aTexture = a->targetTexture != nullptr, bTexture = b->targetTexture != nullptr;
     return aTexture != bTexture ? aTexture : a->depth < b->depth;
   });
-  const Lights lights = CollectLights(runtime);
+  const Lights lights = CollectLights();
   const float aspect = Aspect(runtime);
-  std::vector<Item> opaque, transparent;
+  const auto& screen = const_cast<engine::Runtime&>(runtime).screen();
   for (engine::Camera* camera : cameras) {
     unsigned target = framebuffer_;
     Viewport area = viewport;
+    Picture* picture = nullptr;
     if (camera->targetTexture) {
-      const GpuRenderTexture* picture = textures_.RenderTexture(camera->targetTexture, viewport.width, viewport.height);
-      if (!picture) continue;
-      target = picture->framebuffer;
-      area = {0, 0, picture->width, picture->height};
+      const GpuRenderTexture* gpu = textures_.RenderTexture(camera->targetTexture, viewport.width, viewport.height);
+      if (!gpu) continue;
+      target = gpu->framebuffer;
+      area = {0, 0, gpu->width, gpu->height};
+      picture = &pictures_[camera->targetTexture.get()];
     }
     View view;
     view.position = camera->transform()->position();
     view.viewProjection = ProjectionFor(*camera, aspect) * ViewMatrix(view.position, camera->transform()->rotation());
-    opaque.clear();
-    transparent.clear();
-    Collect(runtime, *camera, view.viewProjection, opaque, transparent);
-    CollectTexts(runtime, *camera, view.viewProjection, transparent);
-    const bool shadows = RenderShadows(lights, opaque, transparent, area);
+    opaque_.clear();
+    transparent_.clear();
+    labelList_.clear();
+    Collect(*camera, view.viewProjection, opaque_, transparent_);
+    labels_.Collect(found_.texts, *camera, view.viewProjection, static_cast<float>(screen.width),
+                    static_cast<float>(screen.height), labelList_);
+    for (size_t i = 0; i < labelList_.size(); ++i) {
+      Item item{nullptr, labelList_[i].model, labelList_[i].color, 0, false, false, labelList_[i].distance};
+      item.label = static_cast<int>(i);
+      transparent_.push_back(item);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    const bool shadows = RenderShadows(lights, opaque_, transparent_);
+    if (picture) {
+      size_t signature = Signature(view, lights, shadows, camera->backgroundColor);
+      const int size[2] = {area.width, area.height};
+      Mix(signature, static_cast<size_t>(size[0]) * 65536 + static_cast<size_t>(size[1]));
+      const bool still = picture->valid && picture->signature == signature;
+      picture->signature = signature;
+      picture->valid = true;
+      picture->drawn = true;
+      if (still) continue;  // the texture holds this very picture
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(area.x, area.y, area.width, area.height);
@@ -372,17 +599,11 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     Begin(view, lights, shadows);
-    for (const Item& item : opaque)
-      if (item.visible) Draw(item);
-
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& item : transparent) Draw(item);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    // Nearest first: what they hide then fails the depth test unshaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    for (const Item& item : opaque_)
+      if (item.visible) Draw(item, shadows);
+    DrawTransparent(view, shadows);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);

@@ -5,31 +5,48 @@
 //
 // Per camera: a background colour with alpha above 0 fills the picture
 // (alpha 0 leaves what is below, the camera image); opaque surfaces are
-// drawn first, then see-through ones (material alpha below 1) and 3D text
-// back to front without writing depth. Active directional lights (up to
-// four) light the surfaces, with a soft ambient term so that faces turned
-// away from the sun are not black; no light at all draws colours unlit.
+// drawn first, nearest first (so that hidden fragments fail the depth test
+// before they are shaded), then see-through ones (material alpha below 1)
+// and 3D text (LabelPass.h) back to front without writing depth. Active
+// directional lights (up to four) light the surfaces, with a soft ambient
+// term so that faces turned away from the sun are not black; no light at
+// all draws colours unlit. Each surface is drawn by the program variant it
+// needs (textured or not, shadowed or not).
+//
 // The first active directional light asking for shadows gets a shadow map:
 // casters are renderers with castShadows and an opaque material (glass
-// casts none), and receivers those with receiveShadows.
+// casts none), and receivers those with receiveShadows. The map is drawn
+// only when some caster can shade a receiver in view (a flat one cannot
+// shade itself), fitted around those, and drawn again only when the light,
+// the casters or the receivers' box moved.
+//
+// A camera drawing into a texture keeps its picture while nothing it shows
+// changed (same view, lights, surfaces and labels), and draws it again
+// only then.
 
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Vector3.h"
 #include "render/GlProgram.h"
+#include "render/LabelPass.h"
 #include "render/ShadowMap.h"
+#include "render/StaticBatches.h"
 #include "render/Viewport.h"
 
 namespace engine {
 class Camera;
 class Light;
 class Mesh;
+class MeshRenderer;
+class TextMesh;
 class Runtime;
+class Texture2D;
 }  // namespace engine
 
 namespace render {
@@ -38,20 +55,26 @@ class CameraImage;
 class GpuMeshCache;
 class GpuTextureCache;
 struct GpuMesh;
+class TextRasterizer;
 
 class SceneRenderer {
  public:
-  SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures);
+  SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures, TextRasterizer& text);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
-  bool ok() const { return lit_.ok() && litWithoutShadows_.ok() && depth_.ok(); }
+  bool ok() const;
 
   void DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport);
   void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport);
 
   int drawCalls() const { return drawCalls_; }
   void ResetCounters() { drawCalls_ = 0; }
+  // Releases the label pages no frame used since the previous call.
+  void EndFrame();
+  void Clear();
+  size_t liveCount() const;
+  long uploads() const;
 
  private:
   struct Item {
@@ -61,9 +84,9 @@ class SceneRenderer {
     unsigned texture;
     bool castShadows;
     bool receiveShadows;
-    bool lit;
-    float distance;  // from the camera, for sorting see-through items
+    float distance = 0;   // from the camera, for sorting
     bool visible = true;  // inside the camera's view (else kept only to cast a shadow)
+    int label = -1;       // a 3D text: its index in labels_ (mesh, texture unused)
   };
   struct Lights {
     int count = 0;
@@ -77,46 +100,83 @@ class SceneRenderer {
     engine::Matrix4x4 viewProjection;
     float ambient = 0.6f;
   };
+  struct LitUniforms {
+    int model, viewProjection, normalMatrix, shadowMatrix, color, texture, cameraPosition, ambient, lightCount,
+        lightDirection, lightColor, shadowLight, shadowMap;
+  };
+  struct CameraImageUniforms {
+    int model, viewProjection, normalMatrix, color, texture, cameraPosition, ambient, lightDirection, lightColor;
+  };
+  // What a camera's target texture holds.
+  struct Picture {
+    size_t signature = 0;
+    bool valid = false;  // drawn since the texture was made
+    bool drawn = false;  // its camera ran this frame
+  };
 
+  // This frame's active cameras, lights, mesh renderers and texts, found in
+  // one walk over the runtime's components (four walks cost four times the
+  // cache misses over every component of a big scene).
+  struct Found {
+    std::vector<engine::Camera*> cameras;
+    std::vector<engine::Light*> lights;
+    std::vector<engine::MeshRenderer*> renderers;
+    std::vector<engine::TextMesh*> texts;
+  };
+  void Find(const engine::Runtime& runtime);
   // What the camera shows; items outside its view (`viewProjection`) are
   // left out, but an opaque one casting a shadow stays, marked not visible.
-  void Collect(const engine::Runtime& runtime, const engine::Camera& camera, const engine::Matrix4x4& viewProjection,
-               std::vector<Item>& opaque, std::vector<Item>& transparent);
-  void CollectTexts(const engine::Runtime& runtime, const engine::Camera& camera,
-                    const engine::Matrix4x4& viewProjection, std::vector<Item>& transparent);
-  static Lights CollectLights(const engine::Runtime& runtime);
-  bool RenderShadows(const Lights& lights, const std::vector<Item>& opaque, const std::vector<Item>& transparent,
-                     const Viewport& viewport);
+  // Settled opaque surfaces come as their batches (StaticBatches.h).
+  void Collect(const engine::Camera& camera, const engine::Matrix4x4& viewProjection, std::vector<Item>& opaque,
+               std::vector<Item>& transparent);
+  Lights CollectLights() const;
+  // The shadow map for this view: false when nothing in view can be shaded.
+  bool RenderShadows(const Lights& lights, const std::vector<Item>& opaque, const std::vector<Item>& transparent);
+  // Everything the picture of one camera depends on, hashed.
+  size_t Signature(const View& view, const Lights& lights, bool shadows, const engine::Color& background) const;
   void Begin(const View& view, const Lights& lights, bool shadows);
-  void Draw(const Item& item);
+  void Draw(const Item& item, bool shadows);
+  void DrawTransparent(const View& view, bool shadows);
   // The material's texture by resource path; 0 for none. A path that does
   // not load is logged once (by Resources) and not asked for again.
   unsigned MaterialTexture(const std::string& path);
+  static LitUniforms LookUp(GlProgram& program);
+  static int Variant(bool shadows, bool textured) { return (shadows ? 2 : 0) + (textured ? 1 : 0); }
 
   GpuMeshCache& meshes_;
   GpuTextureCache& textures_;
-  GlProgram lit_;
-  GlProgram litWithoutShadows_;  // the same lighting, for frames without a shadowed light
+  // Lit programs by Variant(): without and with shadows, untextured and textured.
+  std::unique_ptr<GlProgram> lit_[4];
+  LitUniforms litUniforms_[4]{};
+  int current_ = -1;  // the lit variant in use
+  std::unique_ptr<GlProgram> cameraImage_[2];  // untextured, textured
+  CameraImageUniforms cameraImageUniforms_[2]{};
   GlProgram depth_;
-  std::unique_ptr<ShadowMap> shadowMap_;  // made when a light first asks for shadows
-  // A 1 x 1 depth texture for the shadow sampler of frames without shadows:
-  // WebGL refuses to draw when a shadow sampler has no depth texture.
-  unsigned noShadowTexture_ = 0;
-  std::shared_ptr<engine::Mesh> quad_;    // unit square for 3D text
-  int drawCalls_ = 0;
-  std::set<std::string> missingTextures_;
-  unsigned framebuffer_ = 0;  // the caller's, bound again after the shadow pass
-
-  struct LitUniforms {
-    int model, viewProjection, normalMatrix, shadowMatrix, color, texture, textured, lit, cameraPosition, ambient,
-        lightCount, lightDirection, lightColor, shadowLight, receiveShadows, shadowMap, shadowTexel;
-  };
-  static LitUniforms LookUp(GlProgram& program);
-  LitUniforms shadowedUniforms_{}, unshadowedUniforms_{};
-  LitUniforms u_{};  // those of the program Begin chose
   struct DepthUniforms {
     int model, viewProjection;
   } d_{};
+  LabelPass labels_;
+  std::unique_ptr<ShadowMap> shadowMap_;  // made when a light first asks for shadows
+  size_t shadowSignature_ = 0;            // of what the map holds; 0 for nothing
+  std::vector<const Item*> shadowCasters_;
+  // A 1 x 1 depth texture for the shadow sampler of frames without shadows:
+  // WebGL refuses to draw when a shadow sampler has no depth texture.
+  unsigned noShadowTexture_ = 0;
+  int drawCalls_ = 0;
+  std::set<std::string> missingTextures_;
+  unsigned framebuffer_ = 0;  // the caller's, bound again after the shadow pass
+  // This frame's lists, kept to spare allocations.
+  Found found_;
+  std::vector<Item> opaque_, transparent_;
+  std::vector<LabelPass::Label> labelList_;
+  std::vector<LabelPass::Label> labelRun_;
+  std::unordered_map<const engine::Texture2D*, Picture> pictures_;  // by camera target
+  struct CameraBatches {
+    std::unique_ptr<StaticBatches> batches;
+    bool used = false;  // its camera drew this frame
+  };
+  std::unordered_map<const engine::Camera*, CameraBatches> batches_;
+  long releasedBatchUploads_ = 0;  // of batches already dropped, so that uploads() only grows
 };
 
 }  // namespace render

@@ -28,42 +28,38 @@ void main() {
 
 namespace {
 
-// After a first line that sets SHADOWS to 1 or 0.
+// After the lines that set SHADOWS and TEXTURED to 1 or 0.
 const char* const kLitFragmentBody = R"(precision highp float;
 precision highp sampler2DShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uLit;
 uniform vec3 uCameraPosition;
 uniform float uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];  // towards the light
 uniform vec3 uLightColor[4];      // colour times intensity
 uniform int uShadowLight;         // index of the shadowed light, -1 for none
-uniform bool uReceiveShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
 out vec4 fragColor;
 
+// One hardware-filtered lookup: the comparison is done on the four texels
+// around the point and blended, which softens the edge by a texel.
 float Lit() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z - 0.0015));
-  return sum / 9.0;
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 
 void main() {
   vec4 base = uColor;
-  if (uTextured) base *= texture(uTexture, vUv);
-  if (!uLit || uLightCount == 0) {
+#if TEXTURED
+  base *= texture(uTexture, vUv);
+#endif
+  if (uLightCount == 0) {
     fragColor = base;
     return;
   }
@@ -73,7 +69,7 @@ void main() {
   // The shadow lookup stays out of the light loop: a software rasteriser
   // runs both sides of every branch, so inside it would cost four lookups.
 #if SHADOWS
-  float shadow = uShadowLight >= 0 && uReceiveShadows ? Lit() : 1.0;
+  float shadow = Lit();
 #else
   float shadow = 1.0;
 #endif
@@ -106,8 +102,9 @@ void main() {
 
 }  // namespace
 
-std::string LitFragment(bool shadows) {
-  return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" + kLitFragmentBody;
+std::string LitFragment(bool shadows, bool textured) {
+  return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define TEXTURED " +
+         (textured ? "1" : "0") + "\n" + kLitFragmentBody;
 }
 
 const char* const kDepthVertex = R"(#version 300 es
@@ -145,6 +142,84 @@ void main() {
   if (uTextured) c *= texture(uTexture, vUv);
   fragColor = c;
 }
+)";
+
+// The camera image's surfaces are flat and its light fixed, so the light on
+// a face is the same everywhere on it: worked out per vertex, with the face
+// turned towards the camera as the lit shader does, which leaves the
+// fragments a colour (and the floor's texture) to fill in.
+const char* const kCameraImageVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec3 uCameraPosition;
+uniform float uAmbient;
+uniform vec3 uLightDirection;  // towards the light
+uniform vec3 uLightColor;      // colour times intensity
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 toCamera = normalize(uCameraPosition - world.xyz);
+  vec3 n = uNormalMatrix * aNormal;
+  n = length(n) > 1e-5 ? normalize(n) : toCamera;
+  if (dot(n, toCamera) < 0.0) n = -n;
+  vec3 light = vec3(uAmbient) + (1.0 - uAmbient) * uLightColor * max(dot(n, uLightDirection), 0.0);
+  vColor = vec4(uColor.rgb * min(light, vec3(1.1)), uColor.a);
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+std::string CameraImageFragment(bool textured) {
+  return std::string("#version 300 es\n#define TEXTURED ") + (textured ? "1" : "0") + R"(
+precision mediump float;
+uniform sampler2D uTexture;
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+#if TEXTURED
+  fragColor = vColor * texture(uTexture, vUv);
+#else
+  fragColor = vColor;
+#endif
+}
+)";
+}
+
+// One instance per label: a unit square placed by the label's matrix (three
+// rows, the fourth is 0 0 0 1), showing its part of an atlas page.
+const char* const kLabelVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aUvRect;  // x, y, width, height in the page
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 p = vec4(aCorner, 0.0, 1.0);
+  vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+  vUv = aUvRect.xy + aCorner * aUvRect.zw;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kLabelFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uAtlas, vUv); }
 )";
 
 }  // namespace render::shaders

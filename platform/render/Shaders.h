@@ -9,10 +9,21 @@ namespace render::shaders {
 // Meshes: world-space lighting by up to four directional lights plus an
 // ambient term, one of them optionally shadowed through a depth map.
 extern const char* const kLitVertex;
-// With `shadows` false the shadow lookup is compiled out: frames without a
-// shadowed light use that program, as a software rasteriser would otherwise
-// run the lookup for every fragment whatever the uniforms say.
-std::string LitFragment(bool shadows);
+// One program per variant, chosen per draw: with `shadows` false the shadow
+// lookup is compiled out (what does not receive shadows, and frames without
+// a shadowed light), with `textured` false the texture read; a software
+// rasteriser would otherwise run both for every fragment whatever uniforms
+// said.
+std::string LitFragment(bool shadows, bool textured);
+// The simulated camera image: one light, lit per vertex (its faces are
+// flat), the fragments only coloured and, for `textured`, textured.
+extern const char* const kCameraImageVertex;
+std::string CameraImageFragment(bool textured);
+// 3D text labels, instanced from atlas pages, not lit. Attributes: 0 the
+// quad's corner, 3-5 the label's matrix rows, 6 its atlas rectangle, 7 its
+// colour (3-7 per instance).
+extern const char* const kLabelVertex;
+extern const char* const kLabelFragment;
 // Depth only, from a light, for the shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;

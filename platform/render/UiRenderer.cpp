@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -129,8 +130,11 @@ void UiRenderer::Draw(const engine::Runtime& runtime, const Viewport& viewport) 
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const ui::Rect whole(0, 0, frame.screenWidth, frame.screenHeight);
+  quads_.clear();
+  vertices_.clear();
   for (auto& [canvas, root] : canvases) DrawTree(*root, whole, frame);
   DrawGuiLabels(runtime, frame);
+  Flush();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -251,16 +255,35 @@ void UiRenderer::Quad(const Vector3 corners[4], ui::Rect uv, Color color, unsign
   const int y0 = frame.viewport.y + static_cast<int>(std::floor(clip.yMin() * sy));
   const int x1 = frame.viewport.x + static_cast<int>(std::ceil(clip.xMax() * sx));
   const int y1 = frame.viewport.y + static_cast<int>(std::ceil(clip.yMax() * sy));
-  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
   // Triangle strip order: lower left, upper left, lower right, upper right.
   const float data[16] = {corners[0].x, corners[0].y, uv.xMin(), uv.yMin(), corners[1].x, corners[1].y, uv.xMin(), uv.yMax(),
                           corners[3].x, corners[3].y, uv.xMax(), uv.yMin(), corners[2].x, corners[2].y, uv.xMax(), uv.yMax()};
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof data, data);
-  glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-  glUniform1i(uTextured_, texture != 0);
-  glBindTexture(GL_TEXTURE_2D, texture);  // 0 too: WebGL checks every sampler's texture
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  ++drawCalls_;
+  vertices_.insert(vertices_.end(), data, data + 16);
+  quads_.push_back({{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, color, texture});
+}
+
+void UiRenderer::Flush() {
+  if (quads_.empty()) return;
+  // The frame's quads go up in one buffer: rewriting a small one between
+  // draws would make the driver wait for the draw before.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+               GL_STREAM_DRAW);
+  const PendingQuad* last = nullptr;
+  for (size_t i = 0; i < quads_.size(); ++i) {
+    const PendingQuad& q = quads_[i];
+    if (!last || std::memcmp(last->scissor, q.scissor, sizeof q.scissor) != 0)
+      glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
+    if (!last || last->color.r != q.color.r || last->color.g != q.color.g || last->color.b != q.color.b ||
+        last->color.a != q.color.a)
+      glUniform4f(uColor_, q.color.r, q.color.g, q.color.b, q.color.a);
+    if (!last || (last->texture != 0) != (q.texture != 0)) glUniform1i(uTextured_, q.texture != 0);
+    if (!last || last->texture != q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);  // 0 too: WebGL checks every sampler's texture
+    glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
+    ++drawCalls_;
+    last = &q;
+  }
+  quads_.clear();
+  vertices_.clear();
 }
 
 }  // namespace render

@@ -54,8 +54,10 @@ class UiRenderer {
   void DrawGuiLabels(const engine::Runtime& runtime, const Frame& frame);
   // A textured (texture 0: plain) quad with corners in screen pixels, lower
   // left, upper left, upper right, lower right; uv from the rectangle.
+  // Queued: Flush draws the queue in order.
   void Quad(const engine::Vector3 corners[4], ui::Rect uv, engine::Color color, unsigned texture,
             const ui::Rect& clip, const Frame& frame);
+  void Flush();
   void QuadRect(ui::Rect rect, ui::Rect uv, engine::Color color, unsigned texture, const ui::Rect& clip,
                 const Frame& frame);
 
@@ -64,6 +66,13 @@ class UiRenderer {
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   int drawCalls_ = 0;
+  struct PendingQuad {
+    int scissor[4];  // framebuffer pixels
+    engine::Color color;
+    unsigned texture;
+  };
+  std::vector<PendingQuad> quads_;
+  std::vector<float> vertices_;  // four vertices of x, y, u, v per quad
   int uScreenSize_, uColor_, uTexture_, uTextured_;
 };
 

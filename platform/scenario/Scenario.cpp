@@ -65,10 +65,10 @@ Step ParseStep(const json& j, const std::string& where) {
   if (!j.is_object()) throw ParseError{where, "expected an object"};
   Step step;
   if (j.contains("note")) step.note = Text(j["note"], where + ".note", false);
-  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "press", "type", "back", "pause", "restart", "expectText", "waitGone", "shot"};
+  static const char* kKinds[] = {"wait", "move", "look", "tap", "drag", "tapPlan", "dragPlan", "press", "type", "back", "pause", "restart", "expectText", "waitGone", "shot"};
   int found = 0;
   for (const char* k : kKinds) found += j.contains(k) ? 1 : 0;
-  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, press, type, back, pause, restart, expectText, waitGone, shot)"
+  if (found != 1) throw ParseError{where, found == 0 ? "no action (wait, move, look, tap, drag, tapPlan, dragPlan, press, type, back, pause, restart, expectText, waitGone, shot)"
                                                      : "more than one action"};
   if (j.contains("wait")) {
     OnlyKeys(j, {"wait", "note"}, where);
@@ -119,6 +119,28 @@ Step ParseStep(const json& j, const std::string& where) {
     step.kind = StepKind::Drag;
     step.pixel = pixel("from");
     step.pixelTo = pixel("to");
+    if (d.contains("seconds")) step.seconds = Seconds(d["seconds"], w + ".seconds");
+  } else if (j.contains("tapPlan")) {
+    OnlyKeys(j, {"tapPlan", "note"}, where);
+    const json& t = j["tapPlan"];
+    if (!t.is_array() || t.size() != 2) throw ParseError{where + ".tapPlan", "expected [x, z]"};
+    step.kind = StepKind::TapPlan;
+    step.pixel = {Number(t[0], where + ".tapPlan[0]", false), Number(t[1], where + ".tapPlan[1]", false)};
+  } else if (j.contains("dragPlan")) {
+    OnlyKeys(j, {"dragPlan", "note"}, where);
+    const json& d = j["dragPlan"];
+    const std::string w = where + ".dragPlan";
+    if (!d.is_object()) throw ParseError{w, "expected an object"};
+    OnlyKeys(d, {"from", "to", "seconds"}, w);
+    auto point = [&](const char* key) {
+      if (!d.contains(key)) throw ParseError{w + "." + key, "missing"};
+      const json& p = d[key];
+      if (!p.is_array() || p.size() != 2) throw ParseError{w + "." + key, "expected [x, z]"};
+      return engine::Vector2{Number(p[0], w + "." + key + "[0]", false), Number(p[1], w + "." + key + "[1]", false)};
+    };
+    step.kind = StepKind::DragPlan;
+    step.pixel = point("from");
+    step.pixelTo = point("to");
     if (d.contains("seconds")) step.seconds = Seconds(d["seconds"], w + ".seconds");
   } else if (j.contains("press")) {
     OnlyKeys(j, {"press", "ifShown", "note"}, where);

@@ -13,6 +13,12 @@
 //       { "tap": [540, 1170] },                                screen pixel, origin lower left
 //       { "drag": { "from": [900, 270], "to": [100, 270], "seconds": 0.5 } },
 //                                                              one finger down, moved, lifted
+//       { "tapPlan": [1.5, -1.6] },                            a point of the 2D plan in metres
+//                                                              (x, world z), wherever the plan is
+//                                                              drawn on the screen
+//       { "dragPlan": { "from": [2, -1.6], "to": [2.3, -1.6], "seconds": 0.5 } },
+//                                                              one finger down at a plan point,
+//                                                              moved to another, lifted
 //       { "press": "OkButton" },                               centre of the named UI object
 //       { "press": "Inputs/Panel/OkButton" },                  ... or of a path below the first
 //                                                              object with the first name
@@ -44,7 +50,7 @@
 
 namespace scenario {
 
-enum class StepKind { Wait, Move, Look, Tap, Drag, Press, Type, Back, Pause, Restart, ExpectText, WaitGone, Shot };
+enum class StepKind { Wait, Move, Look, Tap, Drag, TapPlan, DragPlan, Press, Type, Back, Pause, Restart, ExpectText, WaitGone, Shot };
 
 struct Step {
   StepKind kind = StepKind::Wait;
@@ -52,7 +58,7 @@ struct Step {
   engine::Vector3 position;   // move
   engine::Vector3 rotation;   // move, Euler degrees
   engine::Vector3 target;     // look: the point looked at
-  engine::Vector2 pixel;      // tap; drag: where the finger goes down
+  engine::Vector2 pixel;      // tap; drag: where the finger goes down (tapPlan, dragPlan: plan metres)
   engine::Vector2 pixelTo;    // drag: where it is lifted
   std::string name;           // press, type: the UI object's name; restart: the scene; shot: the picture
   std::string text;           // type, expectText

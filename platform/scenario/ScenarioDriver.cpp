@@ -10,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "net/HttpTransfer.h"
 #include "tracking/SimulatedTrackingService.h"
+#include "ui/ContentPoints.h"
 #include "ui/InputField.h"
 #include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
@@ -25,6 +26,8 @@ const char* KindName(StepKind kind) {
     case StepKind::Look: return "look";
     case StepKind::Tap: return "tap";
     case StepKind::Drag: return "drag";
+    case StepKind::TapPlan: return "tapPlan";
+    case StepKind::DragPlan: return "dragPlan";
     case StepKind::Press: return "press";
     case StepKind::Type: return "type";
     case StepKind::Back: return "back";
@@ -101,6 +104,20 @@ engine::GameObject* ScenarioDriver::FindVisible(const std::string& name, std::st
   return go;
 }
 
+void ScenarioDriver::DragAt(engine::Vector2 from, engine::Vector2 to, float seconds) {
+  runtime_.input().InjectTouchDown(0, from);
+  Frame();
+  const int frames = std::max(1, FramesFor(seconds));
+  for (int i = 1; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    runtime_.input().InjectTouchMove(0, from + (to - from) * t);
+    Frame();
+  }
+  runtime_.input().InjectTouchUp(0);
+  Frame();
+  Frame();
+}
+
 bool ScenarioDriver::Play(const Step& step, std::string& problem) {
   switch (step.kind) {
     case StepKind::Wait:
@@ -129,18 +146,23 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
     case StepKind::Tap:
       TapAt(step.pixel);
       return true;
-    case StepKind::Drag: {
-      runtime_.input().InjectTouchDown(0, step.pixel);
-      Frame();
-      const int frames = std::max(1, FramesFor(step.seconds));
-      for (int i = 1; i <= frames; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(frames);
-        runtime_.input().InjectTouchMove(0, step.pixel + (step.pixelTo - step.pixel) * t);
-        Frame();
+    case StepKind::Drag:
+      DragAt(step.pixel, step.pixelTo, step.seconds);
+      return true;
+    case StepKind::TapPlan:
+    case StepKind::DragPlan: {
+      // Both points are placed on the plan as it is drawn when the finger
+      // goes down (the screen keeps that placing while a finger drags).
+      const std::optional<engine::Vector2> from = ui::ContentPoints::At(ui::ContentPoints::kPlan, step.pixel);
+      const std::optional<engine::Vector2> to = ui::ContentPoints::At(ui::ContentPoints::kPlan, step.pixelTo);
+      if (!from || (step.kind == StepKind::DragPlan && !to)) {
+        problem = "no 2D plan on the screen";
+        return false;
       }
-      runtime_.input().InjectTouchUp(0);
-      Frame();
-      Frame();
+      if (step.kind == StepKind::TapPlan)
+        TapAt(*from);
+      else
+        DragAt(*from, *to, step.seconds);
       return true;
     }
     case StepKind::Press: {

@@ -66,6 +66,8 @@ class ScenarioDriver {
  private:
   bool Play(const Step& step, std::string& problem);
   void TapAt(engine::Vector2 pixel);
+  // One finger down at from, moved to to over `seconds`, lifted.
+  void DragAt(engine::Vector2 from, engine::Vector2 to, float seconds);
   engine::GameObject* FindVisible(const std::string& name, std::string& problem) const;
 
   engine::Runtime& runtime_;

@@ -15,6 +15,7 @@ void RegisterLayout2dPlugin(bridge::Registry& registry, const std::filesystem::p
       .Method("draw", &LayoutDraw2D::draw)
       .Method("getBitmap", &LayoutDraw2D::getBitmap)
       .Method("save", &LayoutDraw2D::save)
+      .Method("getFit", &LayoutDraw2D::getFit)
       .Method("destroy", &LayoutDraw2D::destroy);
 }
 

@@ -1,6 +1,7 @@
 #include "layout2d/LayoutDraw2D.h"
 
 #include "engine/Log.h"
+#include "layout2d/PlanFitText.h"
 
 namespace layout2d {
 
@@ -17,6 +18,7 @@ void LayoutDraw2D::init(int width, int height, float angle) {
   plan_.emplace();
   plan_->Init(width, height, angle);
   image_.clear();
+  fit_.clear();
   warnedPoints_ = false;
 }
 
@@ -38,7 +40,11 @@ void LayoutDraw2D::addPoint(std::string name, float x, float y, int groupID) {
 void LayoutDraw2D::draw() {
   if (!Started("draw")) return;
   image_ = plan_->RenderPng();
+  const std::string fit = PlanFitText(*plan_);
+  fit_.assign(fit.begin(), fit.end());
 }
+
+bridge::Bytes LayoutDraw2D::getFit() const { return image_.empty() ? bridge::Bytes{} : fit_; }
 
 bridge::Bytes LayoutDraw2D::getBitmap() const { return image_; }
 

@@ -10,6 +10,9 @@
 //   void    draw()             draws the plan of the points added since init
 //   byte[]  getBitmap()        PNG of exactly width x height, as last drawn
 //   boolean save()             stores the drawn PNG in the photo album
+//   byte[]  getFit()           where plan metres land on the image: the text
+//           "x0 y0 scale", the pixel of the plan's origin (from the top left)
+//           and pixels per metre (plan y runs up the image); empty until draw
 //   void    destroy()          ends the plan; a later init starts a new one
 //
 // Calls out of order never fail: before init (or after destroy) Set,
@@ -42,6 +45,7 @@ class LayoutDraw2D {
   void draw();
   bridge::Bytes getBitmap() const;
   bool save();
+  bridge::Bytes getFit() const;
   void destroy();
 
   // The plan since the last init; null before init and after destroy.
@@ -55,6 +59,7 @@ class LayoutDraw2D {
   AlbumWriter album_;
   std::optional<PlanDrawing> plan_;
   bridge::Bytes image_;
+  bridge::Bytes fit_;
   std::optional<std::filesystem::path> lastSaved_;
   bool warnedPoints_ = false;
 };

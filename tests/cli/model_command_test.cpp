@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -173,3 +175,79 @@ TEST(ModelCommand, NonFiniteAndHugeCoordinatesNeverReachTheGltf) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plan corners of every box named `name` in the glTF, in the model root's frame.
+std::vector<std::array<double, 2>> BoxCorners(const tinygltf::Model& m, const std::string& name) {
+  std::vector<std::array<double, 2>> out;
+  for (const tinygltf::Node& n : m.nodes) {
+    if (n.name != name || n.mesh < 0) continue;
+    const tinygltf::Accessor& pos = m.accessors[m.meshes[n.mesh].primitives[0].attributes.at("POSITION")];
+    const double q[4] = {n.rotation.empty() ? 0 : n.rotation[0], n.rotation.empty() ? 0 : n.rotation[1],
+                         n.rotation.empty() ? 0 : n.rotation[2], n.rotation.empty() ? 1 : n.rotation[3]};
+    for (int c = 0; c < 8; ++c) {
+      double v[3];
+      for (int k = 0; k < 3; ++k)
+        v[k] = ((c >> k) & 1 ? pos.maxValues[k] : pos.minValues[k]) * (n.scale.empty() ? 1.0 : n.scale[k]);
+      // v' = q v q*, for a unit quaternion (x, y, z, w).
+      const double tx = 2 * (q[1] * v[2] - q[2] * v[1]), ty = 2 * (q[2] * v[0] - q[0] * v[2]),
+                   tz = 2 * (q[0] * v[1] - q[1] * v[0]);
+      const double x = v[0] + q[3] * tx + (q[1] * tz - q[2] * ty);
+      const double z = v[2] + q[3] * tz + (q[0] * ty - q[1] * tx);
+      out.push_back({x + (n.translation.empty() ? 0 : n.translation[0]), z + (n.translation.empty() ? 0 : n.translation[2])});
+    }
+  }
+  return out;
+}
+
+std::string LayoutFile(const std::vector<std::array<float, 4>>& segments) {
+  std::ostringstream xml;
+  xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Layout>\n  <Attribute name=\"r\" address=\"a\" time=\"2026-12-23 09:00:00\""
+         " angle=\"0\" longtitude=\"114.40957\" latitude=\"30.46099\" />\n  <Data>\n";
+  for (const auto& s : segments)
+    xml << "    <Line name=\"墙\" id=\"0\">\n      <Start x=\"" << s[0] << "\" y=\"0\" z=\"" << s[1] << "\" />\n      <End x=\""
+        << s[2] << "\" y=\"0\" z=\"" << s[3] << "\" />\n    </Line>\n";
+  xml << "  </Data>\n</Layout>\n";
+  return xml.str();
+}
+
+}  // namespace
+
+// Where the walls stand in the glTF, read back: a closed room's walls stand
+// outside its measured line, so the room measured 6.0 x 4.2 m is that size
+// inside and 6.4 x 4.6 m outside, whichever way it was measured; an open
+// run's wall is centred on its line.
+TEST(ModelCommand, WallsStandOutsideAMeasuredRoomAndOnAnOpenLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 4>> segments;
+    double minX, maxX, minZ, maxZ;  // the walls' extent, model frame (centred on the plan)
+    bool room;
+  };
+  const Case cases[] = {
+      {"counter-clockwise room", {{0, 0, 6, 0}, {6, 0, 6, 4.2f}, {6, 4.2f, 0, 4.2f}, {0, 4.2f, 0, 0}}, -3.2, 3.2, -2.3, 2.3, true},
+      {"clockwise room", {{0, 0, 0, 4.2f}, {0, 4.2f, 6, 4.2f}, {6, 4.2f, 6, 0}, {6, 0, 0, 0}}, -3.2, 3.2, -2.3, 2.3, true},
+      {"open wall", {{0, 0, 3, 0}}, -1.5, 1.5, -0.1, 0.1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string in = testing::TempDir() + "/walls.yxml", out = testing::TempDir() + "/walls.gltf";
+    std::ofstream(in) << LayoutFile(c.segments);
+    std::ostringstream text, err;
+    ASSERT_EQ(cli::RunModel({in, out, "", "", ""}, text, err), 0) << err.str();
+    const auto corners = BoxCorners(Load(out), "墙");
+    ASSERT_EQ(corners.size(), 8 * c.segments.size());
+    double minX = 1e9, maxX = -1e9, minZ = 1e9, maxZ = -1e9;
+    for (const auto& p : corners) {
+      minX = std::min(minX, p[0]), maxX = std::max(maxX, p[0]), minZ = std::min(minZ, p[1]), maxZ = std::max(maxZ, p[1]);
+      if (c.room) {
+        EXPECT_FALSE(std::abs(p[0]) < 3 - 1e-3 && std::abs(p[1]) < 2.1 - 1e-3) << "a wall inside the room at " << p[0] << ", " << p[1];
+      }
+    }
+    EXPECT_NEAR(minX, c.minX, 1e-3);
+    EXPECT_NEAR(maxX, c.maxX, 1e-3);
+    EXPECT_NEAR(minZ, c.minZ, 1e-3);
+    EXPECT_NEAR(maxZ, c.maxZ, 1e-3);
+  }
+}

@@ -85,26 +85,32 @@ TEST(DxfPlan, TheIndependentReaderFindsTheSampleRoomWhereTheLayoutPutsIt) {
   for (const std::string& layer : PlanEntities::Layers())
     EXPECT_NE(std::find(dxf["layers"].begin(), dxf["layers"].end(), layer), dxf["layers"].end()) << layer;
 
-  // Walls: 0.2 m wide polylines through the room's corners only.
+  // Walls: 0.2 m wide polylines along their centre lines, which stand half
+  // a thickness outside the measured room (its inner face), so the room
+  // measured 8 x 6 is 8 x 6 inside.
   const auto walls = On(dxf, "WALLS", "LWPOLYLINE");
   ASSERT_FALSE(walls.empty());
   for (const json& w : walls) {
     EXPECT_NEAR(w["width"].get<double>(), 0.2, 1e-6);
     for (const json& p : w["points"]) {
       const double x = p[0], y = p[1];
-      EXPECT_TRUE(x > -1e-6 && x < 8 + 1e-6 && y > -1e-6 && y < 6 + 1e-6) << p.dump();
+      const bool onBand = (std::abs(x + 0.1) < 1e-6 || std::abs(x - 8.1) < 1e-6) ? y > -0.1 - 1e-6 && y < 6.1 + 1e-6
+                          : (std::abs(y + 0.1) < 1e-6 || std::abs(y - 6.1) < 1e-6) ? x > -0.1 - 1e-6 && x < 8.1 + 1e-6
+                                                                                    : false;
+      EXPECT_TRUE(onBand) << p.dump();
     }
   }
   EXPECT_FALSE(On(dxf, "GLASS_WALLS", "LWPOLYLINE").empty());
   EXPECT_FALSE(On(dxf, "RAILINGS", "LWPOLYLINE").empty());
 
-  // The single door from (2.5, 0) to (3.4, 0): a 0.9 m leaf standing into
-  // the room and its quarter arc from the closed to the open leaf.
+  // The single door measured from (2.5, 0) to (3.4, 0): a 0.9 m leaf hinged
+  // at its measured end on the wall's inner face, as the PNG plan hinges it,
+  // standing into the room, and its quarter arc from the open to the closed leaf.
   bool leaf = false, arc = false;
-  for (const json& l : On(dxf, "DOORS", "LINE")) leaf |= Near(l["a"], 2.5, 0) && Near(l["b"], 2.5, 0.9, 1e-5);
+  for (const json& l : On(dxf, "DOORS", "LINE")) leaf |= Near(l["a"], 3.4, 0) && Near(l["b"], 3.4, 0.9, 1e-5);
   for (const json& a : On(dxf, "DOORS", "ARC"))
-    arc |= Near(a["centre"], 2.5, 0) && std::abs(a["radius"].get<double>() - 0.9) < 1e-5 &&
-           std::abs(a["start"].get<double>()) < 1e-6 && std::abs(a["end"].get<double>() - 90) < 1e-6;
+    arc |= Near(a["centre"], 3.4, 0) && std::abs(a["radius"].get<double>() - 0.9) < 1e-5 &&
+           std::abs(a["start"].get<double>() - 90) < 1e-6 && std::abs(a["end"].get<double>() - 180) < 1e-6;
   EXPECT_TRUE(leaf);
   EXPECT_TRUE(arc);
   EXPECT_FALSE(On(dxf, "WINDOWS", "LINE").empty());
@@ -116,7 +122,7 @@ TEST(DxfPlan, TheIndependentReaderFindsTheSampleRoomWhereTheLayoutPutsIt) {
     area |= t["text"] == "48.00 m²" && Near(t["at"], 4, 3, 0.5);
   }
   for (const json& t : On(dxf, "DIMENSIONS", "TEXT"))
-    dimension |= t["text"] == "0.90" && Near(t["at"], 2.95, -0.25, 1e-5) && std::abs(t["rotation"].get<double>()) < 1e-6;
+    dimension |= t["text"] == "0.90" && Near(t["at"], 2.95, -0.35, 1e-5) && std::abs(t["rotation"].get<double>()) < 1e-6;
   for (const json& t : On(dxf, "NORTH", "TEXT")) north |= t["text"] == "北" && t["at"][1].get<double>() > 6.0;
   EXPECT_TRUE(name);
   EXPECT_TRUE(area);
@@ -144,11 +150,15 @@ TEST(PlanEntities, RunsBecomeWholePolylinesAndNorthTurns) {
   EXPECT_TRUE(walls[0]->closed);
   EXPECT_EQ(walls[0]->points.size(), 6u);
   EXPECT_FALSE(walls[1]->closed);
-  ASSERT_EQ(walls[1]->points.size(), 4u);  // (14,3) (10,3) (10,0) (14,0): from the window round to it
-  EXPECT_DOUBLE_EQ(walls[1]->points.front().x, 14.0);
-  EXPECT_DOUBLE_EQ(walls[1]->points.front().y, 3.0);
-  EXPECT_DOUBLE_EQ(walls[1]->points.back().x, 14.0);
-  EXPECT_DOUBLE_EQ(walls[1]->points.back().y, 0.0);
+  // From the window round to it, along the centre line 0.1 m outside the
+  // measured room: (14, 3.1) (9.9, 3.1) (9.9, -0.1) (14, -0.1).
+  ASSERT_EQ(walls[1]->points.size(), 4u);
+  EXPECT_NEAR(walls[1]->points.front().x, 14.0, 1e-9);
+  EXPECT_NEAR(walls[1]->points.front().y, 3.1, 1e-9);
+  EXPECT_NEAR(walls[1]->points[1].x, 9.9, 1e-9);
+  EXPECT_NEAR(walls[1]->points[2].y, -0.1, 1e-9);
+  EXPECT_NEAR(walls[1]->points.back().x, 14.0, 1e-9);
+  EXPECT_NEAR(walls[1]->points.back().y, -0.1, 1e-9);
 
   // The arrow's shaft: its tip lies east (+x) of its tail for north angle 90.
   const documents::CadLine* shaft = nullptr;

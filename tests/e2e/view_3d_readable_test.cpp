@@ -156,8 +156,9 @@ TEST_F(View3D, WallsFloorAndOpeningsStayDistinctAtEveryHour) {
         }
       }
       centre = (lo + hi) * 0.5f;
-      halfX = (hi.x - lo.x) * 0.5f - 0.15f;  // inside the walls' thickness
-      halfZ = (hi.z - lo.z) * 0.5f - 0.15f;
+      // The floor reaches the measured line, the walls' inner face.
+      halfX = (hi.x - lo.x) * 0.5f - 0.01f;
+      halfZ = (hi.z - lo.z) * 0.5f - 0.01f;
     }
 
     for (const char* hour : {"09:00", "12:00", "15:00", "18:30"}) {

@@ -83,9 +83,16 @@ TEST_F(ModelBuild, JointPostsAndFloorsPerRun) {
     std::vector<Vector3> posts;  // world corners
   };
   const Vector3 gap{0, 0, 0.05f};
+  // A closed run's walls stand outside its measured line, so its posts stand
+  // where the walls' centre lines meet, half a thickness out on both sides.
+  const Vector3 a_{-0.1f, 0, -0.1f}, b_{4.1f, 0, -0.1f}, c_{4.1f, 0, 3.1f}, d_{-0.1f, 0, 3.1f};
+  // The triangle (10, 0), (12, 0), (12, 2): its hypotenuse's centre line lies
+  // 0.1 out along (-1, 1) / sqrt 2 and meets the others' at these corners.
+  const float k = 0.1f * (1.0f + std::sqrt(2.0f));
+  const Vector3 e_{10 - k, 0, -0.1f}, f_{12.1f, 0, -0.1f}, g_{12.1f, 0, 2 + k};
   const Run cases[] = {
-      {"closed four walls", [&] { AddRun("墙", {a, b, c, d, a}); }, 1, {a, b, c, d, a}},
-      {"5 cm gap at the closing corner", [&] { AddRun("墙", {a, b, c, d, gap}); }, 1, {a, b, c, d}},
+      {"closed four walls", [&] { AddRun("墙", {a, b, c, d, a}); }, 1, {a_, b_, c_, d_, a_}},
+      {"5 cm gap at the closing corner", [&] { AddRun("墙", {a, b, c, d, gap}); }, 1, {a_, b_, c_, d_}},
       {"two walls", [&] { AddRun("墙", {a, b, c}); }, 0, {b}},
       {"one wall", [&] { AddRun("墙", {a, b}); }, 0, {}},
       {"wall, door, wall",
@@ -112,14 +119,14 @@ TEST_F(ModelBuild, JointPostsAndFloorsPerRun) {
          Add("单开门", a, b);
          AddRun("墙", {b, c, d, a});
        },
-       1, {a, c, d}},
-      {"closed floor-tool run", [&] { AddRun("地板", {a, b, c, d, a}); }, 1, {a}},
+       1, {a_, c_, d_}},
+      {"closed floor-tool run", [&] { AddRun("地板", {a, b, c, d, a}); }, 1, {a_}},
       {"two closed runs",
        [&] {
          AddRun("墙", {a, b, c, d, a}, 0);
          AddRun("墙", {{10, 0, 0}, {12, 0, 0}, {12, 0, 2}, {10, 0, 0}}, 1);
        },
-       2, {a, b, c, d, a, {10, 0, 0}, {12, 0, 0}, {12, 0, 2}, {10, 0, 0}}},
+       2, {a_, b_, c_, d_, a_, e_, f_, g_, e_}},
   };
   for (const Run& run : cases) {
     SCOPED_TRACE(run.name);
@@ -242,8 +249,12 @@ TEST_F(ModelBuild, SegmentWithoutPlanDirectionIsSkipped) {
     if (line.find("no plan direction") != std::string::npos) ++skipped;
   EXPECT_EQ(skipped, 2);
   EXPECT_EQ(ModelChildren("地板").size(), 1u);
-  // The floor post, the ends of walls followed by a wall, and the closing corner.
-  ExpectSamePoints(Posts(), {PostAt(a), PostAt(b), PostAt(c), PostAt(d), PostAt(a)});
+  // The floor post, the ends of walls followed by a wall, and the closing
+  // corner, where the walls' centre lines meet outside the measured room; the
+  // first wall's end meets a segment with no direction, so its post stands
+  // at the end of its own centre line.
+  const Vector3 a_{-0.1f, 0, -0.1f}, c_{4.1f, 0, 3.1f}, d_{-0.1f, 0, 3.1f};
+  ExpectSamePoints(Posts(), {PostAt(a_), PostAt({4, 0, -0.1f}), PostAt(c_), PostAt(d_), PostAt(a_)});
   Halvorn::ForEachInTree(ModelRoot()->gameObject(), [](GameObject* g) {
     const engine::Quaternion q = g->transform()->localRotation();
     const Vector3 p = g->transform()->localPosition();

@@ -6,6 +6,7 @@
 
 #include "model/LengthText.h"
 #include "model/PlanEditor.h"
+#include "model/PlanPick.h"
 
 using engine::Vector3;
 
@@ -260,4 +261,31 @@ TEST(LengthText, ReadsWhatPeopleType) {
     EXPECT_FALSE(t.metres) << b.text;
     EXPECT_EQ(t.error, b.error) << b.text;
   }
+}
+
+TEST(PlanPick, CornersBeforeSegmentsAndSnapsToCornersAndRightAngles) {
+  const std::vector<PlanSegment> room = DemoRoom();
+  PlanEditor editor(room);
+  const std::vector<Vector3> corners = editor.Corners();
+  // A finger 3 cm from the south-east corner and on the wall picks the corner.
+  PlanPickResult pick = PlanPick::At(room, corners, {1.97f, 0, -1.6f}, 0.1);
+  EXPECT_EQ(pick.kind, PlanPickResult::Kind::Corner);
+  EXPECT_EQ(pick.corner, (Vector3{2, 0, -1.6f}));
+  pick = PlanPick::At(room, corners, {1.0f, 0, -1.55f}, 0.1);
+  EXPECT_EQ(pick.kind, PlanPickResult::Kind::Segment);
+  EXPECT_EQ(pick.segment, 1);  // the door
+  EXPECT_EQ(PlanPick::At(room, corners, {0, 0, 0}, 0.1).kind, PlanPickResult::Kind::None);
+
+  const Vector3 se{2, 0, -1.6f};
+  // Near the line x = 2 (east wall square to the north wall) and z = -1.6 (south wall square to the west wall).
+  const Vector3 both = PlanPick::Snap(room, corners, se, {2.03f, 0, -1.57f}, 0.05);
+  EXPECT_NEAR(both.x, 2.0f, 1e-5);
+  EXPECT_NEAR(both.z, -1.6f, 1e-5);
+  const Vector3 one = PlanPick::Snap(room, corners, se, {2.4f, 0, -1.62f}, 0.05);  // only the south wall's line
+  EXPECT_NEAR(one.x, 2.4f, 1e-5);
+  EXPECT_NEAR(one.z, -1.6f, 1e-5);
+  const Vector3 free = PlanPick::Snap(room, corners, se, {2.4f, 0, -1.9f}, 0.05);
+  EXPECT_EQ(free, (Vector3{2.4f, 0, -1.9f}));
+  const Vector3 onto = PlanPick::Snap(room, corners, se, {2.03f, 0, 1.58f}, 0.05);  // the north-east corner
+  EXPECT_EQ(onto, (Vector3{2, 0, 1.6f}));
 }

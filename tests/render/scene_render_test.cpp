@@ -69,7 +69,8 @@ TEST(SceneRender, ObjectsOutsideTheViewAreNotDrawnButStillCastShadows) {
   } cases[] = {
       {{0, 0, 0}, false, 1},   {{0, 0, -8}, false, 0},  // behind the camera
       {{30, 0, 0}, false, 0},  {{0, 0, 2000}, false, 0},  // far to the side, beyond the far plane
-      {{0, 0, -8}, true, 1},   {{0, 0, 0}, true, 2},
+      {{0, 0, -8}, true, 0},   // nothing in view takes its shadow: no shadow pass
+      {{0, 0, 0}, true, 2},    // the shadow map, then the cube
   };
   for (const Case& c : cases) {
     SmallScene s;
@@ -78,6 +79,32 @@ TEST(SceneRender, ObjectsOutsideTheViewAreNotDrawnButStillCastShadows) {
     r->Draw(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.drawCalls)
         << c.position.x << "," << c.position.y << "," << c.position.z << " sun " << c.sun;
+  }
+  // A box high above the view still shades the ground in it; one beside the
+  // light's path to the ground does not go into the map at all.
+  struct Above {
+    Vector3 box;
+    bool shades;
+    int drawCalls;  // shadow map (ground, box), then the ground
+  } above[] = {{{4, 5.5f, 0}, true, 3}, {{-8, 5.5f, 0}, false, 2}};
+  for (const Above& c : above) {
+    SmallScene s(200, 150, {0, 5, -5}, {0, 0, 0});
+    s.Cube({0, -0.05f, 0}, {8, 0.1f, 8}, {0.8f, 0.8f, 0.8f});
+    s.Cube(c.box, {1, 1, 1}, {0.9f, 0.2f, 0.2f});
+    s.Sun({45, -90, 0}, true);  // from +X, 45 degrees up
+    const auto image = r->Capture(s.rt);
+    EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.drawCalls) << "box at x " << c.box.x;
+    const Vector3 shaded = s.camera->WorldToScreenPoint({-1.5f, 0, 0});
+    const Vector3 open = s.camera->WorldToScreenPoint({1.6f, 0, 0});
+    const Vector3 boxOnScreen = s.camera->WorldToScreenPoint(c.box);
+    ASSERT_FALSE(boxOnScreen.x >= 0 && boxOnScreen.x < 200 && boxOnScreen.y >= 0 && boxOnScreen.y < 150)
+        << "the box must be out of view";
+    const float dark = Brightness(*image, static_cast<int>(shaded.x), static_cast<int>(shaded.y));
+    const float light = Brightness(*image, static_cast<int>(open.x), static_cast<int>(open.y));
+    if (c.shades)
+      EXPECT_LT(dark, light * 0.7f) << "the box above the view shades the ground";
+    else
+      EXPECT_NEAR(dark, light, 8.0f);
   }
 }
 
@@ -295,7 +322,7 @@ TEST(SceneRender, GpuCopiesFollowTheSceneAndItsChanges) {
     engine::MakeText3D("label");
     r->Draw(s.rt);
     const size_t live = r->renderer().lastFrame().liveGpuObjects;
-    EXPECT_GE(live, 3u);  // cube mesh, text quad, text texture
+    EXPECT_GE(live, 2u);  // cube mesh, the label atlas page
     const long uploads = r->renderer().lastFrame().uploads;
     r->Draw(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().uploads, uploads) << "an unchanged frame uploads nothing";

@@ -180,6 +180,12 @@ export class Player {
     return [c.x, c.y];
   }
 
+  async planPixel([x, z]) {
+    const c = await this.page.evaluate((x, z) => window.halvorn.planPoint(x, z), x, z);
+    if (c.error) throw new Error(c.error);
+    return [c.x, c.y];
+  }
+
   async press(name) {
     await this.tap(await this.centreOf(name));
   }
@@ -248,6 +254,12 @@ export class Player {
     if (step.press) return this.press(step.press);
     if (step.drag) return this.drag(step.drag.from, step.drag.to, step.drag.seconds ?? 0.3);
     if (step.type) return this.type(step.type.into, step.type.text);
+    // Both plan points are placed on the plan as drawn when the finger goes down.
+    if (step.tapPlan) return this.tap(await this.planPixel(step.tapPlan));
+    if (step.dragPlan) {
+      const [from, to] = [await this.planPixel(step.dragPlan.from), await this.planPixel(step.dragPlan.to)];
+      return this.drag(from, to, step.dragPlan.seconds ?? 0.3);
+    }
     if ('wait' in step) return this.appWait(step.wait);
     if (step.expectText) return this.expectText(step.expectText, step.within ?? 5);
     if (step.waitGone) return this.waitGone(step.waitGone, step.within ?? 10);

@@ -1,5 +1,5 @@
 // The 2D plan renderer plug-in ("com.nimbrel.layout2d.LayoutDraw2D") of the
-// page: the seven calls of the Linux plug-in, the page painted on a Canvas
+// page: the calls of the Linux plug-in, the page painted on a Canvas
 // 2D canvas by the module's plan drawing (the Linux plug-in's own code,
 // whose Cairo calls the browser build draws on Canvas 2D), the image a PNG
 // of that canvas, and save() the album: the share sheet or a download.
@@ -61,6 +61,13 @@ export function planRendererClass(module) {
 
     getBitmap() {
       return this.png;
+    }
+
+    // Where plan metres land on the image drawn: "x0 y0 scale" as bytes.
+    getFit() {
+      if (!this.plan || !this.png.length) return new Uint8Array();
+      const plan = { ...this.plan, width: side(this.plan.width), height: side(this.plan.height) };
+      return new TextEncoder().encode(module.ccall('halvorn_plan_fit', 'string', ['string'], [JSON.stringify(plan)]));
     }
 
     save() {

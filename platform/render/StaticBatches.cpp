@@ -1,0 +1,189 @@
+#include "render/StaticBatches.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "engine/Mesh.h"
+#include "render/Projection.h"
+
+namespace render {
+namespace {
+
+void Mix(size_t& hash, size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2); }
+void MixFloat(size_t& hash, float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  Mix(hash, bits);
+}
+
+bool SameMatrix(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
+  return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+bool SameColor(const engine::Color& a, const engine::Color& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+StaticBatches::~StaticBatches() {
+  for (auto& [key, group] : batches_) Release(*group);
+}
+
+size_t StaticBatches::LookKey(const Surface& s) {
+  size_t key = 0;
+  MixFloat(key, s.color.r);
+  MixFloat(key, s.color.g);
+  MixFloat(key, s.color.b);
+  MixFloat(key, s.color.a);
+  Mix(key, s.texture);
+  Mix(key, (s.castShadows ? 1u : 0u) | (s.receiveShadows ? 2u : 0u));
+  Mix(key, static_cast<size_t>(s.layer));
+  return key;
+}
+
+bool StaticBatches::Offer(const Surface& s) {
+  Record& r = records_[s.owner];
+  const bool same = r.mesh == s.mesh && r.upload == s.gpu->upload && SameMatrix(r.model, s.model) &&
+                    SameColor(r.color, s.color) && r.texture == s.texture && r.castShadows == s.castShadows &&
+                    r.receiveShadows == s.receiveShadows && r.layer == s.layer;
+  if (!same) {
+    r.mesh = s.mesh;
+    r.upload = s.gpu->upload;
+    r.model = s.model;
+    r.color = s.color;
+    r.texture = s.texture;
+    r.castShadows = s.castShadows;
+    r.receiveShadows = s.receiveShadows;
+    r.layer = s.layer;
+    r.stableFrames = 0;
+  } else if (!r.seen) {
+    r.stableFrames = std::min(r.stableFrames + 1, kSettleFrames);
+  }
+  r.seen = true;
+  if (r.stableFrames < kSettleFrames) return false;
+  auto& group = batches_[LookKey(s)];
+  if (!group) group = std::make_unique<Group>();
+  group->members.push_back(s);
+  return true;
+}
+
+const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
+  // Surfaces not offered this frame are forgotten (their renderer may be gone).
+  for (auto it = records_.begin(); it != records_.end();) {
+    if (!it->second.seen) {
+      it = records_.erase(it);
+    } else {
+      it->second.seen = false;
+      ++it;
+    }
+  }
+  drawn_.clear();
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    Group& group = *it->second;
+    if (group.members.empty()) {
+      Release(group);
+      it = batches_.erase(it);
+      continue;
+    }
+    // Members in a fixed order, so that the same set gives the same batch.
+    std::sort(group.members.begin(), group.members.end(),
+              [](const Surface& a, const Surface& b) { return std::less<const void*>{}(a.owner, b.owner); });
+    size_t signature = 0;
+    for (const Surface& s : group.members) {
+      Mix(signature, reinterpret_cast<size_t>(s.owner));
+      Mix(signature, reinterpret_cast<size_t>(s.mesh));
+      Mix(signature, static_cast<size_t>(s.gpu->upload));
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) MixFloat(signature, s.model.m[r][c]);
+    }
+    if (signature != group.signature || !group.batch.gpu.vertexArray) {
+      group.signature = signature;
+      Build(group);
+    }
+    group.members.clear();
+    drawn_.push_back(&group.batch);
+    ++it;
+  }
+  return drawn_;
+}
+
+void StaticBatches::Build(Group& group) {
+  const Surface& look = group.members.front();
+  Batch& batch = group.batch;
+  batch.color = look.color;
+  batch.texture = look.texture;
+  batch.castShadows = look.castShadows;
+  batch.receiveShadows = look.receiveShadows;
+  batch.layer = look.layer;
+  size_t vertices = 0, indices = 0;
+  for (const Surface& s : group.members) {
+    vertices += s.mesh->vertices.size();
+    indices += s.mesh->triangles.size();
+  }
+  std::vector<float> data;
+  data.reserve(vertices * 8);
+  std::vector<uint32_t> index;
+  index.reserve(indices);
+  constexpr float kBig = std::numeric_limits<float>::max();
+  engine::Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
+  for (const Surface& s : group.members) {
+    const engine::Mesh& mesh = *s.mesh;
+    const uint32_t base = static_cast<uint32_t>(data.size() / 8);
+    float n[9];
+    NormalMatrix(s.model, n);  // column-major
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const engine::Vector3 p = s.model.MultiplyPoint3x4(mesh.vertices[i]);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      const engine::Vector3 a = i < mesh.normals.size() ? mesh.normals[i] : engine::Vector3{};
+      const engine::Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : engine::Vector2{};
+      const float v[8] = {p.x,
+                          p.y,
+                          p.z,
+                          n[0] * a.x + n[3] * a.y + n[6] * a.z,
+                          n[1] * a.x + n[4] * a.y + n[7] * a.z,
+                          n[2] * a.x + n[5] * a.y + n[8] * a.z,
+                          uv.x,
+                          uv.y};
+      data.insert(data.end(), v, v + 8);
+    }
+    for (int t : mesh.triangles) index.push_back(base + static_cast<uint32_t>(t));
+  }
+  if (!batch.gpu.vertexArray) {
+    glGenVertexArrays(1, &batch.gpu.vertexArray);
+    glGenBuffers(1, &group.vertexBuffer);
+    glGenBuffers(1, &group.indexBuffer);
+  }
+  glBindVertexArray(batch.gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, group.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, group.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(uint32_t)), index.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  batch.gpu.indexCount = static_cast<int>(index.size());
+  batch.gpu.lo = lo;
+  batch.gpu.hi = hi;
+  batch.gpu.upload = ++uploads_;
+}
+
+void StaticBatches::Release(Group& group) {
+  if (!group.batch.gpu.vertexArray) return;
+  glDeleteVertexArrays(1, &group.batch.gpu.vertexArray);
+  glDeleteBuffers(1, &group.vertexBuffer);
+  glDeleteBuffers(1, &group.indexBuffer);
+  group.batch.gpu = GpuMesh{};
+}
+
+}  // namespace render

@@ -1,0 +1,95 @@
+#pragma once
+// Opaque surfaces that stay put, merged: what one camera draws is offered
+// here each frame, and a surface unchanged (same mesh contents, place,
+// colour, texture and shadow flags) for kSettleFrames frames joins the
+// batch of its look, one vertex buffer in world space drawn by one call.
+// A surface that changes leaves its batch and is drawn alone until it
+// settles again; a batch is built again only when its members change.
+// Over a thousand measured segments that turns some three thousand draws
+// (a tube and two markers each) into a handful, and the layout's walls
+// into one draw per material.
+//
+// One per camera. Needs the renderer's context current.
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Matrix4x4.h"
+#include "render/GpuMeshCache.h"
+
+namespace engine {
+class Mesh;
+}
+
+namespace render {
+
+class StaticBatches {
+ public:
+  static constexpr int kSettleFrames = 2;
+
+  struct Surface {
+    const void* owner;         // the renderer: who the surface is from frame to frame
+    const engine::Mesh* mesh;  // its data, read when a batch is built this frame
+    const GpuMesh* gpu;
+    engine::Matrix4x4 model;
+    engine::Color color;
+    unsigned texture;
+    bool castShadows;
+    bool receiveShadows;
+    int layer;
+  };
+  struct Batch {
+    GpuMesh gpu;               // world space: lo, hi the batch's box
+    engine::Color color;
+    unsigned texture = 0;
+    bool castShadows = false;
+    bool receiveShadows = false;
+    int layer = 0;
+  };
+
+  StaticBatches() = default;
+  ~StaticBatches();
+  StaticBatches(const StaticBatches&) = delete;
+  StaticBatches& operator=(const StaticBatches&) = delete;
+
+  // True when the surface is settled and goes into a batch this frame
+  // (the caller then leaves it out); false when it is to be drawn alone.
+  bool Offer(const Surface& surface);
+  // After this frame's offers: builds what changed, drops what emptied.
+  // The batches stay valid until the next call.
+  const std::vector<const Batch*>& Finish();
+  long uploads() const { return uploads_; }
+  size_t liveCount() const { return batches_.size(); }
+
+ private:
+  struct Record {
+    const engine::Mesh* mesh = nullptr;
+    long upload = 0;
+    engine::Matrix4x4 model;
+    engine::Color color;
+    unsigned texture = 0;
+    bool castShadows = false, receiveShadows = false;
+    int layer = 0;
+    int stableFrames = 0;
+    bool seen = false;
+  };
+  struct Group {
+    Batch batch;
+    size_t signature = 0;  // of the members it was built from
+    unsigned vertexBuffer = 0, indexBuffer = 0;
+    std::vector<Surface> members;  // this frame's
+  };
+  static size_t LookKey(const Surface& s);
+  void Build(Group& group);
+  static void Release(Group& group);
+
+  std::unordered_map<const void*, Record> records_;
+  std::unordered_map<size_t, std::unique_ptr<Group>> batches_;  // by look
+  std::vector<const Batch*> drawn_;
+  long uploads_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,186 @@
+// The plan editor on the layout screen, driven as a person drives it:
+// scenario steps that tap and drag on the plan, type into the length field
+// and press the editor's buttons. What counts is read back from the saved
+// layout file, its report and its DXF drawing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlanCommand.h"
+#include "LayoutReport.h"
+#include "quantities/ReportMarkdown.h"
+#include "bridge/Registry.h"
+#include "device/SimulatedPhone.h"
+#include "layout/LayoutDraw2D.h"
+#include "layout/LayoutScreenFixture.h"
+#include "layout/PlanEditView.h"
+#include "layout2d/Layout2dPlugin.h"
+#include "model/PlanLines.h"
+#include "scenario/ScenarioDriver.h"
+#include "storage/FileManager.h"
+#include "ui/Text.h"
+
+namespace fs = std::filesystem;
+using engine::Vector3;
+using Halvorn::Global;
+
+namespace {
+
+constexpr const char* kRenderer = "com.nimbrel.layout2d.LayoutDraw2D";
+
+std::chrono::system_clock::time_point Shanghai(int h, int mi, int s) {
+  using namespace std::chrono;
+  return sys_days{year{2019} / 5 / 14} + hours{h - 8} + minutes{mi} + seconds{s};
+}
+
+// The demo's room reopened from its file on the layout screen, with the real
+// plan renderer, a data folder and a scenario player.
+class PlanEdit : public layouttest::LayoutScreen {
+ protected:
+  fs::path scratch;
+  std::optional<device::SimulatedPhone> phone;
+  std::unique_ptr<scenario::ScenarioDriver> driver;
+  LayoutDraw2D* view = nullptr;
+  PlanEditView* editor = nullptr;
+
+  void SetUp() override {
+    layouttest::LayoutScreen::SetUp();
+    scratch = fs::path(testing::TempDir()) /
+              ("plan-edit-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    phone.emplace(rt);
+    phone->SetPersistentDataPath(scratch / "data");
+    bridge::Registry::Default().Unregister(kRenderer);
+    layout2d::RegisterLayout2dPlugin(bridge::Registry::Default(), scratch / "album");
+    LayoutDraw2D::obj = bridge::JavaObject();
+    device::LocalClock::SetFixedNow(Shanghai(10, 0, 0));
+    driver = std::make_unique<scenario::ScenarioDriver>(rt, nullptr, nullptr);
+
+    // 4.00 x 3.20: the south wall 2.60, a 0.90 door, 0.50; the north wall 1.25, a 1.50 window, 1.25.
+    const float s = -1.6f, n = 1.6f;
+    AddRun("墙", {{-2, 0, s}, {0.6f, 0, s}});
+    AddRun("单开门", {{0.6f, 0, s}, {1.5f, 0, s}});
+    AddRun("墙", {{1.5f, 0, s}, {2, 0, s}, {2, 0, n}, {0.75f, 0, n}});
+    AddRun("窗", {{0.75f, 0, n}, {-0.75f, 0, n}});
+    AddRun("墙", {{-0.75f, 0, n}, {-2, 0, n}, {-2, 0, s}});
+    Global::bLoadFromLocal = true;
+    root = Open(scenes::LayoutTemplate());
+    ASSERT_NE(root, nullptr);
+    screen = root->GetComponent<Layout>();
+    view = screen->layoutDraw2D;
+    editor = view->gameObject()->GetComponent<PlanEditView>();
+    ASSERT_NE(editor, nullptr);
+    view->Set("客厅", "湖北省武汉市洪山区", 114.40957f, 30.460993f, "2019-05-14 09:30:12");
+    rt.RunFrames(2);
+  }
+  void TearDown() override {
+    driver.reset();
+    bridge::Registry::Default().Unregister(kRenderer);
+    LayoutDraw2D::obj = bridge::JavaObject();
+    Global::bLoadFromLocal = false;
+    Global::linesManager.Clear();
+    PlanLines::Forget();
+    phone.reset();
+    fs::remove_all(scratch);
+    layouttest::LayoutScreen::TearDown();
+  }
+
+  void Play(const std::string& steps) {
+    auto parsed = scenario::Scenario::Parse("{\"steps\": " + steps + "}", "edit.json");
+    ASSERT_TRUE(parsed) << parsed.error;
+    const scenario::RunResult r = driver->Run(*parsed.scenario);
+    ASSERT_TRUE(r.ok) << r.error;
+  }
+  std::vector<fs::path> Saved() const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(scratch / "data", ec))
+      if (e.path().extension() == ".yxml") files.push_back(e.path());
+    return files;
+  }
+  std::string Message() const { return editor->message ? editor->message->text : ""; }
+};
+
+void ExpectAt(const Line& l, Vector3 s, Vector3 e) {
+  EXPECT_NEAR(l.GetStart().x, s.x, 1e-3);
+  EXPECT_NEAR(l.GetStart().z, s.z, 1e-3);
+  EXPECT_NEAR(l.GetEnd().x, e.x, 1e-3);
+  EXPECT_NEAR(l.GetEnd().z, e.z, 1e-3);
+}
+
+}  // namespace
+
+TEST_F(PlanEdit, ATypedLengthIsSavedAsANewLayoutAndItsReportAndDrawingShowIt) {
+  EXPECT_FALSE(root->transform()->Find("Layout2D/SaveButton")->gameObject()->activeSelf());  // reopened
+  Play(R"([{"press": "EditButton"}, {"tapPlan": [-0.7, -1.62]},
+           {"type": {"into": "LengthField", "text": "2,65"}}, {"press": "LengthOkButton"},
+           {"wait": 1}, {"press": "SaveButton"}])");
+  ASSERT_EQ(Saved().size(), 1u) << Message();
+  EXPECT_EQ(Saved()[0].filename(), "20190514100000.yxml");  // named by the save, not the opened layout
+  auto lines = FileManager::ParserXML2(Saved()[0].string());
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 8u);
+  const float s = -1.6f, n = 1.6f;
+  const Vector3 expected[][2] = {{{-2, 0, s}, {0.65f, 0, s}},     {{0.65f, 0, s}, {1.55f, 0, s}},
+                                 {{1.55f, 0, s}, {2.05f, 0, s}},  {{2.05f, 0, s}, {2.05f, 0, n}},
+                                 {{2.05f, 0, n}, {0.75f, 0, n}},  {{0.75f, 0, n}, {-0.75f, 0, n}},
+                                 {{-0.75f, 0, n}, {-2, 0, n}},    {{-2, 0, n}, {-2, 0, s}}};
+  for (size_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    ExpectAt(*(*lines)[i], expected[i][0], expected[i][1]);
+  }
+  EXPECT_NEAR((*lines)[0]->Length(), 2.65f, 1e-6f);
+
+  // The report: 4.05 x 3.20 = 12.96 m², perimeter 14.50 m; the DXF labels the typed length.
+  std::ostringstream err;
+  const auto report = cli::BuildLayoutReport("report", Saved()[0].string(), quantities::ReportOptions{}, err);
+  ASSERT_TRUE(report) << err.str();
+  EXPECT_NEAR(report->TotalArea(), 4.05 * 3.20, 5e-5);
+  const fs::path dxf = scratch / "plan.dxf";
+  std::ostringstream out;
+  ASSERT_EQ(cli::RunPlan({Saved()[0].string(), dxf.string()}, out, err), 0) << err.str();
+  std::ifstream in(dxf);
+  const std::string drawing((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(drawing.find("2.65"), std::string::npos);
+  const std::string markdown = quantities::ReportMarkdown::Write(*report);
+  EXPECT_NE(markdown.find("12.96"), std::string::npos) << markdown;
+  EXPECT_NE(markdown.find("| 14.50 |"), std::string::npos) << markdown;  // perimeter 2 x (4.05 + 3.20)
+}
+
+TEST_F(PlanEdit, ADraggedCornerTakesItsWallsAlongAndUndoGivesTheOpenedSegmentsBack) {
+  const std::vector<PlanSegment> opened = PlanLines::Read(Global::linesManager);
+  Play(R"([{"press": "EditButton"}, {"dragPlan": {"from": [2, -1.6], "to": [2.3, -1.58], "seconds": 0.3}}])");
+  LinesManager& lm = Global::linesManager;
+  ASSERT_EQ(lm.Count(), 8);
+  // Snapped onto the south wall's line; the door keeps its place, the east wall turns.
+  ExpectAt(*lm.Get(2), {1.5f, 0, -1.6f}, {2.3f, 0, -1.6f});
+  ExpectAt(*lm.Get(3), {2.3f, 0, -1.6f}, {2, 0, 1.6f});
+  ExpectAt(*lm.Get(1), {0.6f, 0, -1.6f}, {1.5f, 0, -1.6f});
+
+  // Typing 3.30 on the east wall of the opened room: 4.00 x 3.30.
+  Play(R"([{"press": "EditUndoButton"}, {"tapPlan": [2.01, 0]},
+           {"type": {"into": "LengthField", "text": "330cm"}}, {"press": "LengthOkButton"}])");
+  ExpectAt(*lm.Get(3), {2, 0, -1.6f}, {2, 0, 1.7f});
+  ExpectAt(*lm.Get(5), {0.75f, 0, 1.7f}, {-0.75f, 0, 1.7f});
+
+  // Refusals say why and change nothing.
+  const std::vector<PlanSegment> before = PlanLines::Read(lm);
+  Play(R"([{"type": {"into": "LengthField", "text": "0"}}, {"press": "LengthOkButton"}])");
+  EXPECT_EQ(Message(), "长度必须大于 0。");
+  EXPECT_EQ(PlanLines::Read(lm), before);
+
+  // Remove the window: the north wall is whole again; undo all: the opened segments, bit for bit.
+  Play(R"([{"tapPlan": [0, 1.7]}, {"press": "DeleteSegmentButton"}])");
+  EXPECT_EQ(lm.Count(), 6);
+  Play(R"([{"press": "EditUndoButton"}, {"press": "EditUndoButton"}, {"press": "EditUndoButton"}])");
+  EXPECT_EQ(PlanLines::Read(lm), opened);
+  EXPECT_FALSE(root->transform()->Find("Layout2D/SaveButton")->gameObject()->activeSelf());
+}

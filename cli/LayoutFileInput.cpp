@@ -2,20 +2,25 @@
 
 #include <filesystem>
 
-#include "model/Global.h"
-#include "model/LinesManager.h"
+#include "engine/NumberText.h"
+#include "geo/CelestialCoordinates.h"
 #include "storage/FileManager.h"
 
 namespace cli {
 
 std::optional<LayoutFileInput> LayoutFileInput::Read(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const fs::file_status target = fs::status(path, ec);  // through symbolic links
+  if (fs::is_directory(target)) {
     error = path + ": a folder, not a layout file (halvorn list shows the layouts in a folder)";
     return std::nullopt;
   }
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = path + ": no such layout file";
+  if (!fs::is_regular_file(target)) {
+    // A name that is there but is no file to read (a FIFO, a device, a
+    // loop of links) is not "missing".
+    const bool there = fs::exists(fs::symlink_status(path, ec)) && target.type() != fs::file_type::not_found;
+    error = path + (there ? ": not a regular file" : ": no such layout file");
     return std::nullopt;
   }
   std::optional<Header> header = FileManager::ParserXML(path);
@@ -30,10 +35,13 @@ std::optional<LayoutFileInput> LayoutFileInput::Read(const std::string& path, st
   return input;
 }
 
-void LayoutFileInput::FillCollection() const {
-  Halvorn::Global::linesManager.Clear();
-  for (const auto& line : lines) Halvorn::Global::linesManager.Add(line.get());
-  Halvorn::Global::northAngle = header.angle;
+std::string LayoutFileInput::PlaceProblem() const {
+  if (CelestialCoordinates::IsPlace(header.longitude, header.latitude)) return {};
+  return header.filePathName + ": the layout's place (longitude " + engine::FormatFloat(header.longitude) +
+         ", latitude " + engine::FormatFloat(header.latitude) +
+         ") is not a place on Earth: the longitude must be within -180..180 and the latitude within -90..90";
 }
+
+Halvorn::SegmentScope LayoutFileInput::FillCollection() const { return {lines, header.angle}; }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Line.h"
+#include "model/SegmentScope.h"
 #include "storage/Header.h"
 
 namespace cli {
@@ -18,9 +19,13 @@ struct LayoutFileInput {
 
   // nullopt, with `error` naming the file, when it cannot be read.
   static std::optional<LayoutFileInput> Read(const std::string& path, std::string& error);
-  // Empties the shared segment collection and fills it with these segments
-  // (their group numbers kept); they must outlive its use.
-  void FillCollection() const;
+  // Empty when the header's place is one on Earth; else one line, naming
+  // the file, that says it is not (the commands that need the sun refuse
+  // such a layout with it).
+  std::string PlaceProblem() const;
+  // The shared segment collection holds these segments (their group numbers
+  // kept) and the file's north angle until the returned scope ends.
+  [[nodiscard]] Halvorn::SegmentScope FillCollection() const;
 };
 
 }  // namespace cli

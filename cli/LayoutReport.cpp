@@ -34,6 +34,12 @@ std::optional<quantities::Report> BuildLayoutReport(const std::string& command, 
     err << "halvorn " << command << ": " << error << "\n";
     return std::nullopt;
   }
+  if (options.sunlight) {
+    if (const std::string problem = layout->PlaceProblem(); !problem.empty()) {
+      err << "halvorn " << command << ": " << problem << "\n";
+      return std::nullopt;
+    }
+  }
   std::vector<const Line*> lines;
   for (const auto& line : layout->lines) lines.push_back(line.get());
   quantities::ReportOptions withYear = options;

@@ -8,34 +8,30 @@
 #include "device/Environment.h"
 #include "device/StorageFolders.h"
 #include "engine/NumberText.h"
+#include "engine/OutsideText.h"
+#include "quantities/TextFormat.h"
 #include "storage/FileManager.h"
 
 namespace cli {
 namespace {
 
-// A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string CsvField(const std::string& value) {
-  if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-  std::string quoted = "\"";
-  for (char c : value) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
+using engine::OutsideText;
+using quantities::TextFormat;
 
 void PrintText(const FileManager& files, const std::filesystem::path& folder, std::ostream& out) {
   out << "Saved layouts in " << folder.string() << " (" << files.headers.size() << "):\n";
   for (size_t i = 0; i < files.headers.size(); ++i) {
     const Header& h = files.headers[i];
     const std::optional<size_t> count = files.segmentCounts[i];
-    out << (h.name.empty() ? "No Name" : h.name) << " | " << (h.address.empty() ? "---------" : h.address) << " | "
-        << h.dateTime << " | ";
+    // The layout's texts and its path with their control characters shown.
+    out << (h.name.empty() ? "No Name" : OutsideText::ForTerminal(h.name)) << " | "
+        << (h.address.empty() ? "---------" : OutsideText::ForTerminal(h.address)) << " | "
+        << OutsideText::ForTerminal(h.dateTime) << " | ";
     if (count)
       out << *count << (*count == 1 ? " segment" : " segments");
     else
       out << "segments unreadable";
-    out << " | " << h.filePathName << "\n";
+    out << " | " << OutsideText::ForTerminal(OutsideText::Carryable(h.filePathName)) << "\n";
   }
 }
 
@@ -44,10 +40,10 @@ void PrintCsv(const FileManager& files, std::ostream& out) {
   for (size_t i = 0; i < files.headers.size(); ++i) {
     const Header& h = files.headers[i];
     const std::optional<size_t> count = files.segmentCounts[i];
-    out << CsvField(h.name) << ',' << CsvField(h.address) << ',' << CsvField(h.dateTime) << ','
+    out << TextFormat::CsvField(h.name) << ',' << TextFormat::CsvField(h.address) << ',' << TextFormat::CsvField(h.dateTime) << ','
         << engine::FormatFloat(h.angle) << ',' << engine::FormatFloat(h.longitude) << ','
         << engine::FormatFloat(h.latitude) << ',' << (count ? std::to_string(*count) : std::string()) << ','
-        << CsvField(h.filePathName) << "\n";
+        << TextFormat::CsvField(h.filePathName) << "\n";
   }
 }
 

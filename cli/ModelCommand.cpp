@@ -56,18 +56,22 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
     err << "halvorn model: " << error << "\n";
     return 1;
   }
+  // The model itself needs no place; the sun does.
+  if (const std::string problem = layout->PlaceProblem(); time->clock && !problem.empty()) {
+    err << "halvorn model: " << problem << "\n";
+    return 1;
+  }
 
   time->longitude = layout->header.longitude;
   engine::Runtime rt;
   RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden
-  layout->FillCollection();
+  const Halvorn::SegmentScope collection = layout->FillCollection();
   engine::GameObject* canvas = ui::CreateCanvas("Canvas");
   engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
   Layout* view = screen ? screen->GetComponent<Layout>() : nullptr;
   LayoutDraw3D* builder = view ? view->layoutDraw3D : nullptr;
   if (!builder || !builder->parent) {
     err << "halvorn model: the layout screen has no 3D builder\n";
-    Halvorn::Global::linesManager.Clear();
     return 1;
   }
   rt.Step(kFrame);
@@ -81,7 +85,6 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
   const bool written = exporter::WriteGltf(roots, options.output, error);
   const int segments = Halvorn::Global::linesManager.Count();
   const int pieces = builder->parent->childCount();
-  Halvorn::Global::linesManager.Clear();
   if (!written) {
     err << "halvorn model: " << error << "\n";
     return 1;

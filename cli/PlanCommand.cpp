@@ -10,6 +10,7 @@
 #include "LayoutFileInput.h"
 #include "LayoutReport.h"
 #include "documents/DxfPlan.h"
+#include "documents/PlanFont.h"
 #include "files/AtomicFile.h"
 #include "layout/LayoutDraw2D.h"
 #include "layout2d/PlanDrawing.h"
@@ -44,7 +45,9 @@ bool IsDxf(const std::string& path) { return std::filesystem::path(path).extensi
 
 // The CAD drawing: walls, openings, dimensions, rooms and north in metres.
 int RunDxfPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
-  const std::optional<quantities::Report> report = BuildLayoutReport("plan", options.input, {}, err);
+  quantities::ReportOptions drawing;
+  drawing.sunlight = false;  // the drawing shows no sunlight
+  const std::optional<quantities::Report> report = BuildLayoutReport("plan", options.input, drawing, err);
   if (!report) return 1;
   const documents::PlanEntities plan = documents::PlanEntities::Of(*report);
   std::string error;
@@ -74,15 +77,18 @@ int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
         << options.size << "'\n";
     return 2;
   }
+  if (const std::string& problem = documents::PlanFont::Problem(); !problem.empty()) {
+    err << "halvorn plan: " << problem << "\n";
+    return 1;
+  }
   std::string error;
   std::optional<LayoutFileInput> layout = LayoutFileInput::Read(options.input, error);
   if (!layout) {
     err << "halvorn plan: " << error << "\n";
     return 1;
   }
-  layout->FillCollection();
+  const Halvorn::SegmentScope collection = layout->FillCollection();
   const std::vector<Point> points = LayoutDraw2D::PlanPoints();
-  Halvorn::Global::linesManager.Clear();
 
   // The calls the 2D view makes on the renderer: init, Set, addPoint..., draw.
   layout2d::PlanDrawing plan;

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "DateArgs.h"
 #include "LayoutReport.h"
+#include "documents/PlanFont.h"
 #include "documents/ReportPdf.h"
 #include "files/AtomicFile.h"
 #include "quantities/ReportCsv.h"
@@ -49,6 +50,10 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
     case ReportFormat::Csv: text = quantities::ReportCsv::Write(*report); break;
     case ReportFormat::Markdown: text = quantities::ReportMarkdown::Write(*report); break;
     case ReportFormat::Pdf: {
+      if (const std::string& problem = documents::PlanFont::Problem(); !problem.empty()) {
+        err << "halvorn report: " << problem << "\n";
+        return 1;
+      }
       const std::vector<std::uint8_t> pdf = documents::ReportPdf::Render(*report);
       if (pdf.empty()) {
         err << "halvorn report: cannot draw the PDF report\n";

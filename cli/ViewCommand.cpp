@@ -106,6 +106,10 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn view: " << error << "\n";
     return 1;
   }
+  if (const std::string problem = layout->PlaceProblem(); !problem.empty()) {
+    err << "halvorn view: " << problem << "\n";
+    return 1;
+  }
   time->longitude = layout->header.longitude;
   std::unique_ptr<render::OffscreenRenderer> renderer = render::OffscreenRenderer::Create(error);
   if (!renderer) {
@@ -117,14 +121,13 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   rt.screen().width = width;
   rt.screen().height = height;
   RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden
-  layout->FillCollection();
+  const Halvorn::SegmentScope collection = layout->FillCollection();
   engine::GameObject* canvas = ui::CreateCanvas("Canvas");
   engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
   Layout* view = screen ? screen->GetComponent<Layout>() : nullptr;
   LayoutDraw3D* builder = view ? view->layoutDraw3D : nullptr;
   if (!builder) {
     err << "halvorn view: the layout screen has no 3D builder\n";
-    Halvorn::Global::linesManager.Clear();
     return 1;
   }
   rt.Step(kFrame);
@@ -143,7 +146,6 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   renderer->renderer().SetDrawCanvases(false);
   const bool written = renderer->Shoot(rt, 1.0f, options.output, error);
   const int segments = Halvorn::Global::linesManager.Count();
-  Halvorn::Global::linesManager.Clear();
   if (!written) {
     err << "halvorn view: " << error << "\n";
     return 1;

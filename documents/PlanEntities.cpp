@@ -170,20 +170,15 @@ void Window(const Frame& f, double thickness, PlanEntities& out) {
     out.lines.push_back({PlanEntities::kWindows, Add(f.a, f.inward, d), Add(f.b, f.inward, d)});
 }
 
-// Readable from below or the right: angles in (-90, 90].
-double Upright(double degrees) {
-  double a = std::remainder(degrees, 360.0);
-  if (a > 90.0) a -= 180.0;
-  if (a <= -90.0) a += 180.0;
-  return a;
-}
-
-void Dimension(const Frame& f, double thickness, PlanEntities& out) {
-  // Beside the wall's outer face.
-  const PlanXY middle{(f.a.x + f.b.x) / 2, (f.a.y + f.b.y) / 2};
-  const double offset = thickness / 2 + PlanEntities::kDimensionGap;
-  out.texts.push_back({PlanEntities::kDimensions, quantities::TextFormat::Fixed(f.length, 2),
-                       Add(middle, f.inward, -offset), PlanEntities::kDimensionHeight, Upright(AngleOf(f.along))});
+// The segment as measured, from its two ends, its dimension line beside
+// the wall's outer face.
+void Dimension(const Frame& f, const RunSegment& s, double thickness, PlanEntities& out) {
+  const PlanXY a = Of(s.a), b = Of(s.b);
+  const PlanXY measured{(a.x + b.x) / 2, (a.y + b.y) / 2}, centre{(f.a.x + f.b.x) / 2, (f.a.y + f.b.y) / 2};
+  // How far outside the measured line the wall's centre stands, then past its face.
+  const double outside = -((centre.x - measured.x) * f.inward.x + (centre.y - measured.y) * f.inward.y);
+  const double offset = outside + thickness / 2 + PlanEntities::kDimensionGap;
+  out.dimensions.push_back({PlanEntities::kDimensions, a, b, Add(measured, f.inward, -offset), s.length});
 }
 
 // The area-weighted centre of the room's ring; the vertices' mean for a ring without area.
@@ -247,7 +242,7 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
       const RunSegment& s = room.segments[i];
       if (f.opening && f.wall->traits->isDoor()) Door(s.tool, f, t, out);
       if (f.opening && !f.wall->traits->isDoor()) Window(f, t, out);
-      Dimension(f, t, out);
+      Dimension(f, s, t, out);
     }
     firstWall += room.segments.size();
     if (!room.closed || room.segments.empty()) continue;

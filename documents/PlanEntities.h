@@ -10,7 +10,8 @@
 //                double doors two half leaves and arcs, sliding doors two
 //                overlapping leaves, rolling doors a line between the jambs
 //   WINDOWS      windows and French windows: jambs and three lines along the wall
-//   DIMENSIONS   every segment's length ("3.20") beside it, outside the room
+//   DIMENSIONS   every segment's length as an aligned dimension beside it,
+//                outside the room (the CAD program measures and draws it)
 //   ROOMS        each closed run's name (RunName) and area ("48.00 m²") at its middle
 //   NORTH        an arrow pointing north and "北" at its tip, beside the plan
 // Texts are UTF-8 here; the writer escapes them. A value; built from the
@@ -48,6 +49,14 @@ struct CadArc {
   double endAngle = 0.0;    // the arc runs counter-clockwise from start to end
 };
 
+// An aligned dimension: it measures from a to b, its line through `line`.
+struct CadDimension {
+  std::string layer;
+  PlanXY a, b;
+  PlanXY line;
+  double length = 0.0;  // as measured (the CAD program measures a to b itself)
+};
+
 struct CadText {
   std::string layer;
   std::string text;  // UTF-8
@@ -77,6 +86,7 @@ struct PlanEntities {
   std::vector<CadLine> lines;
   std::vector<CadArc> arcs;
   std::vector<CadText> texts;
+  std::vector<CadDimension> dimensions;
 
   static PlanEntities Of(const quantities::Report& report);
   // What run `number` is called in every document: a layout of one room

@@ -27,6 +27,7 @@
 #include "layout/PlanZoom.h"
 #include "layout/LayoutDraw3D.h"
 #include "layout/PolygonDrawer.h"
+#include "layout/RoamingCamera.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RawImage.h"
@@ -74,8 +75,33 @@ engine::Light* AddLight(GameObject* g, Color color, float intensity, engine::Lig
   return light;
 }
 
+// A vertical field of view of at least 60 degrees that is also at least 50
+// degrees across: on a tall phone a 60-degree view is only 30 degrees wide,
+// and a turned model's corners left the picture.
+float WideFieldOfView(const engine::ScreenState& screen) {
+  const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
+  const float across = std::tan(25.0f * engine::Mathf::Deg2Rad) / std::max(aspect, 0.1f);
+  return std::max(60.0f, 2.0f * std::atan(across) * engine::Mathf::Rad2Deg);
+}
+
+// The walk-through camera, inactive until the roaming button: the same
+// picture as the orbit camera, seen from eye height inside the model.
+RoamingCamera* BuildRoamingCamera(GameObject* stage, std::shared_ptr<engine::Texture2D> picture) {
+  GameObject* g = engine::CreateObject("RoamingCamera", stage->transform());
+  auto* camera = g->AddComponent<engine::Camera>();
+  camera->targetTexture = std::move(picture);
+  camera->fieldOfView = WideFieldOfView(g->runtime().screen());
+  camera->nearClipPlane = 0.05f;
+  camera->depth = 1.0f;
+  camera->cullingMask = 1 << engine::LayerMask::Model;
+  camera->backgroundColor = {0.90f, 0.92f, 0.95f, 1.0f};
+  auto* walker = g->AddComponent<RoamingCamera>();
+  g->SetActive(false);
+  return walker;
+}
+
 // The 3D frame of the view: model root, ground, sun and environment lights.
-void BuildStage(GameObject* view, LayoutDraw3D* builder) {
+GameObject* BuildStage(GameObject* view, LayoutDraw3D* builder) {
   GameObject* stage = engine::CreateObject("Stage", view->transform());
   GameObject* model = engine::CreateObject("Model", stage->transform());
   builder->parent = model->transform();
@@ -101,6 +127,7 @@ void BuildStage(GameObject* view, LayoutDraw3D* builder) {
   AddLight(fill, Color::white(), 0.5f, engine::LightShadows::None);
   env->SetActive(false);
   builder->envLights = env;
+  return stage;
 }
 
 // Sunlight button and clock, upper right of the 3D view.
@@ -153,13 +180,7 @@ engine::Template LayoutCameraTemplate(std::shared_ptr<engine::Texture2D> picture
   return engine::Template{"LayoutCamera", [picture](GameObject& root) {
     auto* camera = root.AddComponent<engine::Camera>();
     camera->targetTexture = picture;
-    // At least 60 degrees up and down and 50 across: on a tall phone a
-    // 60-degree view is only 30 degrees wide, and a turned model's corners
-    // left the picture.
-    const engine::ScreenState& screen = root.runtime().screen();
-    const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
-    const float across = std::tan(25.0f * engine::Mathf::Deg2Rad) / std::max(aspect, 0.1f);
-    camera->fieldOfView = std::max(60.0f, 2.0f * std::atan(across) * engine::Mathf::Rad2Deg);
+    camera->fieldOfView = WideFieldOfView(root.runtime().screen());
     camera->nearClipPlane = 0.1f;
     camera->depth = 1.0f;
     camera->cullingMask = 1 << engine::LayerMask::Model;
@@ -211,7 +232,8 @@ engine::Template LayoutTemplate() {
     builder->cameraPrefab = LayoutCameraTemplate(picture);
     builder->floorPrefab = LayoutFloorTemplate();
     SetMaterials(builder);
-    BuildStage(view3d, builder);
+    GameObject* stage = BuildStage(view3d, builder);
+    screen->roamingCamera = BuildRoamingCamera(stage, picture);
     BuildSunControls(view3d, builder);
     screen->layout3dGo = view3d;
     // Hidden from the start (the screen's start-up would hide it a frame

@@ -10,6 +10,7 @@
 #include "ManualTemplate.h"
 #include "MenuPanelTemplate.h"
 #include "SegmentTemplate.h"
+#include "ToastTemplate.h"
 #include "SceneLight.h"
 #include "UiBuild.h"
 #include "ar/DeviceChanged.h"
@@ -23,6 +24,8 @@
 #include "engine/Runtime.h"
 #include "measure/AimPanel.h"
 #include "measure/CanvasManager.h"
+#include "measure/ClosingHint.h"
+#include "common/Toast.h"
 #include "measure/GosManager.h"
 #include "measure/MeasuringDraftKeeper.h"
 #include "measure/MenuPanel.h"
@@ -112,6 +115,27 @@ MainScene BuildMainScene(float fieldOfView) {
   crossImage->sprite = engine::Resources::LoadSprite("UI/Aim/Crosshair");
   crossImage->raycastTarget = false;
 
+  // How to close a room: a hint above the cross, a green ring for the
+  // first corner, and a toast for the closed room's area.
+  engine::GameObject* hintObject = ui::CreateUIObject("ClosingHint", aimObject->transform());
+  Layout(hintObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-330, 110}, {330, 200});
+  auto* hintBackground = hintObject->AddComponent<ui::Image>();
+  hintBackground->color = {0.1f, 0.1f, 0.1f, 0.7f};
+  hintBackground->raycastTarget = false;
+  Caption(hintObject, ClosingHint::kHint, 40, ClosingHint::kClosingColor);
+  hintObject->SetActive(false);
+  engine::GameObject* corner = rt.CreateObject("ClosingCorner");
+  corner->AddComponent<engine::MeshFilter>()->mesh = ReticleMesh();
+  corner->AddComponent<engine::MeshRenderer>()->material().color = ClosingHint::kClosingColor;
+  corner->transform()->SetLocalScale({2.2f, 1.0f, 2.2f});
+  corner->SetActive(false);
+  engine::GameObject* toastObject = ui::OpenScreen(ToastTemplate(), *scene.canvas);
+  auto* closing = aimObject->AddComponent<ClosingHint>();
+  closing->hint = hintObject;
+  closing->cornerMarker = corner;
+  closing->crosshair = crossImage;
+  closing->toast = toastObject ? toastObject->GetComponent<Common::Toast>() : nullptr;
+
   engine::GameObject* menu = ui::OpenScreen(MenuPanelTemplate(), *scene.canvas);
   scene.menuPanel = menu ? menu->GetComponent<MenuPanel>() : nullptr;
 
@@ -128,6 +152,7 @@ MainScene BuildMainScene(float fieldOfView) {
   scene.gosManager->_canvas = canvasObject;
   scene.gosManager->_dialog = DialogTemplate();
   scene.gosManager->_line = SegmentTemplate();
+  scene.gosManager->closingHint = closing;
 
   if (menu) {
     GosManager* gos = scene.gosManager;

@@ -16,6 +16,8 @@ PACKAGES=(
   libhowardhinnant-date-dev tzdata
   liberfa-dev  # the sun's apparent place for the solar terms
   libdxflib-dev python3-ezdxf poppler-utils
+  librecad  # the DXF test opens the plan in a second CAD program, headless
+  cmark-gfm  # the tests render the Markdown report as a viewer would
   librsvg2-bin libxml2-utils  # the benchmarks compare with rsvg-convert and xmllint
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri  # renderer: OpenGL ES through EGL, llvmpipe headless
   libglfw3-dev xvfb xdotool libx11-dev  # halvorn sim: the desktop window, and its tests under a virtual X display

@@ -17,10 +17,12 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$out"
 
-# The demo's room is in Wuhan; its clock is the machine's, its zone Shanghai's.
-TZ=Asia/Shanghai "$halvorn" demo --shots "$scratch/shots" --shot-scale 0.5 \
+# The demo's room is in Wuhan: the simulated phone's clock is in the room's
+# zone (the world file's), whatever this machine's.
+"$halvorn" demo --shots "$scratch/shots" --shot-scale 0.5 \
   --data "$scratch/data" --album "$scratch/album" >"$scratch/demo.log"
-for shot in closed-run tool-menu door-split name-dialog plan-2d start-screen; do
+for shot in closed-run tool-menu door-split name-dialog plan-2d start-screen view-3d-morning \
+  view-3d-afternoon walk-through walk-back-to-door; do
   cp "$scratch/shots/$shot.png" "$out/$shot.png"
 done
 

@@ -42,7 +42,14 @@ async function compressedCopy(file, info, acceptEncoding) {
 export function serve({ root, port = 8080, host = '127.0.0.1', cert, key }) {
   const base = resolve(root);
   const handler = async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch {
+      // A malformed escape ("/%", "/%zz") is the request's fault: say so, serve on.
+      res.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request');
+      return;
+    }
     const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
     if (file !== base && !file.startsWith(base + sep)) {
       res.writeHead(403).end();

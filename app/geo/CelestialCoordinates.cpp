@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ratio>
 
 namespace {
@@ -37,7 +38,28 @@ double Clamp1(double x) { return std::clamp(x, -1.0, 1.0); }
 float SinF(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
 float CosF(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
 
+// Brings degrees into (0, 360] when positive, else into [0, 360): what
+// subtracting (or adding) 360 until the value is in range gives, in one step.
+// Each of those subtractions is exact for any |theta| below 2^55 (360 is a
+// multiple of the spacing of doubles there), and so is fmod, so both give
+// the same bits; the loop would never end on a huge or infinite value.
+double IntoOneTurn(double theta) {
+  if (!std::isfinite(theta)) return std::numeric_limits<double>::quiet_NaN();
+  if (theta > 0) {
+    const double r = std::fmod(theta, 360.0);
+    return r == 0.0 ? 360.0 : r;
+  }
+  if (theta >= -360.0) return theta < 0 ? theta + 360.0 : theta;
+  const double r = std::fmod(theta, 360.0);
+  return r < 0 ? r + 360.0 : 0.0;
+}
+
 }  // namespace
+
+bool CelestialCoordinates::IsPlace(double _longitude, double _latitude) {
+  return std::isfinite(_longitude) && std::isfinite(_latitude) && std::abs(_longitude) <= 180.0 &&
+         std::abs(_latitude) <= 90.0;
+}
 
 double CelestialCoordinates::Mod2Pi(double _angle) {
   const double b = _angle / TwoPi;
@@ -85,11 +107,7 @@ engine::Vector3 CelestialCoordinates::CalcHorizontalCoordinates(double _longitud
   // Local sidereal time, degrees.
   double theta = d * kSiderealPerDay + kSiderealAtEpoch + T * (T * kSiderealT2) + T * T * T / kSiderealT3Divisor +
                  _longitude;
-  if (theta > 0) {
-    while (theta > 360) theta -= 360;
-  } else {
-    while (theta < 0) theta += 360;
-  }
+  theta = IntoOneTurn(theta);
 
   double H = theta - rightAscension * K;
   if (H < 0) H += 360;

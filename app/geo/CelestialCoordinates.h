@@ -42,6 +42,12 @@ class CelestialCoordinates {
   static engine::Vector3 CalcHorizontalCoordinates(double _longitude, double _latitude,
                                                    std::chrono::system_clock::time_point dateTime);
 
+  // Whether (degrees east, degrees north) is a place on Earth: both finite,
+  // the longitude within -180..180 and the latitude within -90..90. Callers
+  // refuse anything else before asking where the sun stands; for such
+  // input the results are not a number (never a hang).
+  static bool IsPlace(double _longitude, double _latitude);
+
   // An angle in radians brought into [0, TwoPi).
   static double Mod2Pi(double _angle);
   // True anomaly in [0, TwoPi) of mean anomaly M (radians) and eccentricity e,

@@ -2,7 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "layout/CameraRotateAround.h"
 #include "layout/LayoutDraw3D.h"
+#include "layout/RoamingCamera.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -30,7 +33,14 @@ void Layout::SwitchSceneLight(bool on) {
   if (mainLight) mainLight->SetActive(on);
 }
 
+void Layout::UseRoamingCamera(bool on) {
+  if (!roamingCamera) return;
+  roamingCamera->gameObject()->SetActive(on);
+  if (layoutDraw3D && layoutDraw3D->localCamera) layoutDraw3D->localCamera->gameObject()->SetActive(!on);
+}
+
 void Layout::On2D() {
+  UseRoamingCamera(false);
   SwitchSceneLight(true);
   Show(layout2dGo, true);
   Paint(layout2d, layout2dText, kHighlight);
@@ -40,6 +50,7 @@ void Layout::On2D() {
 }
 
 void Layout::On3D() {
+  UseRoamingCamera(false);
   SwitchSceneLight(false);  // the 3D view brings its own lights
   Show(layout2dGo, false);
   Paint(layout2d, layout2dText, kNormal);
@@ -54,6 +65,21 @@ void Layout::OnRoaming() {
   Paint(layout2d, layout2dText, kNormal);
   Paint(layout3d, layout3dText, kNormal);
   Paint(roaming, roamingText, kHighlight);
+
+  // The walk-through needs the model: as the 3D button, then the walker's
+  // camera instead of the orbit camera.
+  LayoutDraw3D* builder = layout3dGo ? layout3dGo->GetComponent<LayoutDraw3D>() : nullptr;
+  if (!builder || !roamingCamera) return;
+  SwitchSceneLight(false);
+  Show(layout2dGo, false);
+  Show(layout3dGo, true);
+  builder->Draw();
+  if (!builder->localCamera || !builder->localCamera->target) return;  // nothing built: nothing to walk in
+  UseRoamingCamera(true);
+  if (!roamingPlaced_) {
+    roamingCamera->Enter(builder->localCamera->target->position(), 0.0f);  // the stage's +z is the plan's north
+    roamingPlaced_ = true;
+  }
 }
 
 void Layout::OnBack() {

@@ -28,6 +28,7 @@ class Text;
 }  // namespace ui
 class LayoutDraw2D;
 class LayoutDraw3D;
+class RoamingCamera;
 
 class Layout : public engine::Component {
  public:
@@ -51,6 +52,7 @@ class Layout : public engine::Component {
   ui::Image* roaming = nullptr;
   ui::Text* roamingText = nullptr;
   engine::GameObject* mainLight = nullptr;  // looked up at start-up; may stay none
+  RoamingCamera* roamingCamera = nullptr;   // scene-set: the walk-through camera, on an inactive object
 
   // Shows the 2D view with its button highlighted, hides the 3D view and
   // looks up the scene light.
@@ -59,8 +61,14 @@ class Layout : public engine::Component {
   void OnBack();
   void On2D();
   void On3D();
+  // Recolours the buttons, then walks through the model: the 3D view (built
+  // on first need) seen by the roaming camera from inside, at eye height in
+  // the plan's centre looking north the first time, where it was left after.
   void OnRoaming();
 
  private:
   void SwitchSceneLight(bool on);
+  // Shows the orbit camera's picture or the walker's.
+  void UseRoamingCamera(bool on);
+  bool roamingPlaced_ = false;
 };

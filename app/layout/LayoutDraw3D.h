@@ -194,6 +194,10 @@ class LayoutDraw3D : public engine::Component {
   void LintelWithPosts(engine::GameObject* group, float length);
   void StartSunStep();
 
+  // False once CalcSunPosition found that the layout's place is not one on
+  // Earth: then the view has no sun, and the sunlight button does nothing.
+  bool placeKnown_ = true;
+
   // While Draw builds: the room model's placement of the current segment
   // (from its measured line to where its wall stands) and its index there,
   // and the posts the model stands after each wall.

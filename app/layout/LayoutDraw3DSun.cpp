@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Light.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Quaternion.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -20,6 +21,18 @@
 using engine::Vector3;
 
 void LayoutDraw3D::CalcSunPosition(float r) {
+  placeKnown_ = CelestialCoordinates::IsPlace(longitude, latitude);
+  if (!placeKnown_) {
+    // A layout from elsewhere may carry any numbers: show it without a sun.
+    engine::Log::Warning("LayoutDraw3D: the layout's place (longitude " + engine::FormatFloat(longitude) +
+                         ", latitude " + engine::FormatFloat(latitude) +
+                         ") is not a place on Earth; the 3D view has no sun");
+    sunPos.fill(Vector3::zero());
+    if (sun) sun->SetActive(false);
+    if (sunShineAnalyzeText) sunShineAnalyzeText->gameObject()->SetActive(false);
+    if (envLights) envLights->SetActive(true);
+    return;
+  }
   const device::LocalClock clock = device::LocalClock::Phone();
   const std::chrono::local_days today{clock.Today()};
   for (int i = 0; i < kSunPositions; ++i) {
@@ -34,6 +47,7 @@ void LayoutDraw3D::CalcSunPosition(float r) {
 }
 
 void LayoutDraw3D::StartSunStep() {
+  if (!placeKnown_) return;
   InvokeRepeating("SunLightMonitor", 0.0f, kSunStepSeconds, [this] { SunLightMonitor(); });
 }
 
@@ -52,6 +66,10 @@ void LayoutDraw3D::SunLightMonitor() {
 void LayoutDraw3D::OnSunShineAnalyze() {
   if (!sun) {
     engine::Log::Error("LayoutDraw3D: no sun object to switch");
+    return;
+  }
+  if (!placeKnown_) {
+    engine::Log::Warning("LayoutDraw3D: no sun without a place on Earth");
     return;
   }
   const bool wasShown = sun->activeSelf();

@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "measure/AimPanel.h"
 #include "measure/CanvasManager.h"
+#include "measure/ClosingHint.h"
 #include "measure/MenuPanel.h"
 #include "model/Global.h"
 #include "model/Line.h"
@@ -61,10 +62,13 @@ void GosManager::Start() {
 
 void GosManager::Update() {
   if (operationMode == OperationMode::choice) {
+    if (closingHint) closingHint->SetClosing(false);
     ChoiceStep();
     return;
   }
   const Vector3 p = CandidatePoint();
+  // On the open run's first corner a tap or OK closes the room: say so.
+  if (closingHint) closingHint->SetClosing(!NoPoint(p) && line && runCollected_ && TooShort(runStart_, p), runStart_);
   if (NoPoint(p)) return;  // no point this frame: its tap is lost without a word
   if (line) line->SetEnd(p);
 
@@ -226,6 +230,7 @@ void GosManager::OnOk() {
     Commit(std::move(before));
     return;
   }
+  const bool closesRoom = runCollected_ && TooShort(runStart_, line->GetEnd());
   line->Ok();
   LinesManager& lines = Global::linesManager;
   Line none;  // "no parent": stays in place when the collection is empty
@@ -255,7 +260,9 @@ void GosManager::OnOk() {
   } else {
     lines.Add(line);
     lines.UpdateGroupID();
+    if (closesRoom && closingHint) closingHint->ShowArea(LastRunArea());
   }
+  if (closingHint) closingHint->SetClosing(false);
   line = nullptr;
   runCollected_ = false;
   if (canvasManager && canvasManager->menuPanel) canvasManager->menuPanel->ShoworHideOkButton();
@@ -358,6 +365,19 @@ void GosManager::Rebuild(const MeasuringState& state) {
     Global::DEFINE_Y_VALUE = state.segments.empty() ? state.open->start.y : state.segments.front().start.y;
     Global::bHeightFollowsPoint = false;
   }
+}
+
+float GosManager::LastRunArea() {
+  const LinesManager& lines = Global::linesManager;
+  const int last = lines.Count() - 1;
+  if (last < 0) return 0.0f;
+  const int group = lines.Get(last)->groupID;
+  double twice = 0.0;
+  for (int i = last; i >= 0 && lines.Get(i)->groupID == group; --i) {
+    const Vector3 a = lines.Get(i)->GetStart(), b = lines.Get(i)->GetEnd();
+    twice += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+  }
+  return static_cast<float>(std::fabs(twice) / 2.0);
 }
 
 void GosManager::Commit(MeasuringState before) {

@@ -59,6 +59,7 @@ namespace engine {
 class GameObject;
 }
 class CanvasManager;
+class ClosingHint;
 class Dialog;
 class Line;
 
@@ -82,6 +83,7 @@ class GosManager : public engine::Component {
   Line* line = nullptr;                      // open segment of the current run
   bool bMeasuring = false;                   // set when a run starts
   OperationMode operationMode = OperationMode::aim;
+  ClosingHint* closingHint = nullptr;  // scene-set, may be none: how to close a room, and its area
   engine::GameObject* undoButton = nullptr;  // scene-set, may be none: shown while a step can be undone
   engine::GameObject* redoButton = nullptr;  // scene-set, may be none: shown while an undo can be redone
   // Runs after every change to what is measured (steps, undo, redo,
@@ -144,6 +146,9 @@ class GosManager : public engine::Component {
   // A step has been taken from `before`: it can be undone, nothing can be
   // redone, and the change is announced.
   void Commit(MeasuringState before);
+  // Area in square metres of the run of collected segments that ends at
+  // the last one, taken as a closed polygon in the plan.
+  static float LastRunArea();
   void Changed();
   void DestroySegmentObjects();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FacingLabel.h"
 #include "Global.h"
 #include "engine/GameObject.h"
 #include "engine/Matrix4x4.h"
@@ -72,7 +73,13 @@ void Line::Finished() {
       collider->SetSharedMesh(tubeMesh_);
     }
   }
-  if (text3D) text3D->transform()->SetPosition((a + b) / 2.0f);
+  if (text3D) {
+    text3D->transform()->SetPosition((a + b) / 2.0f);
+    if (auto* facing = text3D->GetComponent<FacingLabel>()) {
+      facing->at = (a + b) / 2.0f;
+      facing->Face();
+    }
+  }
 }
 
 float Line::Length() const {
@@ -196,6 +203,20 @@ void Line::drawText() {
     e.x += 90.0f;  // horizontal segment: lay the label flat
     text3D->transform()->SetEulerAngles(e);
   }
+  // Seen by a camera, the label faces it instead: laid along the segment it
+  // reads mirrored and upside down from one side of the segment. The live
+  // length sits beside the reticle, clear of its cross, at a readable size
+  // from across the room; a finished label stands on its segment.
+  auto* facing = text3D->AddComponent<FacingLabel>();
+  facing->at = b;
+  if (isOpen()) {
+    text3D->GetComponent<engine::TextMesh>()->anchor = engine::TextAnchor::MiddleLeft;
+    facing->screenOffset = {kLiveLabelGapPixels, 0.0f};
+    facing->minScreenHeight = kLiveLabelMinPixels;
+  } else {
+    facing->screenOffset = {0.0f, kLabelLiftPixels};
+  }
+  facing->Face();
 }
 
 std::shared_ptr<engine::Mesh> Line::getCylinderMesh(float l, float s) {

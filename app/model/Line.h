@@ -8,6 +8,9 @@
 // positions. Detached: a record made without a scene object (a segment read
 // from a file); its end points live in startPos / endPos, and it is never
 // drawn or picked.
+//
+// The label carries a FacingLabel: wherever the phone is, it faces the
+// camera and reads the right way round.
 
 #include <functional>
 #include <memory>
@@ -27,6 +30,11 @@ class Line : public engine::Component {
   enum CrossPointType { eStart = 0, eMiddle = 1, eEnd = 2, eNone = 3 };
 
   static constexpr float kCrossTolerance = 0.05f;  // metres
+  // The open segment's label (the live length) shows at least this tall on
+  // screen, in pixels.
+  static constexpr float kLiveLabelMinPixels = 56.0f;
+  static constexpr float kLiveLabelGapPixels = 100.0f;  // from the end point to the live label's left edge
+  static constexpr float kLabelLiftPixels = 8.0f;      // a finished label above its segment
 
   int groupID = -1;
   engine::GameObject* start = nullptr;

@@ -19,6 +19,8 @@ Report Report::Build(const Header& header, const std::vector<const Line*>& lines
   report.year = YearOf(header.dateTime).value_or(options.fallbackYear);
   report.rooms = LayoutQuantities::Compute(lines, report.walls);
 
+  if (!options.sunlight) return report;
+
   std::vector<SunlightDay> days{SunlightDay::Dahan(report.year, options.dahanHours),
                                 SunlightDay::Dongzhi(report.year)};
   if (options.date) days.push_back(SunlightDay::Chosen(*options.date));

@@ -21,6 +21,7 @@ struct ReportOptions {
   double dahanHours = 3.0;  // 大寒 threshold: 3 h, or 2 h in cities of 500,000 people or more
   std::optional<std::chrono::year_month_day> date;  // a chosen day besides the standard ones
   int fallbackYear = 2026;  // when the layout's time gives no year
+  bool sunlight = true;     // false: no sunlight analysis (a plan needs none); `sunlight` stays empty
 };
 
 struct Report {

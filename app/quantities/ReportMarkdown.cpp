@@ -11,11 +11,29 @@ namespace {
 
 using TF = TextFormat;
 
+// A text of the layout as Markdown that renders as exactly that text, in a
+// table cell or in running text: HTML's special characters as entities (no
+// tag, no raw HTML), Markdown's as backslash escapes (no emphasis, link,
+// image, code or strike-through, no cell break), line breaks as blanks.
 std::string Cell(const std::string& text) {
   std::string out;
+  out.reserve(text.size());
   for (char c : text) {
-    if (c == '|') out += '\\';
-    out += (c == '\n' || c == '\r') ? ' ' : c;
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\n':
+      case '\r':
+      case '\t': out += ' '; break;
+      case '\\': case '`': case '*': case '_': case '[': case ']': case '(': case ')':
+      case '|': case '~': case '!': case '#':
+        out += '\\';
+        out += c;
+        break;
+      default: out += c;
+    }
   }
   return out;
 }

@@ -1,6 +1,10 @@
 #include "quantities/SunlightAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "quantities/ModelOccluders.h"
 
@@ -20,6 +24,96 @@ bool Inside(const std::vector<RunSegment>& ring, double x, double z) {
     if ((p.z > z) != (q.z > z) && x < p.x + (z - p.z) * (q.x - p.x) / (q.z - p.z)) inside = !inside;
   }
   return inside;
+}
+
+// The ring's edges filed by the strips of z they span, so that the even-odd
+// test of a point looks only at the edges of its strip: the same test as
+// Inside, edge for edge (an edge can only change the answer for a z within
+// its own span), in about constant time on a ring of many short edges.
+class RingStrips {
+ public:
+  explicit RingStrips(const std::vector<RunSegment>& ring) : ring_(ring) {
+    const size_t n = ring.size();
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const RunSegment& s : ring)
+      if (std::isfinite(s.a.z)) lo = std::min(lo, s.a.z), hi = std::max(hi, s.a.z);
+    if (n == 0 || !(hi > lo)) return;  // one strip: every edge
+    minZ_ = lo;
+    // Long edges span many strips: fewer strips until the filing stays
+    // within a few entries per edge.
+    for (size_t strips = n; strips > 1; strips /= 2) {
+      height_ = (hi - lo) / static_cast<double>(strips);
+      strips_.assign(strips, {});
+      size_t entries = 0;
+      for (size_t j = 0; j < n && entries <= 8 * n; ++j) {
+        const auto [first, last] = Span(j);
+        entries += last - first + 1;
+      }
+      if (entries > 8 * n) continue;
+      for (size_t j = 0; j < n; ++j) {
+        const auto [first, last] = Span(j);
+        for (size_t k = first; k <= last; ++k) strips_[k].push_back(j);
+      }
+      return;
+    }
+    strips_.clear();
+  }
+
+  bool Inside(double x, double z) const {
+    if (strips_.empty() || !std::isfinite(z)) return quantities::Inside(ring_, x, z);
+    bool inside = false;
+    for (size_t j : strips_[StripOf(z)])
+      if (Crosses(j, x, z)) inside = !inside;
+    return inside;
+  }
+
+ private:
+  const PlanXZ& Start(size_t j) const { return ring_[j].a; }
+  const PlanXZ& End(size_t j) const { return ring_[j + 1 == ring_.size() ? 0 : j + 1].a; }
+  // Inside's test for one edge.
+  bool Crosses(size_t j, double x, double z) const {
+    const PlanXZ& p = Start(j);
+    const PlanXZ& q = End(j);
+    return (p.z > z) != (q.z > z) && x < p.x + (z - p.z) * (q.x - p.x) / (q.z - p.z);
+  }
+  size_t StripOf(double z) const {
+    const double i = std::floor((z - minZ_) / height_);
+    const double last = static_cast<double>(strips_.size() - 1);
+    return static_cast<size_t>(std::isfinite(i) ? std::clamp(i, 0.0, last) : 0.0);
+  }
+  // The strips edge j must be filed in: all of them when its span is not finite.
+  std::pair<size_t, size_t> Span(size_t j) const {
+    const double a = Start(j).z, b = End(j).z;
+    if (!std::isfinite(a) || !std::isfinite(b)) return {0, strips_.size() - 1};
+    return {StripOf(std::min(a, b)), StripOf(std::max(a, b))};
+  }
+
+  const std::vector<RunSegment>& ring_;
+  double minZ_ = 0.0, height_ = 1.0;
+  std::vector<std::vector<size_t>> strips_;
+};
+
+// The outward normal of segment i, with `inside` the even-odd test of the
+// room's ring and `clockwise` its winding (asked only when the sides tie).
+template <class InsideTest, class Winding>
+PlanXZ Outward(const RoomQuantities& room, size_t i, const InsideTest& inside, const Winding& clockwise) {
+  const RunSegment& s = room.segments[i];
+  const double dx = s.b.x - s.a.x, dz = s.b.z - s.a.z;
+  const double length = std::hypot(dx, dz);
+  if (!(length > 0.0)) return {};
+  const PlanXZ left{-dz / length, dx / length};  // x right, z up
+  const double mx = (s.a.x + s.b.x) * 0.5, mz = (s.a.z + s.b.z) * 0.5;
+  const bool leftInside = inside(mx + left.x * kSideProbe, mz + left.z * kSideProbe);
+  const bool rightInside = inside(mx - left.x * kSideProbe, mz - left.z * kSideProbe);
+  // A stub, or a ring too thin to tell: the ring's winding decides.
+  const bool outwardLeft = leftInside != rightInside ? rightInside : clockwise();
+  return outwardLeft ? left : PlanXZ{-left.x, -left.z};
+}
+
+bool Clockwise(const RoomQuantities& room) {
+  std::vector<PlanXZ> ring;
+  for (const RunSegment& seg : room.segments) ring.push_back(seg.a);
+  return LayoutQuantities::SignedArea(ring) < 0.0;
 }
 
 struct Probe {
@@ -108,23 +202,22 @@ DaySun Union(const std::vector<const DaySun*>& parts, const SunPath& path, const
 }  // namespace
 
 PlanXZ SunlightAnalysis::OutwardNormal(const RoomQuantities& room, size_t i) {
-  const RunSegment& s = room.segments[i];
-  const double dx = s.b.x - s.a.x, dz = s.b.z - s.a.z;
-  const double length = std::hypot(dx, dz);
-  if (!(length > 0.0)) return {};
-  const PlanXZ left{-dz / length, dx / length};  // x right, z up
-  const double mx = (s.a.x + s.b.x) * 0.5, mz = (s.a.z + s.b.z) * 0.5;
-  const bool leftInside = Inside(room.segments, mx + left.x * kSideProbe, mz + left.z * kSideProbe);
-  const bool rightInside = Inside(room.segments, mx - left.x * kSideProbe, mz - left.z * kSideProbe);
-  bool outwardLeft;
-  if (leftInside != rightInside) {
-    outwardLeft = rightInside;
-  } else {  // a stub, or a ring too thin to tell: the ring's winding decides
-    std::vector<PlanXZ> ring;
-    for (const RunSegment& seg : room.segments) ring.push_back(seg.a);
-    outwardLeft = LayoutQuantities::SignedArea(ring) < 0.0;
-  }
-  return outwardLeft ? left : PlanXZ{-left.x, -left.z};
+  return Outward(
+      room, i, [&](double x, double z) { return Inside(room.segments, x, z); }, [&] { return Clockwise(room); });
+}
+
+std::vector<PlanXZ> SunlightAnalysis::OutwardNormals(const RoomQuantities& room) {
+  const RingStrips strips(room.segments);
+  std::optional<bool> clockwise;
+  auto winding = [&] {
+    if (!clockwise) clockwise = Clockwise(room);
+    return *clockwise;
+  };
+  std::vector<PlanXZ> normals;
+  normals.reserve(room.segments.size());
+  for (size_t i = 0; i < room.segments.size(); ++i)
+    normals.push_back(Outward(room, i, [&](double x, double z) { return strips.Inside(x, z); }, winding));
+  return normals;
 }
 
 SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& rooms, WallDimensions walls,
@@ -148,10 +241,12 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
     firstWallOfRoom += room.segments.size();
     if (!room.closed) continue;
     const size_t firstWindow = result.windows.size();
+    std::vector<PlanXZ> normals;  // of every segment, once the room shows a window
     for (size_t i = 0; i < room.segments.size(); ++i) {
       const RunSegment& s = room.segments[i];
       if (!s.cls.letsSunIn()) continue;
-      const PlanXZ n = OutwardNormal(room, i);
+      if (normals.empty()) normals = OutwardNormals(room);
+      const PlanXZ n = normals[i];
       if (n.x == 0.0 && n.z == 0.0) continue;  // no plan direction
       WindowSun w;
       w.room = room.number;

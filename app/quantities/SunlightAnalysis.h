@@ -81,6 +81,10 @@ class SunlightAnalysis {
 
   // Outward unit normal (plan) of segment i of a closed room.
   static PlanXZ OutwardNormal(const RoomQuantities& room, size_t i);
+  // The same for every segment of the room at once, in order: the even-odd
+  // tests read the ring's edges by strips, so a room of n segments costs
+  // about n steps rather than n * n.
+  static std::vector<PlanXZ> OutwardNormals(const RoomQuantities& room);
 };
 
 }  // namespace quantities

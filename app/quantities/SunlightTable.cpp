@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/OutsideText.h"
 #include "quantities/TextFormat.h"
 
 namespace quantities {
@@ -73,7 +74,10 @@ std::string SunlightTable::Csv(const Report& report) {
 std::string SunlightTable::Text(const Report& report) {
   const SunlightResult& sun = report.sunlight;
   std::ostringstream out;
-  out << "Sunlight of " << (report.header.name.empty() ? "the layout" : report.header.name) << " at latitude "
+  // For a terminal: the layout's texts with their control characters shown.
+  using engine::OutsideText;
+  out << "Sunlight of " << (report.header.name.empty() ? "the layout" : OutsideText::ForTerminal(report.header.name))
+      << " at latitude "
       << TF::Fixed(sun.place.latitude, 4) << ", longitude " << TF::Fixed(sun.place.longitude, 4)
       << ", in local apparent solar time, " << kUnobstructedNote << "\n";
   for (const SunlightDay& day : sun.days) {
@@ -83,7 +87,8 @@ std::string SunlightTable::Text(const Report& report) {
     out << "\n";
   }
   size_t roomWidth = 5;
-  for (const RoomSun& r : sun.rooms) roomWidth = std::max(roomWidth, Columns(report.RunName(r.room)) + 2);
+  for (const RoomSun& r : sun.rooms)
+    roomWidth = std::max(roomWidth, Columns(OutsideText::ForTerminal(report.RunName(r.room))) + 2);
   out << Pad("room", roomWidth) << Pad("window", 7) << Pad("tool", 11) << Pad("facing", 8, true) << "  " << Pad("day", 8)
       << Pad("date", 11) << Pad("hours", 6, true) << "  " << Pad("first", 6) << Pad("last", 6) << Pad("verdict", 8) << "spans\n";
   auto row = [&](const std::string& room, const std::string& window, const std::string& tool,
@@ -95,9 +100,11 @@ std::string SunlightTable::Text(const Report& report) {
   };
   for (const WindowSun& w : sun.windows)
     for (size_t i = 0; i < sun.days.size(); ++i)
-      row(report.RunName(w.room), std::to_string(w.window), w.tool, TF::Fixed(w.facing, 1), sun.days[i], w.days[i]);
+      row(OutsideText::ForTerminal(report.RunName(w.room)), std::to_string(w.window), OutsideText::ForTerminal(w.tool),
+          TF::Fixed(w.facing, 1), sun.days[i], w.days[i]);
   for (const RoomSun& r : sun.rooms)
-    for (size_t i = 0; i < sun.days.size(); ++i) row(report.RunName(r.room), "total", "", "", sun.days[i], r.days[i]);
+    for (size_t i = 0; i < sun.days.size(); ++i)
+      row(OutsideText::ForTerminal(report.RunName(r.room)), "total", "", "", sun.days[i], r.days[i]);
   if (sun.windows.empty()) out << "(no window, French window or glazed door in a closed run)\n";
   return out.str();
 }

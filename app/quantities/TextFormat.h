@@ -21,7 +21,9 @@ class TextFormat {
   // A float as the decimal that reads back as it (30.46099f as 30.46099,
   // not 30.4609909...): what a layout file stored.
   static double FloatDecimal(float value);
-  // One CSV field, quoted when it holds a comma, quote or line break.
+  // One CSV field, quoted when it holds a comma, quote or line break; one
+  // that a spreadsheet would take for a formula (a first character of
+  // = + - @, tab or carriage return) is quoted with a ' before it.
   static std::string CsvField(const std::string& text);
 };
 

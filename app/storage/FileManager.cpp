@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/OutsideText.h"
 
 namespace fs = std::filesystem;
 
@@ -19,15 +20,17 @@ namespace {
 
 constexpr std::string_view kExtension = ".yxml";
 
+using engine::OutsideText;
+
 // A value quoted in a log line, cut short so that a huge attribute cannot
-// flood the log.
+// flood the log, its control characters shown escaped.
 std::string Quoted(std::string_view value) {
-  constexpr size_t kMax = 40;
-  std::string quoted = "\"";
-  quoted += value.substr(0, kMax);
-  quoted += value.size() > kMax ? "...\"" : "\"";
-  return quoted;
+  return "\"" + OutsideText::ForTerminal(OutsideText::Shortened(OutsideText::Carryable(value), 40)) + "\"";
 }
+
+// A text of the layout as every reader and writer gets it: carryable in any
+// output format and cut to a length that can be shown.
+std::string LayoutText(const char* value) { return OutsideText::Shortened(OutsideText::Carryable(value)); }
 
 // Reads the whole file into bytes. Returns an empty text on success, else
 // why not. One open, one fstat and the reads: listing calls this for every
@@ -129,9 +132,9 @@ std::optional<Header> ReadHeader(const std::string& fileName, std::string& bytes
   }
   Header header;
   header.filePathName = fileName;
-  header.name = attribute.attribute("name").value();
-  header.address = attribute.attribute("address").value();
-  header.dateTime = attribute.attribute("time").value();
+  header.name = LayoutText(attribute.attribute("name").value());
+  header.address = LayoutText(attribute.attribute("address").value());
+  header.dateTime = LayoutText(attribute.attribute("time").value());
   const std::optional<float> angle = FloatAttribute(attribute, "angle", why);
   const std::optional<float> longitude = angle ? FloatAttribute(attribute, "longtitude", why) : std::nullopt;
   const std::optional<float> latitude = longitude ? FloatAttribute(attribute, "latitude", why) : std::nullopt;
@@ -252,7 +255,7 @@ std::optional<std::vector<std::unique_ptr<Line>>> FileManager::ParserXML2(const 
       return std::nullopt;
     }
     auto line = std::make_unique<Line>();
-    line->toolName = child.attribute("name").value();
+    line->toolName = LayoutText(child.attribute("name").value());
     const pugi::xml_attribute id = child.attribute("id");
     const std::optional<int> group = id ? engine::ParseInt(id.value()) : std::nullopt;
     if (!group) {

@@ -12,7 +12,10 @@
 //
 // Numbers are read with engine::ParseFloat / ParseInt: '.' is the only
 // decimal separator, surrounding white space, a sign and an exponent are
-// accepted. Main thread; every call blocks while it reads.
+// accepted. Texts (name, address, time, tool names) come back well-formed
+// and carryable in every output format, cut to a length that can be shown
+// (engine::OutsideText); the file itself keeps them whole. Main thread;
+// every call blocks while it reads.
 
 #include <cstdint>
 #include <filesystem>

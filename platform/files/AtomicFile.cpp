@@ -1,5 +1,7 @@
 #include "files/AtomicFile.h"
 
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "files/TemporaryFile.h"
@@ -17,8 +19,23 @@ fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.p
 // Puts the target first in a failure's message.
 void Name(const fs::path& target, std::string& error) { error = "cannot write " + target.string() + " (" + error + ")"; }
 
+// Temporary files that killed writers left in `folder` go before this
+// process first writes there (once per folder: a folder may be large).
+void SweepOnce(const fs::path& folder) {
+  static std::mutex mutex;
+  static std::set<std::string> swept;
+  std::error_code ec;
+  const fs::path key = fs::weakly_canonical(folder, ec);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!swept.insert((ec ? folder : key).string()).second) return;
+  }
+  TemporaryFile::RemoveStale(folder);
+}
+
 // A temporary file in `folder` holding `bytes`, flushed to disk.
 std::optional<TemporaryFile> Filled(const fs::path& folder, std::string_view bytes, std::string& error) {
+  SweepOnce(folder);
   std::optional<TemporaryFile> file = TemporaryFile::Create(folder, error);
   if (!file) return std::nullopt;
   if (!file->Write(bytes, error) || !file->Sync(error)) return std::nullopt;

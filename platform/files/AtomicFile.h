@@ -7,7 +7,9 @@
 // Failures (folder missing or not writable, a folder where the file should
 // be, disk full, a read-only file system) return kFailed / false / nullopt
 // with `error` set to one line naming the path and the reason; they leave no
-// temporary file and never touch a file that was there before. Main thread;
+// temporary file and never touch a file that was there before. The first
+// write into a folder also removes the temporary files that writers killed
+// while writing there left behind (RemoveStaleTemporaries). Main thread;
 // blocks while writing.
 
 #include <cstdint>

@@ -20,7 +20,7 @@ namespace {
 using engine::Matrix4x4;
 using engine::Vector3;
 
-constexpr float kMetresPerTextPixel = 0.1f;  // times TextMesh::characterSize
+constexpr float kMetresPerTextPixel = engine::TextMesh::kMetresPerTextPixel;  // times characterSize
 constexpr int kCell = 16;                    // screen pixels per coverage cell
 constexpr int kFloatsPerInstance = 20;       // three matrix rows, atlas rectangle, colour
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a texture as an opaque PNG (alpha dropped, what a screenshot
-// shows). The file is written under a temporary name in the same folder and
-// renamed into place, so a failure never leaves a half-written picture.
+// shows). Encoded in memory, then stored by files::AtomicFile, so a failure
+// never leaves a half-written picture and two writers of one path never
+// share a temporary file.
 
 #include <string>
 

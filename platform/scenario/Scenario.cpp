@@ -109,7 +109,7 @@ Step ParseStep(const json& j, const std::string& where) {
     const json& d = j["drag"];
     const std::string w = where + ".drag";
     if (!d.is_object()) throw ParseError{w, "expected an object"};
-    OnlyKeys(d, {"from", "to", "seconds"}, w);
+    OnlyKeys(d, {"from", "to", "seconds", "fingers"}, w);
     auto pixel = [&](const char* key) {
       if (!d.contains(key)) throw ParseError{w + "." + key, "missing"};
       const json& p = d[key];
@@ -120,6 +120,12 @@ Step ParseStep(const json& j, const std::string& where) {
     step.pixel = pixel("from");
     step.pixelTo = pixel("to");
     if (d.contains("seconds")) step.seconds = Seconds(d["seconds"], w + ".seconds");
+    if (d.contains("fingers")) {
+      const json& f = d["fingers"];
+      if (!f.is_number_integer() || (f.get<int>() != 1 && f.get<int>() != 2))
+        throw ParseError{w + ".fingers", "expected 1 or 2"};
+      step.fingers = f.get<int>();
+    }
   } else if (j.contains("tapPlan")) {
     OnlyKeys(j, {"tapPlan", "note"}, where);
     const json& t = j["tapPlan"];

@@ -13,6 +13,9 @@
 //       { "tap": [540, 1170] },                                screen pixel, origin lower left
 //       { "drag": { "from": [900, 270], "to": [100, 270], "seconds": 0.5 } },
 //                                                              one finger down, moved, lifted
+//       { "drag": { "from": [540, 900], "to": [540, 1500], "fingers": 2 } },
+//                                                              two fingers side by side (kTwoFingerGap
+//                                                              apart across, centred on the points)
 //       { "tapPlan": [1.5, -1.6] },                            a point of the 2D plan in metres
 //                                                              (x, world z), wherever the plan is
 //                                                              drawn on the screen
@@ -60,6 +63,7 @@ struct Step {
   engine::Vector3 target;     // look: the point looked at
   engine::Vector2 pixel;      // tap; drag: where the finger goes down (tapPlan, dragPlan: plan metres)
   engine::Vector2 pixelTo;    // drag: where it is lifted
+  int fingers = 1;            // drag: 1 or 2
   std::string name;           // press, type: the UI object's name; restart: the scene; shot: the picture
   std::string text;           // type, expectText
   std::string note;

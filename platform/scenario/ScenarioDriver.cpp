@@ -104,16 +104,22 @@ engine::GameObject* ScenarioDriver::FindVisible(const std::string& name, std::st
   return go;
 }
 
-void ScenarioDriver::DragAt(engine::Vector2 from, engine::Vector2 to, float seconds) {
-  runtime_.input().InjectTouchDown(0, from);
+void ScenarioDriver::DragAt(engine::Vector2 from, engine::Vector2 to, float seconds, int fingers) {
+  // Two fingers stand side by side across the path's points.
+  const engine::Vector2 side{fingers == 2 ? kTwoFingerGap * 0.5f : 0.0f, 0.0f};
+  runtime_.input().InjectTouchDown(0, from - side);
+  if (fingers == 2) runtime_.input().InjectTouchDown(1, from + side);
   Frame();
   const int frames = std::max(1, FramesFor(seconds));
   for (int i = 1; i <= frames; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(frames);
-    runtime_.input().InjectTouchMove(0, from + (to - from) * t);
+    const engine::Vector2 at = from + (to - from) * t;
+    runtime_.input().InjectTouchMove(0, at - side);
+    if (fingers == 2) runtime_.input().InjectTouchMove(1, at + side);
     Frame();
   }
   runtime_.input().InjectTouchUp(0);
+  if (fingers == 2) runtime_.input().InjectTouchUp(1);
   Frame();
   Frame();
 }
@@ -147,7 +153,7 @@ bool ScenarioDriver::Play(const Step& step, std::string& problem) {
       TapAt(step.pixel);
       return true;
     case StepKind::Drag:
-      DragAt(step.pixel, step.pixelTo, step.seconds);
+      DragAt(step.pixel, step.pixelTo, step.seconds, step.fingers);
       return true;
     case StepKind::TapPlan:
     case StepKind::DragPlan: {

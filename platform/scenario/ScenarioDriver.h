@@ -43,6 +43,8 @@ struct RunResult {
 class ScenarioDriver {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  // Pixels between the two fingers of a two-finger drag.
+  static constexpr float kTwoFingerGap = 200.0f;
 
   ScenarioDriver(engine::Runtime& runtime, tracking::SimulatedTrackingService* phone, device::Device* device);
 
@@ -67,7 +69,7 @@ class ScenarioDriver {
   bool Play(const Step& step, std::string& problem);
   void TapAt(engine::Vector2 pixel);
   // One finger down at from, moved to to over `seconds`, lifted.
-  void DragAt(engine::Vector2 from, engine::Vector2 to, float seconds);
+  void DragAt(engine::Vector2 from, engine::Vector2 to, float seconds, int fingers = 1);
   engine::GameObject* FindVisible(const std::string& name, std::string& problem) const;
 
   engine::Runtime& runtime_;

@@ -24,7 +24,8 @@ FetchTransfer::FetchTransfer(const net::HttpRequest& request) {
   nlohmann::json headers = nlohmann::json::array();
   for (const auto& [name, value] : request.headers) headers.push_back({name, value});
   halvorn_page_http_start(id_, request.url.c_str(), headers.dump().c_str(),
-                          static_cast<int>(request.timeoutMs > 0 ? request.timeoutMs : 0));
+                          static_cast<int>(request.timeoutMs > 0 ? request.timeoutMs : 0),
+                          static_cast<double>(request.maxBodyBytes));
 }
 
 FetchTransfer::~FetchTransfer() {

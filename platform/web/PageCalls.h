@@ -9,7 +9,8 @@ void halvorn_page_compass(int on);
 void halvorn_page_location_start(int timeoutMs);
 void halvorn_page_location_stop();
 // HTTP: starts GET `id`; the page answers with halvorn_http_done(id, ...).
-void halvorn_page_http_start(int id, const char* url, const char* headersJson, int timeoutMs);
+// A body longer than maxBodyBytes fails the request as soon as it is passed.
+void halvorn_page_http_start(int id, const char* url, const char* headersJson, int timeoutMs, double maxBodyBytes);
 void halvorn_page_http_abort(int id);
 // Time zones through Intl. Offset from UTC in seconds of `zone` at the
 // instant `utcSeconds`; a zone name the browser does not know gives -1e9.

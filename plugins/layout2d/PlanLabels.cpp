@@ -131,7 +131,10 @@ void PlanLabels::Dimensions(const PlanRun& run) {
     for (Vec2 c : {d.from, d.to}) Stroke(c - tick, c + tick, style_.thinLine, PlanStyle::kInk);
 
     const std::string label = LengthText(run.segments()[i].Length());
-    const Vec2 size = text_.Measure(label);
+    // Lengths repeat (a plan of many equal walls): each text is measured once.
+    auto known = dimensionSizes_.find(label);
+    if (known == dimensionSizes_.end()) known = dimensionSizes_.emplace(label, text_.Measure(label)).first;
+    const Vec2 size = known->second;
     const double angle = f.ReadableAngle();
     Placing p;
     p.along = {std::cos(angle), std::sin(angle)};
@@ -149,6 +152,10 @@ void PlanLabels::Dimensions(const PlanRun& run) {
     const bool fits = size.x + 1.2 * u <= f.length;
     if (fits && space_.Free(LabelSpace::Box(p.from, p.along, p.hw, p.hh))) {
       Place(label, p, p.from, false, angle);
+    } else if (leftOut_ >= kCrowded) {
+      // The page is evidently full: searching around every further segment
+      // would cost far more than drawing the plan (quadratic in its size).
+      ++leftOut_;
     } else if (const std::optional<Vec2> at = Away(p)) {
       Place(label, p, *at, true, angle);
     } else if (p.crossWalls = true; const std::optional<Vec2> across = Away(p)) {

@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <cairo.h>
@@ -40,6 +41,9 @@ struct PlacedLabel {
 class PlanLabels {
  public:
   static constexpr double kMinLabelledLength = 0.005;  // metres
+  // Once this many dimension labels found no free place, later ones that do
+  // not fit beside their line are left out without a search.
+  static constexpr int kCrowded = 200;
 
   PlanLabels(cairo_t* cr, TextPainter& text, const PageFit& fit, const PlanStyle& style, LabelSpace& space);
 
@@ -92,6 +96,7 @@ class PlanLabels {
   double minAreaFont_;
   std::vector<PlacedLabel> placed_;
   int leftOut_ = 0;
+  std::unordered_map<std::string, Vec2> dimensionSizes_;  // measured length texts, in the dimension font
 };
 
 }  // namespace layout2d

@@ -68,15 +68,15 @@ TEST(ListCommand, PrintsEachReadableLayoutAsTheStartScreenShowsIt) {
   ASSERT_EQ(cli::RunList({f.folder.path().string(), false}, out, err), 0);
   const std::string text = out.str();
   ASSERT_EQ(text.rfind("Saved layouts in " + f.folder.path().string() + " (3):\n", 0), 0u) << text;
-  // One line per layout, in listing order (the broken layout's address holds
-  // a line break, so it spans two).
+  // One line per layout, in listing order (the line break in the broken
+  // layout's address is shown as \n, so it cannot start a line of its own).
   for (const std::string& entry : {
            "客厅 | 武汉市洪山区 | 2019-05-14 09:30:12 | 2 segments | " + f.room + "\n",
            "No Name | --------- | 2018-01-02 03:04:05 | 1 segment | " + f.plain + "\n",
-           "a,\"b | x\ny | t | segments unreadable | " + f.broken + "\n",
+           "a,\"b | x\\ny | t | segments unreadable | " + f.broken + "\n",
        })
     EXPECT_NE(text.find("\n" + entry), std::string::npos) << entry << "\n" << text;
-  EXPECT_EQ(Lines(text).size(), 5u) << text;
+  EXPECT_EQ(Lines(text).size(), 4u) << text;
   EXPECT_EQ(text.find("garbage"), std::string::npos);
 }
 

@@ -59,6 +59,6 @@ TEST(DemoLayout, GivesEveryReportAndTheDxfPlan) {
   EXPECT_EQ(cli::RunPlan({layout.string(), dxf.string(), "1080x1920"}, out, err), 0) << err.str();
   const std::string text = Slurp(dxf);
   EXPECT_NE(text.find("$INSUNITS"), std::string::npos);
-  EXPECT_NE(text.find("\\U+5BA2\\U+5385"), std::string::npos);  // 客厅, the name the demo types
+  EXPECT_NE(text.find("\xBF\xCD\xCC\xFC"), std::string::npos);  // 客厅, the name the demo types, in GBK
   engine::Log::SetStderrLevel(engine::LogLevel::Info);
 }

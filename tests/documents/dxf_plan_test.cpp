@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 #include "documents/DxfPlan.h"
 #include "documents/PlanEntities.h"
 #include "quantities/LayoutBuilder.h"
+#include "quantities/TextFormat.h"
 #include "support/ShellCommand.h"
 
 namespace {
@@ -66,8 +70,25 @@ TEST(DxfPlan, EscapesEverythingOutsideAscii) {
       {"a\xff" "b", "a?b"},            // a stray byte
       {"\xe5\xae", "??"},               // cut short
       {"\xf0\x9f\x8f\xa0", "?"},        // beyond U+FFFF
+      {"a\n  0\nLINE", "a   0 LINE"},  // no line break ends the group value
+      {"\r\t\x1b\x7f", "    "},
   };
   for (const auto& c : cases) EXPECT_EQ(DxfPlan::Escape(c.in), c.out) << c.in;
+}
+
+// Chinese goes into the drawing's code page (GBK); what GBK lacks is escaped.
+TEST(DxfPlan, EncodesChineseInTheDrawingsCodePage) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"3.20", "3.20"},
+      {"客厅", "\xBF\xCD\xCC\xFC"},
+      {"48.00 m²", "48.00 m\\U+00B2"},
+      {"北", "\xB1\xB1"},
+      {"a\xff" "b", "a?b"},
+      {"\xf0\x9f\x8f\xa0", "?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DxfPlan::Encode(c.in), c.out) << c.in;
 }
 
 // The 8 x 6 sample room drawn by `halvorn plan -o .dxf` and read by ezdxf.
@@ -80,6 +101,10 @@ TEST(DxfPlan, TheIndependentReaderFindsTheSampleRoomWhereTheLayoutPutsIt) {
   const json dxf = ReadBack(path);
 
   EXPECT_EQ(dxf["errors"].size(), 0u) << dxf["errors"].dump();
+  EXPECT_EQ(dxf["fixes"].size(), 0u) << dxf["fixes"].dump();
+  EXPECT_EQ(dxf["encoding"], "gbk");
+  EXPECT_EQ(dxf["font"], DxfPlan::kFontFile);
+  EXPECT_EQ(dxf["dimdec"], 2);
   EXPECT_EQ(dxf["dxfversion"], "AC1015");
   EXPECT_EQ(dxf["insunits"], 6);
   for (const std::string& layer : PlanEntities::Layers())
@@ -118,12 +143,14 @@ TEST(DxfPlan, TheIndependentReaderFindsTheSampleRoomWhereTheLayoutPutsIt) {
   // Texts come back as Chinese, where they belong.
   bool name = false, area = false, dimension = false, north = false;
   for (const json& t : On(dxf, "ROOMS", "TEXT")) {
-    name |= t["text"] == "样板间" && Near(t["at"], 4, 3, 0.5);
+    name |= t["read"] == "样板间" && Near(t["at"], 4, 3, 0.5);  // Chinese as ezdxf reads it, no escape
     area |= t["text"] == "48.00 m²" && Near(t["at"], 4, 3, 0.5);
   }
-  for (const json& t : On(dxf, "DIMENSIONS", "TEXT"))
-    dimension |= t["text"] == "0.90" && Near(t["at"], 2.95, -0.35, 1e-5) && std::abs(t["rotation"].get<double>()) < 1e-6;
-  for (const json& t : On(dxf, "NORTH", "TEXT")) north |= t["text"] == "北" && t["at"][1].get<double>() > 6.0;
+  // The single door's aligned dimension, 0.25 m outside the wall line.
+  for (const json& d : On(dxf, "DIMENSIONS", "DIMENSION"))
+    dimension |= Near(d["a"], 2.5, 0) && Near(d["b"], 3.4, 0) && std::abs(d["measurement"].get<double>() - 0.9) < 1e-5 &&
+                 d["drawn"] == json::array({"0.90"});
+  for (const json& t : On(dxf, "NORTH", "TEXT")) north |= t["read"] == "北" && t["at"][1].get<double>() > 6.0;
   EXPECT_TRUE(name);
   EXPECT_TRUE(area);
   EXPECT_TRUE(dimension);
@@ -170,4 +197,100 @@ TEST(PlanEntities, RunsBecomeWholePolylinesAndNorthTurns) {
   ASSERT_NE(shaft, nullptr);
   EXPECT_NEAR(shaft->b.x - shaft->a.x, PlanEntities::kNorthLength, 1e-9);
   EXPECT_NEAR(shaft->b.y - shaft->a.y, 0.0, 1e-9);
+}
+
+namespace {
+
+std::string WriteDxf(const quantities::Report& report, const std::string& name) {
+  std::string error;
+  const std::optional<std::string> text = DxfPlan::Write(PlanEntities::Of(report), error);
+  EXPECT_TRUE(text) << error;
+  const std::string path = testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << text.value_or("");
+  return path;
+}
+
+}  // namespace
+
+// Layouts of every kind: each drawing audits with no fix at all, every
+// segment has an aligned dimension that measures its length to the
+// millimetre between its ends, and every room's name reads back, as ezdxf
+// decodes the drawing, exactly as the report names it.
+TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
+  const std::string missing = ReaderMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  using quantities_test::LayoutBuilder;
+  struct Case {
+    const char* name;
+    LayoutBuilder layout;
+    float north;
+  };
+  std::vector<Case> cases;
+  {
+    LayoutBuilder two;
+    two.Run({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true, {"墙", "窗", "墙", "单开门"});
+    two.Run({{4.2f, 0}, {8.2f, 0}, {8.2f, 3}, {4.2f, 3}}, true, {"落地窗", "墙", "墙", "墙"});
+    cases.push_back({"两居", std::move(two), 0.0f});
+    LayoutBuilder l;
+    l.Run({{0, 0}, {6, 0}, {6, 2.5f}, {3.3f, 2.5f}, {3.3f, 5.1f}, {0, 5.1f}}, true, {"墙", "窗", "墙", "推拉门", "墙"});
+    l.Run({{-1, -1}, {7, -1}}, false, {"栏杆"});
+    cases.push_back({"主卧（朝南）", std::move(l), 37.5f});
+    LayoutBuilder slanted;
+    slanted.Run({{0, 0}, {3.7f, 1.1f}, {2.9f, 4.3f}, {-0.6f, 3.2f}}, true, {"墙", "双开门", "玻璃隔断墙", "墙"});
+    cases.push_back({"", std::move(slanted), -120.0f});
+  }
+  for (const Case& c : cases) {
+    Header header;
+    header.name = c.name;
+    header.angle = c.north;
+    const quantities::Report report = quantities::Report::Build(header, c.layout.lines(), {});
+    const json dxf = ReadBack(WriteDxf(report, std::string("layout-") + std::to_string(&c - cases.data()) + ".dxf"));
+    EXPECT_EQ(dxf["errors"].size(), 0u) << c.name << dxf["errors"].dump();
+    EXPECT_EQ(dxf["fixes"].size(), 0u) << c.name << dxf["fixes"].dump();
+
+    const std::vector<json> dimensions = On(dxf, "DIMENSIONS", "DIMENSION");
+    size_t segments = 0;
+    for (const quantities::RoomQuantities& r : report.rooms)
+      for (const quantities::RunSegment& s : r.segments) {
+        ++segments;
+        bool found = false;
+        for (const json& d : dimensions) {
+          const bool ends = (Near(d["a"], s.a.x, s.a.z, 1e-4) && Near(d["b"], s.b.x, s.b.z, 1e-4)) ||
+                            (Near(d["a"], s.b.x, s.b.z, 1e-4) && Near(d["b"], s.a.x, s.a.z, 1e-4));
+          if (!ends) continue;
+          found = d["dimtype"] == 1 && std::abs(d["measurement"].get<double>() - s.length) < 1e-3 &&
+                  d["drawn"] == json::array({quantities::TextFormat::Fixed(s.length, 2)});
+        }
+        EXPECT_TRUE(found) << c.name << ": the segment of " << s.length << " m from (" << s.a.x << ", " << s.a.z << ")";
+      }
+    EXPECT_EQ(dimensions.size(), segments) << c.name;
+
+    for (const quantities::RoomQuantities& r : report.rooms) {
+      if (!r.closed) continue;
+      bool named = false;
+      for (const json& t : On(dxf, "ROOMS", "TEXT")) named |= t["read"] == report.RunName(r.number);
+      EXPECT_TRUE(named) << c.name << ": " << report.RunName(r.number);
+    }
+  }
+}
+
+// LibreCAD, a second CAD reader, opens the drawing and prints it (headless).
+TEST(DxfPlan, LibreCadOpensTheDrawing) {
+  int status = 0;
+  ShellCommand("command -v librecad >/dev/null 2>&1", status);
+  if (status != 0) GTEST_SKIP() << "librecad is missing: run scripts/install-deps.sh (Debian librecad)";
+  const std::string dir = testing::TempDir() + "/librecad";
+  const std::string path = dir + "/every-tool.dxf";
+  std::filesystem::create_directories(dir);
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::RunPlan({kEveryTool, path, "1080x1920"}, out, err), 0) << err.str();
+  std::filesystem::remove(dir + "/every-tool.pdf");
+  const std::string log = ShellCommand("cd '" + dir + "' && QT_QPA_PLATFORM=offscreen HOME='" + dir +
+                                           "' timeout 60 librecad dxf2pdf -a -t '" + dir + "' '" + path + "' 2>&1",
+                                       status);
+  EXPECT_EQ(status, 0) << log;
+  EXPECT_NE(log.find("DONE"), std::string::npos) << log;
+  EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+  ASSERT_TRUE(std::filesystem::exists(dir + "/every-tool.pdf")) << log;
+  EXPECT_GT(std::filesystem::file_size(dir + "/every-tool.pdf"), 10000u) << log;
 }

@@ -1,5 +1,6 @@
 """Reads a DXF file with ezdxf and prints what the tests check as JSON:
-the audit's errors, $INSUNITS, the layers and every entity of model space."""
+the audit's errors and fixes, $INSUNITS, the code page, the text style's
+font, the dimension style, the layers and every entity of model space."""
 import json
 import sys
 
@@ -10,6 +11,10 @@ auditor = doc.audit()
 out = {
     "dxfversion": doc.dxfversion,
     "errors": [str(e.message) for e in auditor.errors],
+    "fixes": [str(e.message) for e in auditor.fixes],
+    "encoding": doc.encoding,
+    "font": doc.styles.get("Standard").dxf.font,
+    "dimdec": doc.dimstyles.get("Standard").dxf.get("dimdec"),
     "insunits": doc.header.get("$INSUNITS"),
     "layers": sorted(layer.dxf.name for layer in doc.layers),
     "entities": [],
@@ -28,8 +33,17 @@ for e in doc.modelspace():
         item["radius"] = e.dxf.radius
         item["start"] = e.dxf.start_angle
         item["end"] = e.dxf.end_angle
+    elif e.dxftype() == "DIMENSION":
+        item["dimtype"] = e.dxf.dimtype & 7
+        item["a"] = [e.dxf.defpoint2.x, e.dxf.defpoint2.y]
+        item["b"] = [e.dxf.defpoint3.x, e.dxf.defpoint3.y]
+        item["measurement"] = e.get_measurement()
+        item["style"] = e.dxf.dimstyle
+        block = e.get_geometry_block()
+        item["drawn"] = [t.dxf.text for t in block.query("TEXT")] if block else []
     elif e.dxftype() == "TEXT":
-        item["text"] = ezdxf.decode_dxf_unicode(e.dxf.text)  # \U+XXXX escapes, as DXF 2000 stores them
+        item["read"] = e.dxf.text  # as ezdxf decodes the drawing's code page
+        item["text"] = ezdxf.decode_dxf_unicode(e.dxf.text)  # and any \U+XXXX escape left
         item["at"] = [e.dxf.align_point.x, e.dxf.align_point.y]
         item["height"] = e.dxf.height
         item["rotation"] = e.dxf.rotation

@@ -115,8 +115,7 @@ TEST_F(View3D, WallsFloorAndOpeningsStayDistinctAtEveryHour) {
     rt.screen().width = kWidth;
     rt.screen().height = kHeight;
     cli::RegisterPlanRenderer();
-    layout->FillCollection();
-    Halvorn::Global::northAngle = layout->header.angle;
+    const Halvorn::SegmentScope collection = layout->FillCollection();
     engine::GameObject* canvas = ui::CreateCanvas("Canvas");
     engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
     ASSERT_NE(screen, nullptr);
@@ -232,7 +231,6 @@ TEST_F(View3D, WallsFloorAndOpeningsStayDistinctAtEveryHour) {
       builder->InvokeRepeating("SunLightMonitor", 0.0f, LayoutDraw3D::kSunStepSeconds,
                                [builder] { builder->SunLightMonitor(); });
     }
-    Halvorn::Global::linesManager.Clear();
   }
 }
 

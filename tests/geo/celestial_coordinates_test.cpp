@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "geo/CelestialCoordinates.h"
 #include "support/VectorAsserts.h"
@@ -244,3 +245,22 @@ TEST(CelestialCoordinates, FractionsOfASecondCount) {
 }
 
 }  // namespace
+
+// Places come from layout files made elsewhere: anything that is not a
+// place on Earth is told apart, and asking for its sun ends at once.
+TEST(CelestialCoordinates, OnlyPlacesOnEarthArePlaces) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double lon, lat;
+    bool place;
+  } cases[] = {{kLongitude, kLatitude, true}, {180, 90, true},   {-180, -90, true},   {180.001, 0, false},
+               {0, -90.5, false},             {1e30, 0, false},  {inf, 0, false},     {-inf, 0, false},
+               {nan, 0, false},               {0, nan, false},   {0, inf, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CC::IsPlace(c.lon, c.lat), c.place) << c.lon << ", " << c.lat;
+    if (c.place) continue;
+    // Returns: bringing the sidereal time into range once looped for ever here.
+    const engine::Vector3 h = CC::CalcHorizontalCoordinates(c.lon, c.lat, Utc(2019, 6, 21, 4, 20));
+    if (!std::isfinite(c.lon)) EXPECT_TRUE(std::isnan(h.y)) << c.lon;
+  }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The layout screen opened from its real template over a phone-sized
 // canvas, detached segments in the shared collection, the wall clock and
 // zone fixed, and the shared state put back after each test.
@@ -19,6 +20,7 @@
 #include "layout/Layout.h"
 #include "layout/LayoutDraw3D.h"
 #include "model/Global.h"
+#include "model/SegmentScope.h"
 #include "model/Line.h"
 #include "scenes/LayoutTemplate.h"
 #include "support/UiScreenFixture.h"
@@ -40,16 +42,17 @@ class LayoutScreen : public uitest::Screen {
   GameObject* root = nullptr;
   Layout* screen = nullptr;
   LayoutDraw3D* builder = nullptr;
+  std::optional<Halvorn::SegmentScope> collection_;  // the test's use of the shared collection
 
   void SetUp() override {
     uitest::Screen::SetUp();
-    Halvorn::Global::linesManager.Clear();
+    collection_.emplace();
     Halvorn::Global::northAngle = 0.0f;
     device::LocalClock::SetFixedNow(SummerNoonWuhan());
     ASSERT_TRUE(device::LocalClock::SetFixedZone("Asia/Shanghai"));
   }
   void TearDown() override {
-    Halvorn::Global::linesManager.Clear();
+    collection_.reset();
     Halvorn::Global::northAngle = 0.0f;
     device::LocalClock::SetFixedNow(std::nullopt);
     device::LocalClock::SetFixedZone(std::nullopt);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "layout/RoamingCamera.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "LayoutScreenFixture.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "layout/CameraRotateAround.h"
+#include "layout/RoamingCamera.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -96,6 +100,7 @@ TEST_F(LayoutButtons, ButtonsSwitchViewsColoursAndTheSceneLight) {
     const char* button;
     Active active;
     bool view2d, view3d, light;
+    bool walking = false;  // the walker's camera shows the model, not the orbit camera
   };
   struct Case {
     const char* name;
@@ -103,16 +108,19 @@ TEST_F(LayoutButtons, ButtonsSwitchViewsColoursAndTheSceneLight) {
   };
   const Case cases[] = {
       {"3D", {{"Layout3DButton", Active::ThreeD, false, true, false}}},
-      {"3D then roaming keeps the model and the light off",
+      {"3D then roaming walks through the model with the light off",
        {{"Layout3DButton", Active::ThreeD, false, true, false},
-        {"RoamingButton", Active::Roaming, false, true, false}}},
-      {"roaming from 2D keeps the plan",
-       {{"RoamingButton", Active::Roaming, true, false, true}}},
+        {"RoamingButton", Active::Roaming, false, true, false, true}}},
+      {"roaming from 2D builds the model and walks through it",
+       {{"RoamingButton", Active::Roaming, false, true, false, true}}},
+      {"roaming then 3D is the orbit view again",
+       {{"RoamingButton", Active::Roaming, false, true, false, true},
+        {"Layout3DButton", Active::ThreeD, false, true, false}}},
       {"3D then 2D",
        {{"Layout3DButton", Active::ThreeD, false, true, false},
         {"Layout2DButton", Active::TwoD, true, false, true}}},
       {"roaming, 3D, 2D, 3D",
-       {{"RoamingButton", Active::Roaming, true, false, true},
+       {{"RoamingButton", Active::Roaming, false, true, false, true},
         {"Layout3DButton", Active::ThreeD, false, true, false},
         {"Layout2DButton", Active::TwoD, true, false, true},
         {"Layout3DButton", Active::ThreeD, false, true, false}}},
@@ -131,6 +139,10 @@ TEST_F(LayoutButtons, ButtonsSwitchViewsColoursAndTheSceneLight) {
       EXPECT_EQ(screen->layout2dGo->activeInHierarchy(), s.view2d) << after;
       EXPECT_EQ(screen->layout3dGo->activeInHierarchy(), s.view3d) << after;
       EXPECT_EQ(lights->activeSelf(), s.light) << after;
+      ASSERT_NE(screen->roamingCamera, nullptr);
+      EXPECT_EQ(screen->roamingCamera->gameObject()->activeInHierarchy(), s.walking) << after;
+      if (builder->localCamera)
+        EXPECT_EQ(builder->localCamera->gameObject()->activeInHierarchy(), s.view3d && !s.walking) << after;
     }
     rt.DestroyImmediate(root);
     rt.DestroyImmediate(lights);

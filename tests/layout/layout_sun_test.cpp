@@ -163,3 +163,30 @@ TEST_F(SunPath, StepResumesWhenTheThreeDViewIsShownAgain) {
 }
 
 }  // namespace
+
+// A layout from another phone may hold any numbers for its place: the room
+// is still built and shown, without a sun, and the sunlight button and the
+// step leave it so.
+class SunPathNowhere : public SunPath, public testing::WithParamInterface<std::pair<float, float>> {};
+
+TEST_P(SunPathNowhere, ShowsTheRoomWithoutASun) {
+  OpenScreen();
+  builder->Set(GetParam().first, GetParam().second);
+  AddRun("墙", {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {0, 0, 3}, {0, 0, 0}});
+  screen->On3D();  // returns: no loop over the sidereal time
+  ASSERT_TRUE(builder->bDraw);
+  EXPECT_EQ(ModelChildren("地板").size(), 1u);  // the room is built
+  rt.RunFor(0.5f);
+  EXPECT_FALSE(builder->sun->activeSelf());
+  EXPECT_FALSE(builder->sunShineAnalyzeText->gameObject()->activeSelf());
+  EXPECT_TRUE(builder->envLights->activeSelf());
+  Tap(Button());
+  rt.RunFor(0.5f);
+  EXPECT_FALSE(builder->sun->activeSelf());
+  EXPECT_EQ(builder->sunPosIndex, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SunPathNowhere,
+                         testing::Values(std::pair{1e30f, kLatitude}, std::pair{INFINITY, kLatitude},
+                                         std::pair{NAN, kLatitude}, std::pair{kLongitude, 91.0f},
+                                         std::pair{-180.5f, kLatitude}));

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -210,4 +212,47 @@ TEST(Sunlight, EverySpellOfSunIsKept) {
     if (room.contains("sunlight"))
       for (const auto& window : room["sunlight"]["windows"]) found = found || window["days"][0]["spans"] == expected;
   EXPECT_TRUE(found) << json.dump(1);
+}
+
+// The outward normals of a whole room at once (the plan and the DXF draw
+// every segment's inside and outside from them) are those of one segment at
+// a time, bit for bit, on rings plain and odd.
+TEST(OutwardNormals, AreTheOneAtATimeNormalsOfEverySegment) {
+  using quantities_test::Corner;
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<Corner> circle, star;
+  for (int i = 0; i < 997; ++i) {
+    const float a = 6.2831853f * i / 997;
+    circle.push_back({50 * std::cos(a), 50 * std::sin(a)});
+  }
+  for (int i = 0; i < 101; ++i) {  // long edges across the whole ring
+    const float a = 6.2831853f * (i * 50 % 101) / 101;
+    star.push_back({10 * std::cos(a), 10 * std::sin(a)});
+  }
+  const std::vector<std::vector<Corner>> rings{
+      {{0, 0}, {4, 0}, {4, 3}, {0, 3}},                       // a room
+      {{0, 3}, {4, 3}, {4, 0}, {0, 0}},                       // the other way round
+      {{0, 0}, {4, 0}, {4, 3}, {2, 3}, {2, 1}, {2, 3}, {0, 3}},  // a stub inside
+      {{0, 0}, {4, 4}, {4, 0}, {0, 4}},                       // a bow tie
+      {{0, 0}, {5, 0}, {5, 0}, {5, 2}, {0, 2}},               // a zero-length segment
+      {{0, 0}, {1e30f, 0}, {1e30f, 1}, {0, 1}},               // huge
+      {{0, 0}, {inf, 0}, {inf, 1}, {0, 1}},                   // not finite
+      {{0, 0}, {2, nan}, {2, 2}, {0, 2}},
+      circle,
+      star,
+  };
+  for (size_t r = 0; r < rings.size(); ++r) {
+    quantities_test::LayoutBuilder b;
+    b.Run(rings[r], true);
+    const auto rooms = quantities::LayoutQuantities::Compute(b.lines(), quantities::WallDimensions::OfModel());
+    for (const quantities::RoomQuantities& room : rooms) {
+      if (!room.closed) continue;
+      const std::vector<quantities::PlanXZ> all = quantities::SunlightAnalysis::OutwardNormals(room);
+      ASSERT_EQ(all.size(), room.segments.size());
+      for (size_t i = 0; i < all.size(); ++i) {
+        const quantities::PlanXZ one = quantities::SunlightAnalysis::OutwardNormal(room, i);
+        EXPECT_EQ(std::memcmp(&one, &all[i], sizeof one), 0) << "ring " << r << " segment " << i;
+      }
+    }
+  }
 }

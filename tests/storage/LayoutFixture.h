@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "TempFolder.h"
 #include "model/Global.h"
 #include "model/Line.h"
+#include "model/SegmentScope.h"
 #include "storage/LayoutWriter.h"
 
 class LayoutFixture : public testing::Test {
  protected:
-  void SetUp() override { Halvorn::Global::linesManager.Clear(); }
-  void TearDown() override { Halvorn::Global::linesManager.Clear(); }
+  void SetUp() override { collection_.emplace(); }
+  void TearDown() override { collection_.reset(); }
+  std::optional<Halvorn::SegmentScope> collection_;  // the test's use of the shared collection
 
   // Appends a detached segment to the collection.
   Line* AddSegment(const std::string& tool, int group, engine::Vector3 a, engine::Vector3 b) {

@@ -28,9 +28,9 @@ mergeInto(LibraryManager.library, {
   },
 
   halvorn_page_http_start__deps: ['$halvornPage'],
-  halvorn_page_http_start: function (id, url, headersJson, timeoutMs) {
+  halvorn_page_http_start: function (id, url, headersJson, timeoutMs, maxBodyBytes) {
     var p = halvornPage();
-    if (p.net) p.net.start(id, UTF8ToString(url), JSON.parse(UTF8ToString(headersJson)), timeoutMs);
+    if (p.net) p.net.start(id, UTF8ToString(url), JSON.parse(UTF8ToString(headersJson)), timeoutMs, maxBodyBytes);
   },
   halvorn_page_http_abort__deps: ['$halvornPage'],
   halvorn_page_http_abort: function (id) {

@@ -1,0 +1,107 @@
+#include "layout/RoamingCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Mathf.h"
+#include "engine/Physics.h"
+#include "engine/Quaternion.h"
+#include "engine/Ray.h"
+#include "engine/RaycastHit.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+
+using engine::Vector3;
+
+namespace {
+// Steps nearly along a wall keep at most this many radii along the ray.
+constexpr float kMinSlant = 0.2f;
+}  // namespace
+
+void RoamingCamera::Enter(Vector3 floorPoint, float yawDegrees) {
+  floorY_ = floorPoint.y;
+  yaw = yawDegrees;
+  pitch = 0.0f;
+  lastSpread_ = 0.0f;
+  transform()->SetPosition({floorPoint.x, floorY_ + kEyeHeight, floorPoint.z});
+  Apply();
+}
+
+void RoamingCamera::Look(float yawDegrees, float pitchDegrees) {
+  yaw = std::fmod(yaw + yawDegrees, 360.0f);
+  pitch = std::clamp(pitch + pitchDegrees, -kMaxPitch, kMaxPitch);
+  Apply();
+}
+
+void RoamingCamera::Apply() { transform()->SetRotation(engine::Quaternion::Euler(pitch, yaw, 0.0f)); }
+
+float RoamingCamera::Clearance(Vector3 direction, float wanted) const {
+  const Vector3 at = transform()->position();
+  float free = wanted;
+  for (const float height : {kEyeHeight, kKneeHeight}) {
+    const Vector3 from{at.x, floorY_ + height, at.z};
+    engine::RaycastHit hit;
+    // The body keeps its radius square to the piece: along a slanting ray
+    // that is farther than the radius.
+    const float reach = wanted + kBodyRadius / kMinSlant;
+    if (engine::Physics::Raycast(engine::Ray(from, direction), hit, reach, CollisionLayerMask)) {
+      const float slant = std::max(kMinSlant, std::fabs(Vector3::Dot(direction, hit.normal.normalized())));
+      free = std::min(free, std::max(0.0f, hit.distance - kBodyRadius / slant));
+    }
+  }
+  return free;
+}
+
+float RoamingCamera::Walk(float forward, float right) {
+  const float r = yaw * engine::Mathf::Deg2Rad;
+  const Vector3 ahead{std::sin(r), 0.0f, std::cos(r)}, side{std::cos(r), 0.0f, -std::sin(r)};
+  Vector3 step = ahead * forward + side * right;
+  float walked = 0.0f;
+  // Straight on, then what is left of the step along the piece in the way.
+  for (int attempt = 0; attempt < 2 && step.magnitude() > 1e-5f; ++attempt) {
+    const float wanted = step.magnitude();
+    const Vector3 direction = step / wanted;
+    const float free = Clearance(direction, wanted);
+    transform()->SetPosition(transform()->position() + direction * free);
+    walked += free;
+    if (free >= wanted) break;
+    engine::RaycastHit hit;
+    const Vector3 at = transform()->position();
+    const float reach = wanted + kBodyRadius / kMinSlant;
+    if (!engine::Physics::Raycast(engine::Ray({at.x, floorY_ + kEyeHeight, at.z}, direction), hit, reach,
+                                  CollisionLayerMask) &&
+        !engine::Physics::Raycast(engine::Ray({at.x, floorY_ + kKneeHeight, at.z}, direction), hit, reach,
+                                  CollisionLayerMask))
+      break;
+    Vector3 normal{hit.normal.x, 0.0f, hit.normal.z};
+    if (normal.magnitude() < 1e-4f) break;
+    normal = normal.normalized();
+    const Vector3 rest = direction * (wanted - free);
+    step = rest - normal * Vector3::Dot(rest, normal);
+  }
+  return walked;
+}
+
+void RoamingCamera::LateUpdate() {
+  const engine::Input& input = runtime().input();
+  const int count = input.touchCount();
+  if (count != 2) lastSpread_ = 0.0f;
+  if (count == 1) {
+    const engine::Touch& finger = input.GetTouch(0);
+    if (finger.phase == engine::TouchPhase::Moved)
+      Look(finger.deltaPosition.x * kLookDegreesPerPixel, -finger.deltaPosition.y * kLookDegreesPerPixel);
+  } else if (count == 2) {
+    const engine::Touch& a = input.GetTouch(0);
+    const engine::Touch& b = input.GetTouch(1);
+    const float spread = engine::Vector2::Distance(a.position, b.position);
+    const engine::Vector2 middle = (a.position + b.position) * 0.5f;
+    if (lastSpread_ > 0.0f) {
+      const float forward = (middle.y - lastMiddle_.y) + (spread - lastSpread_);
+      const float right = middle.x - lastMiddle_.x;
+      Walk(forward * kWalkMetresPerPixel, right * kWalkMetresPerPixel);
+    }
+    lastSpread_ = std::max(spread, 1e-3f);
+    lastMiddle_ = middle;
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The walk-through (漫游) of the layout screen's 3D view: a first-person
+// camera standing in the model at eye height. One moving finger looks
+// around (right turns right, up looks up); two fingers walk: moved together
+// they walk the way they move (up is forward), spread or pinched they walk
+// forward or back. Walls, door leaves, panes, sills and rails stop the walk
+// a body's width short of them (tested at eye and at knee height), and a
+// step into a wall at a slant slides along it. Open doorways let the
+// walker through.
+//
+// The object carries an engine::Camera drawing the same picture as the
+// orbit camera; the layout screen shows one of the two at a time. Enter()
+// puts the walker on the floor point given (world frame) looking level
+// along a world yaw (degrees clockwise from +z seen from above). The
+// walker keeps standing where it was left when the screen shows it again.
+// Pieces are found by physics queries on CollisionLayerMask; nothing is
+// owned. Main thread only.
+
+#include "engine/Component.h"
+#include "engine/Layers.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+class RoamingCamera : public engine::Component {
+ public:
+  static constexpr float kEyeHeight = 1.6f;    // metres above the floor
+  static constexpr float kKneeHeight = 0.35f;  // low sills and rails stop the walk too
+  static constexpr float kBodyRadius = 0.25f;  // metres kept from a piece
+  static constexpr float kMaxPitch = 60.0f;    // degrees up or down
+  static constexpr float kLookDegreesPerPixel = 0.12f;
+  static constexpr float kWalkMetresPerPixel = 0.004f;
+
+  int CollisionLayerMask = 1 << engine::LayerMask::Model;
+  float yaw = 0.0f;    // degrees, clockwise from +z seen from above
+  float pitch = 0.0f;  // degrees, positive looks down
+
+  // Stands on floorPoint (world) at eye height, looking level along yaw.
+  void Enter(engine::Vector3 floorPoint, float yawDegrees);
+  // Turns the view by so many degrees (pitch clamped to +-kMaxPitch).
+  void Look(float yawDegrees, float pitchDegrees);
+  // Walks a horizontal step in the view's own frame (metres forward and to
+  // the right), stopping short of pieces; returns the distance walked.
+  float Walk(float forward, float right);
+
+  void LateUpdate() override;
+
+ private:
+  // How far the walker can go from where it stands along a horizontal unit
+  // direction, before a body's width from the nearest piece.
+  float Clearance(engine::Vector3 direction, float wanted) const;
+  void Apply();
+
+  float floorY_ = 0.0f;
+  float lastSpread_ = 0.0f;  // pixels between two fingers at the last frame; 0: none
+  engine::Vector2 lastMiddle_;
+};

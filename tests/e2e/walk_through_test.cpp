@@ -1,0 +1,154 @@
+// 漫游 on the layout screen of the default room: the roaming button puts
+// the user inside the model at eye height; two fingers walk, one looks
+// around, and no walk leaves the room through its walls, closed door or
+// window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "LayoutFileInput.h"
+#include "Plugins.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "layout/CameraRotateAround.h"
+#include "layout/Layout.h"
+#include "layout/LayoutDraw3D.h"
+#include "layout/RoamingCamera.h"
+#include "model/Global.h"
+#include "model/LinesManager.h"
+#include "model/SegmentScope.h"
+#include "scenes/LayoutTemplate.h"
+#include "ui/Canvas.h"
+#include "ui/EventSystem.h"
+#include "ui/RectTransform.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+const std::string kDefaultRoom = std::string(HALVORN_SOURCE_DIR) + "/tests/e2e/default-room.yxml";
+
+class WalkThrough : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    layout_ = cli::LayoutFileInput::Read(kDefaultRoom, error);
+    ASSERT_TRUE(layout_) << error;
+    rt.screen().width = 1080;
+    rt.screen().height = 2340;
+    cli::RegisterPlanRenderer();
+    collection_.emplace(layout_->lines, layout_->header.angle);
+    engine::GameObject* canvas = ui::CreateCanvas("Canvas");
+    rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
+    root_ = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
+    ASSERT_NE(root_, nullptr);
+    screen = root_->GetComponent<Layout>();
+    rt.RunFrames(1);
+    screen->layoutDraw3D->Set(layout_->header.longitude, layout_->header.latitude);
+  }
+  void TearDown() override { collection_.reset(); }
+
+  void Press(const char* name) {
+    engine::GameObject* button = rt.Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    const Vector2 at = ui::RectTransform::Of(button)->screenRect().center();
+    rt.input().InjectTouchDown(0, at);
+    rt.input().InjectTouchUp(0);
+    rt.RunFrames(2);
+  }
+  // Fingers down at `from`, moved to `to` over 30 frames, lifted; two
+  // fingers stand `gapFrom` pixels apart across at first and `gapTo` at the end.
+  void Drag(Vector2 from, Vector2 to, int fingers, float gapFrom = 200.0f, float gapTo = 200.0f) {
+    const auto side = [&](float t) {
+      return Vector2{fingers == 2 ? (gapFrom + (gapTo - gapFrom) * t) * 0.5f : 0.0f, 0.0f};
+    };
+    rt.input().InjectTouchDown(0, from - side(0));
+    if (fingers == 2) rt.input().InjectTouchDown(1, from + side(0));
+    rt.RunFrames(1);
+    for (int i = 1; i <= 30; ++i) {
+      const float t = static_cast<float>(i) / 30.0f;
+      const Vector2 at = from + (to - from) * t;
+      rt.input().InjectTouchMove(0, at - side(t));
+      if (fingers == 2) rt.input().InjectTouchMove(1, at + side(t));
+      rt.RunFrames(1);
+    }
+    rt.input().InjectTouchUp(0);
+    if (fingers == 2) rt.input().InjectTouchUp(1);
+    rt.RunFrames(1);
+  }
+  // Where the walker stands in the plan (the model root's frame, metres).
+  Vector3 InPlan() const {
+    return screen->layoutDraw3D->parent->InverseTransformPoint(screen->roamingCamera->transform()->position());
+  }
+
+  engine::Runtime rt;
+  std::optional<cli::LayoutFileInput> layout_;
+  std::optional<Halvorn::SegmentScope> collection_;  // the layout's segments in the shared collection
+  engine::GameObject* root_ = nullptr;
+  Layout* screen = nullptr;
+};
+
+TEST_F(WalkThrough, TheRoamingButtonStandsTheUserInsideAtEyeHeight) {
+  Press("RoamingButton");
+  RoamingCamera* walker = screen->roamingCamera;
+  ASSERT_NE(walker, nullptr);
+  ASSERT_TRUE(walker->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(screen->layoutDraw3D->localCamera->gameObject()->activeInHierarchy());
+  const Vector3 at = InPlan();
+  EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+  EXPECT_NEAR(at.y, RoamingCamera::kEyeHeight, 1e-3f);
+
+  // One finger looks around: right turns right, up looks up.
+  Drag({540, 1200}, {840, 1400}, 1);
+  EXPECT_NEAR(walker->yaw, 300 * RoamingCamera::kLookDegreesPerPixel, 0.5f);
+  EXPECT_NEAR(walker->pitch, -200 * RoamingCamera::kLookDegreesPerPixel, 0.5f);
+  EXPECT_NEAR(InPlan().x, 0.0f, 1e-3f) << "looking does not walk";
+
+  // The 3D button is the orbit view again; roaming comes back where it was left.
+  Press("Layout3DButton");
+  EXPECT_FALSE(walker->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(screen->layoutDraw3D->localCamera->gameObject()->activeInHierarchy());
+  Press("RoamingButton");
+  EXPECT_NEAR(walker->yaw, 300 * RoamingCamera::kLookDegreesPerPixel, 0.5f);
+}
+
+TEST_F(WalkThrough, NoWalkPassesAWall) {
+  // The room was measured 4.0 m by 3.2 m: however far and often the walker
+  // walks, it stays inside those lines by more than half its body's width
+  // (the walls, the door leaf and the window stand on or outside them).
+  const float halfX = 2.0f - RoamingCamera::kBodyRadius * 0.6f, halfZ = 1.6f - RoamingCamera::kBodyRadius * 0.6f;
+  struct Case {
+    const char* name;
+    Vector2 from, to;
+    float gapFrom = 200.0f, gapTo = 200.0f;
+  } cases[] = {
+      {"forward, far beyond the wall", {540, 500}, {540, 2000}},
+      {"back", {540, 2000}, {540, 500}},
+      {"to the left", {900, 1200}, {100, 1200}},
+      {"slanting forward and right (slides along the wall)", {300, 500}, {800, 2000}},
+      {"spreading two fingers walks forward too", {540, 1200}, {540, 1200}, 100.0f, 1000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press("RoamingButton");
+    for (int i = 0; i < 3; ++i) {  // and again, pushing against the wall
+      Drag(c.from, c.to, 2, c.gapFrom, c.gapTo);
+      const Vector3 at = InPlan();
+      EXPECT_LE(std::fabs(at.x), halfX) << "x " << at.x;
+      EXPECT_LE(std::fabs(at.z), halfZ) << "z " << at.z;
+      EXPECT_GT(std::hypot(at.x, at.z), 1.0f) << "walked up to a wall";
+    }
+    Press("Layout3DButton");
+    // The next case starts from the room's centre again.
+    screen->roamingCamera->Enter(screen->layoutDraw3D->localCamera->target->position(), 0.0f);
+  }
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 // The page around the app on a phone: a page opened over plain HTTP from a
 // network address (no secure context) says that it needs HTTPS and that
 // layouts will not be kept, and a save there fails as a failed save does;
-// the browser's back button is the app's back key, and when the app ends
-// the AR session ends with it and the ended panel is shown.
+// the browser's back button is the app's back key (which asks before
+// dropping unsaved segments), and when the app ends the AR session ends
+// with it and the ended panel is shown.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { INSECURE_HOST, INSECURE_HOST_ARGS, launch, missingPieces, openPage, Player, SMALL_PHONE_VIEWPORT, startServer, until }
@@ -79,9 +80,10 @@ test('an insecure page says why there is no storage, refuses to save, and the ba
     await player.press('BackButton');
     await player.appWait(0.5);
     await browserBack(page);
-    const asked = await until(page, () => window.halvorn.state.ended ? 'ended'
-      : window.halvorn.visibleTexts().includes('有未保存的测量，确定退出？') ? 'asked' : false, undefined, 20000);
-    if (asked === 'asked') await player.press('Dialog/Panel/OkButton');
+    // The segment is not saved: the app's back-key rule asks first, and its OK ends the app.
+    await player.expectText('有未保存的测量，确定退出？', 2);
+    assert.equal(await page.evaluate(() => window.halvorn.state.ended), false);
+    await player.press('Dialog/Panel/OkButton');
     await until(page, () => window.halvorn.state.ended && window.halvorn.state.xr === null, undefined, 20000);
     const ended = await page.evaluate(() => {
       const panel = document.getElementById('ended');

@@ -3,7 +3,9 @@
 //  - scene Main while measuring, in the simulated room with its camera
 //    image, with N walls collected (tubes and labels) and an open segment
 //    following the reticle, so its tube and label change every frame;
-//  - the layout screen's 3D view lit by the sun with shadows, N segments.
+//  - the layout screen's 3D view lit by the sun with shadows, N segments,
+//    standing still (its picture and shadow map kept) and orbiting (the
+//    picture drawn every frame, the shadow map kept).
 // Reported: the whole frame until the GPU is done (manual time), and
 // "prepareMs", the wall time of the draw call alone (walking the scene,
 // uploads, draw calls queued, and whatever the driver waits for there), and
@@ -21,7 +23,10 @@
 
 #include "Plugins.h"
 #include "device/SimulatedPhone.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Quaternion.h"
+#include "engine/Transform.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "layout/Layout.h"
@@ -83,6 +88,8 @@ void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, en
   state.counters["prepareMs"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
   state.counters["prepareCpuMs"] = benchmark::Counter(prepareCpu, benchmark::Counter::kAvgIterations);
   state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["labels"] = stats.labels;
+  state.counters["labels"] = stats.labels;
   state.counters["uploadsPerFrame"] = benchmark::Counter(static_cast<double>(stats.uploads - uploadsBefore),
                                                          benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
@@ -151,7 +158,10 @@ static void BM_MeasuringFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasuringFrame)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 
-static void BM_LayoutView3DWithSunShadows(benchmark::State& state) {
+// The layout screen's 3D view of `state.range(0)` segments under the sun
+// with shadows; `orbit`: the camera turns a little every frame (the picture
+// is drawn anew each frame), else all stands still.
+static void LayoutView3D(benchmark::State& state, bool orbit) {
   render::OffscreenRenderer* renderer = Shared(state);
   if (!renderer) return;
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
@@ -195,9 +205,27 @@ static void BM_LayoutView3DWithSunShadows(benchmark::State& state) {
   rt.Step(1.0f / 60.0f);
   renderer->Draw(rt);
 
-  TimeFrames(state, *renderer, rt, [&] { rt.Step(1.0f / 60.0f); });
+  engine::Transform* eye = nullptr;
+  for (engine::Camera* camera : rt.FindObjectsOfType<engine::Camera>())
+    if (camera->targetTexture) eye = camera->transform();
+  if (!eye) state.SkipWithError("the 3D view has no camera");
+  // Around the point it looks at on the ground.
+  const Vector3 from = eye ? eye->position() : Vector3{}, forward = eye ? eye->forward() : Vector3{0, -1, 0};
+  const Vector3 pivot = from + forward * (forward.y < -1e-3f ? -from.y / forward.y : 10.0f);
+  float angle = 0.0f;
+  TimeFrames(state, *renderer, rt, [&] {
+    rt.Step(1.0f / 60.0f);
+    if (!orbit || !eye) return;
+    angle += 0.5f;
+    const Vector3 arm = engine::Quaternion::Euler(0, angle, 0) * (from - pivot);
+    eye->SetPosition(pivot + arm);
+    eye->LookAt(pivot);
+  });
   state.counters["segments"] = Global::linesManager.Count();
   renderer->renderer().ReleaseAll();
   Global::linesManager.Clear();
 }
+static void BM_LayoutView3DWithSunShadows(benchmark::State& state) { LayoutView3D(state, false); }
+static void BM_LayoutView3DOrbitingWithSunShadows(benchmark::State& state) { LayoutView3D(state, true); }
+BENCHMARK(BM_LayoutView3DOrbitingWithSunShadows)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutView3DWithSunShadows)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);

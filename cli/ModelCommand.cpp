@@ -8,19 +8,17 @@
 #include "DateArgs.h"
 #include "SunTimeArgs.h"
 #include "LayoutFileInput.h"
-#include "Plugins.h"
 #include "device/LocalClock.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
 #include "engine/Runtime.h"
+#include "engine/Template.h"
 #include "export/GltfExporter.h"
 #include "geo/CelestialCoordinates.h"
-#include "layout/Layout.h"
 #include "layout/LayoutDraw3D.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
 #include "scenes/LayoutTemplate.h"
-#include "ui/Canvas.h"
 
 namespace cli {
 namespace {
@@ -64,19 +62,17 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
 
   time->longitude = layout->header.longitude;
   engine::Runtime rt;
-  RegisterPlanRenderer();  // the layout screen's 2D view makes its renderer even when hidden
   const Halvorn::SegmentScope collection = layout->FillCollection();
-  engine::GameObject* canvas = ui::CreateCanvas("Canvas");
-  engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
-  Layout* view = screen ? screen->GetComponent<Layout>() : nullptr;
-  LayoutDraw3D* builder = view ? view->layoutDraw3D : nullptr;
+  // The layout screen's 3D view alone: no screen, 2D plan or buttons.
+  engine::GameObject* view = engine::Instantiate(scenes::Layout3DTemplate());
+  LayoutDraw3D* builder = view ? view->GetComponent<LayoutDraw3D>() : nullptr;
   if (!builder || !builder->parent) {
-    err << "halvorn model: the layout screen has no 3D builder\n";
+    err << "halvorn model: the 3D view has no model builder\n";
     return 1;
   }
   rt.Step(kFrame);
   builder->Set(layout->header.longitude, layout->header.latitude);
-  view->On3D();
+  builder->Draw();
   rt.Step(kFrame);
 
   std::vector<const engine::GameObject*> roots{builder->parent->gameObject()};

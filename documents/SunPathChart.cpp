@@ -47,7 +47,8 @@ SunPathChart::SunPathChart(const quantities::Report& report) : place_(report.sun
   // The axis holds every day's sunrise and sunset.
   int rise = 24 * 60, set = 0;
   for (const ChartDay& d : days_) {
-    const auto& samples = quantities::SunPath(place_, quantities::SunlightDay::Chosen(d.date)).samples();
+    const quantities::SunPath path(place_, quantities::SunlightDay::Chosen(d.date));
+    const auto& samples = path.samples();
     for (int m = 0; m < static_cast<int>(samples.size()); ++m) {
       if (samples[m].altitude <= 0.0) continue;
       rise = std::min(rise, m);

@@ -174,7 +174,35 @@ BarButton MakeBarButton(const char* name, GameObject* bar, int cell, const char*
   return {image, CenteredLabel(text, caption, 44, Color::white())};
 }
 
+// The 3D view's builder with its camera picture, templates, materials,
+// stage and sun controls, on `view3d`.
+struct View3DParts {
+  LayoutDraw3D* builder;
+  GameObject* stage;
+  std::shared_ptr<engine::Texture2D> picture;
+};
+View3DParts Fill3DView(GameObject* view3d) {
+  auto* builder = view3d->AddComponent<LayoutDraw3D>();
+  auto picture = std::make_shared<engine::Texture2D>(0, 0, std::vector<uint8_t>{});
+  picture->name = "Layout3D camera picture";
+  GameObject* pictureObject = ui::CreateUIObject("Picture", view3d->transform());
+  auto* pictureImage = pictureObject->AddComponent<ui::RawImage>();
+  pictureImage->SetTexture(picture);
+  pictureImage->raycastTarget = false;
+  Layout(pictureObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  builder->cameraPrefab = LayoutCameraTemplate(picture);
+  builder->floorPrefab = LayoutFloorTemplate();
+  SetMaterials(builder);
+  GameObject* stage = BuildStage(view3d, builder);
+  BuildSunControls(view3d, builder);
+  return {builder, stage, picture};
+}
+
 }  // namespace
+
+engine::Template Layout3DTemplate() {
+  return engine::Template{"Layout3D", [](GameObject& root) { Fill3DView(&root); }};
+}
 
 engine::Template LayoutCameraTemplate(std::shared_ptr<engine::Texture2D> picture) {
   return engine::Template{"LayoutCamera", [picture](GameObject& root) {
@@ -216,25 +244,21 @@ engine::Template LayoutTemplate() {
     Caption(save, "保存", 44, Color::white());
     save->AddComponent<ui::Button>()->onClick.Add([plan] { plan->save(); });
     plan->saveBotton = save;
+    GameObject* exportImage = ui::CreateUIObject("ExportButton", view2d->transform());
+    Layout(exportImage, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-300, 20}, {-40, kHeaderHeight - 30});
+    exportImage->AddComponent<ui::Image>()->color = kBarColor;
+    Caption(exportImage, "存入相册", 44, Color::white());
+    exportImage->AddComponent<ui::Button>()->onClick.Add([plan] { plan->SaveImage(); });
+    exportImage->SetActive(false);
+    plan->exportButton = exportImage;
     screen->layout2dGo = view2d;
     screen->layoutDraw2D = plan;
 
     GameObject* view3d = ui::CreateUIObject("Layout3D", root.transform());
     Layout(view3d, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* builder = view3d->AddComponent<LayoutDraw3D>();
-    auto picture = std::make_shared<engine::Texture2D>(0, 0, std::vector<uint8_t>{});
-    picture->name = "Layout3D camera picture";
-    GameObject* pictureObject = ui::CreateUIObject("Picture", view3d->transform());
-    auto* pictureImage = pictureObject->AddComponent<ui::RawImage>();
-    pictureImage->SetTexture(picture);
-    pictureImage->raycastTarget = false;
-    Layout(pictureObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    builder->cameraPrefab = LayoutCameraTemplate(picture);
-    builder->floorPrefab = LayoutFloorTemplate();
-    SetMaterials(builder);
-    GameObject* stage = BuildStage(view3d, builder);
-    screen->roamingCamera = BuildRoamingCamera(stage, picture);
-    BuildSunControls(view3d, builder);
+    const View3DParts parts = Fill3DView(view3d);
+    LayoutDraw3D* builder = parts.builder;
+    screen->roamingCamera = BuildRoamingCamera(parts.stage, parts.picture);
     screen->layout3dGo = view3d;
     // Hidden from the start (the screen's start-up would hide it a frame
     // later): the sun clock must not flash over the 2D plan.

@@ -52,6 +52,10 @@ class Texture2D;
 namespace scenes {
 
 engine::Template LayoutTemplate();
+// The layout screen's 3D view alone ("Layout3D" above with its LayoutDraw3D,
+// stage and sun controls), for building and drawing the model without the
+// screen, its 2D view or its buttons.
+engine::Template Layout3DTemplate();
 engine::Template LayoutCameraTemplate(std::shared_ptr<engine::Texture2D> picture);
 engine::Template LayoutFloorTemplate();
 

@@ -138,6 +138,7 @@ MainScene BuildMainScene(float fieldOfView) {
 
   engine::GameObject* menu = ui::OpenScreen(MenuPanelTemplate(), *scene.canvas);
   scene.menuPanel = menu ? menu->GetComponent<MenuPanel>() : nullptr;
+  if (scene.menuPanel) scene.menuPanel->modeToast = closing->toast;
 
   scene.canvasManager->worldARController = scene.worldARController;
   scene.canvasManager->demonstrationPanel = guidance;
@@ -159,6 +160,7 @@ MainScene BuildMainScene(float fieldOfView) {
     CanvasManager* flow = scene.canvasManager;
     Wire(menu, "OkButton", [gos] { gos->OnOk(); });
     Wire(menu, "ModeButton", [gos] { gos->OnMode(); });
+    Wire(menu, "ModeIcon", [gos] { gos->OnMode(); });
     Wire(menu, "DeleteButton", [gos] { gos->OnDelete(); });
     Wire(menu, "HelpButton", [flow] { flow->ShowManual(); });
     Wire(menu, "LayoutButton", [flow] { flow->ShowLayout(); });

@@ -87,6 +87,9 @@ engine::Template MenuPanelTemplate() {
     panel->toolIcon = Icon("ToolIcon", bar, 0, 100);
     panel->modeIcon = Icon("ModeIcon", bar, 1, -100);
     panel->modeIcon->sprite = engine::Resources::LoadSprite("UI/Menu Panel/AimMeasureMode");
+    // The mode's icon is also the mode button's twin: a press does what 模式 does.
+    panel->modeIcon->raycastTarget = true;
+    panel->modeIcon->gameObject()->AddComponent<ui::Button>();
 
     engine::GameObject* list = ui::CreateUIObject("ToolsScrollView", root.transform());
     Layout(list, {0, 0}, {1, 0}, {0.5f, 0}, {0, 170}, {0, 370});

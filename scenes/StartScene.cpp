@@ -7,6 +7,7 @@
 #include "scenes/SceneLight.h"
 #include "scenes/UiBuild.h"
 #include "start/StartPanel.h"
+#include "scenes/ItemMenuTemplate.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -68,6 +69,7 @@ StartScene BuildStartScene() {
   start->itemPrefab = ItemTemplate();
   start->layoutPrefab = LayoutTemplate();
   start->dialog = DialogTemplate();
+  start->itemMenuPrefab = ItemMenuTemplate();
 
   engine::GameObject* measure = ui::CreateUIObject("MeasureButton", panel->transform());
   Layout(measure, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-360, 90}, {360, 230});

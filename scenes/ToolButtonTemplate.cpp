@@ -20,6 +20,28 @@ engine::Template ToolButtonTemplate() {
     auto* item = root.AddComponent<ToolItem>();
     item->_bkgImage = root.AddComponent<ui::Image>();
 
+    // The chosen tool's mark: a golden frame round the button.
+    engine::GameObject* chosen = ui::CreateUIObject("Chosen", root.transform());
+    const float edge = 8.0f;
+    struct Side { engine::Vector2 anchorMin, anchorMax, offsetMin, offsetMax; };
+    const Side sides[] = {{{0, 0}, {1, 0}, {0, 0}, {0, edge}},
+                          {{0, 1}, {1, 1}, {0, -edge}, {0, 0}},
+                          {{0, 0}, {0, 1}, {0, 0}, {edge, 0}},
+                          {{1, 0}, {1, 1}, {-edge, 0}, {0, 0}}};
+    ui::RectTransform::Of(chosen)->Stretch();
+    for (const Side& side : sides) {
+      engine::GameObject* bar = ui::CreateUIObject("Edge", chosen->transform());
+      ui::RectTransform* barRt = ui::RectTransform::Of(bar);
+      barRt->SetAnchors(side.anchorMin, side.anchorMax);
+      barRt->SetOffsetMin(side.offsetMin);
+      barRt->SetOffsetMax(side.offsetMax);
+      auto* image = bar->AddComponent<ui::Image>();
+      image->color = {1.0f, 0.83f, 0.0f, 1.0f};
+      image->raycastTarget = false;
+    }
+    chosen->SetActive(false);
+    item->_chosen = chosen;
+
     engine::GameObject* icon = ui::CreateUIObject("Icon", root.transform());
     ui::RectTransform* iconRt = ui::RectTransform::Of(icon);
     iconRt->SetAnchors({0.5f, 1}, {0.5f, 1});

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "common/Toast.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -93,6 +94,17 @@ void MenuPanel::ToggleMode(OperationMode mode) {
     default: return;
   }
   if (modeIcon) modeIcon->sprite = engine::Resources::LoadSprite(path);
+  if (modeToast) modeToast->ShowToast(ModeName(mode));
+}
+
+const char* MenuPanel::ModeName(OperationMode mode) {
+  switch (mode) {
+    case OperationMode::aim: return "准星模式";
+    case OperationMode::corner: return "角点模式";
+    case OperationMode::choice: return "选择模式";
+    case OperationMode::none: break;
+  }
+  return "";
 }
 
 void MenuPanel::SetSelectedTool(const Tool& tool) {

@@ -35,6 +35,9 @@ namespace ui {
 class Image;
 class UIAnimation;
 }  // namespace ui
+namespace Common {
+class Toast;
+}
 
 class MenuPanel : public engine::Component {
  public:
@@ -51,6 +54,7 @@ class MenuPanel : public engine::Component {
   ui::Image* toolIcon = nullptr;               // scene-set
   ui::Image* modeIcon = nullptr;               // scene-set
   engine::GameObject* okButton = nullptr;      // scene-set; carries a ui::Image
+  Common::Toast* modeToast = nullptr;          // scene-set, may be none: names the mode when it changes
   bool bOkBtnShow = false;
 
   MenuPanel();
@@ -65,9 +69,11 @@ class MenuPanel : public engine::Component {
   // Moves the OK button to 450 (list open) or 250 (closed) over 0.5 s; at
   // once while the button is hidden.
   void UPorDown_OK();
-  // Closes the tools list if open, then shows the mode's icon (unchanged for
-  // OperationMode::none).
+  // Closes the tools list if open, then shows the mode's icon and names
+  // the mode in modeToast (icon and name unchanged for OperationMode::none).
   void ToggleMode(OperationMode mode);
+  // "准星模式", "角点模式", "选择模式"; empty for none.
+  static const char* ModeName(OperationMode mode);
   void SetSelectedTool(const Tool& tool);
   void SetToolIcon(std::shared_ptr<engine::Sprite> sprite);
   // Shows the OK button (fading in) when it is hidden or hiding, hides it

@@ -1,5 +1,6 @@
 #include "measure/ToolItem.h"
 
+#include "engine/GameObject.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -19,4 +20,9 @@ void ToolItem::OnClickDown() {
 
 void ToolItem::OnClickUp() {
   if (_bkgImage) _bkgImage->color.a = 1.0f;
+}
+
+void ToolItem::SetChosen(bool chosen) {
+  chosen_ = chosen;
+  if (_chosen) _chosen->SetActive(chosen);
 }

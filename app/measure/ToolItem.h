@@ -1,8 +1,8 @@
 #pragma once
 // One button of the tools list: the tool's name and icon on a background
 // coloured by the tool's catalog group. The tool button template sets the
-// three UI references; ToolsLoader fills the button with SetValue and
-// dims it while a finger is down on it.
+// three UI references; ToolsLoader fills the button with SetValue, dims it
+// while a finger is down on it, and marks the chosen tool's button.
 
 #include <array>
 
@@ -10,6 +10,9 @@
 #include "engine/Component.h"
 #include "model/Tool.h"
 
+namespace engine {
+class GameObject;
+}
 namespace ui {
 class Image;
 class Text;
@@ -22,6 +25,7 @@ class ToolItem : public engine::Component {
   ui::Image* _bkgImage = nullptr;
   ui::Image* _ico = nullptr;
   ui::Text* _name = nullptr;
+  engine::GameObject* _chosen = nullptr;  // shown on the chosen tool's button; may be none
   Tool _tool;
   // Background colour by group mod 5.
   std::array<engine::Color, 5> colors{{
@@ -41,4 +45,10 @@ class ToolItem : public engine::Component {
   // Finger down: the background keeps its colour at alpha 0.23; up: alpha 1.
   void OnClickDown();
   void OnClickUp();
+  // Marks (or unmarks) this button as the chosen tool's.
+  void SetChosen(bool chosen);
+  bool chosen() const { return chosen_; }
+
+ private:
+  bool chosen_ = false;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
+#include "model/Global.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
 #include "engine/Resources.h"
@@ -154,4 +155,17 @@ bool ToolsLoader::Select(const std::string& toolName) {
     return true;
   }
   return false;
+}
+
+void ToolsLoader::LateUpdate() {
+  if (!content) return;
+  const std::string chosen = Halvorn::Global::tool ? Halvorn::Global::tool->name : std::string();
+  const int buttons = content->transform()->childCount();
+  if (marked_ && chosen == markedTool_ && buttons == markedButtons_) return;
+  for (engine::Transform* child : content->transform()->children())
+    if (ToolItem* item = child->gameObject()->GetComponent<ToolItem>())
+      item->SetChosen(Halvorn::Global::tool && item->GetValue().name == chosen);
+  markedTool_ = chosen;
+  markedButtons_ = buttons;
+  marked_ = true;
 }

@@ -52,6 +52,8 @@ class ToolsLoader : public engine::Component {
 
   // Starts the Parser routine.
   void Start() override;
+  // Marks the button of the chosen tool (Global::tool), however it was chosen.
+  void LateUpdate() override;
   // Reads the catalog and builds the buttons, then waits one frame and ends.
   engine::Routine Parser();
 
@@ -71,5 +73,8 @@ class ToolsLoader : public engine::Component {
   bool Select(const std::string& toolName);
 
  private:
+  std::string markedTool_;  // the tool whose button carries the mark
+  int markedButtons_ = 0;
+  bool marked_ = false;
   std::shared_ptr<bool> alive_;  // the buttons' handlers outlive no loader
 };

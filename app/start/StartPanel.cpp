@@ -15,6 +15,11 @@
 #include "model/Global.h"
 #include "model/LinesManager.h"
 #include "start/Item.h"
+#include "start/ItemMenu.h"
+#include "start/PlanThumbnail.h"
+#include "storage/LayoutRename.h"
+#include "model/RoomOfLines.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 
 using Halvorn::Global;
@@ -32,7 +37,21 @@ void StartPanel::Start() {
     engine::GameObject* entry = engine::Instantiate(itemPrefab, content ? content->transform() : nullptr);
     if (!entry) break;
     entry->transform()->SetLocalScale(engine::Vector3::one());
-    if (Item* item = entry->GetComponent<Item>()) item->Set(header);
+    if (Item* item = entry->GetComponent<Item>()) {
+      item->Set(header);
+      // The floor area and the plan's picture come from the segments.
+      if (auto lines = FileManager::ParserXML2(header.filePathName)) {
+        std::vector<const Line*> segments;
+        for (const auto& line : *lines) segments.push_back(line.get());
+        double area = 0.0;
+        for (const room::Run& run : Halvorn::RoomOfLines(segments, {}, "StartPanel").runs())
+          if (run.closed) area += run.area;
+        item->ShowDetails(area, PlanThumbnail::Draw(segments));
+      }
+      if (item->_menu)
+        if (auto* button = item->_menu->GetComponent<ui::Button>())
+          button->onClick.Add([this, entry] { OnItemMenu(entry); });
+    }
     PointerClickListener::Get(entry)->onClick.Add([this](engine::GameObject* go) { OnItemClick(go); });
   }
   BannerAds::showBanner(1);
@@ -89,8 +108,67 @@ void StartPanel::OnItemClick(engine::GameObject* go) {
   if (layout->layoutDraw3D) layout->layoutDraw3D->Set(h.longitude, h.latitude);
 }
 
-void StartPanel::ShowOpenFailed() {
+void StartPanel::ShowOpenFailed() { ShowDialog(kOpenFailedText, Dialog::MB_OK); }
+
+Dialog* StartPanel::ShowDialog(const std::string& text, int buttons) {
   engine::Transform* parent = transform()->parent();
   engine::GameObject* go = parent ? ui::OpenScreen(dialog, *parent) : nullptr;
-  if (Dialog* d = go ? go->GetComponent<Dialog>() : nullptr) d->Show(kOpenFailedText, "提示信息", Dialog::MB_OK);
+  Dialog* d = go ? go->GetComponent<Dialog>() : nullptr;
+  if (d) d->Show(text, "提示信息", buttons);
+  return d;
+}
+
+void StartPanel::OnItemMenu(engine::GameObject* go) {
+  Item* item = go ? go->GetComponent<Item>() : nullptr;
+  engine::Transform* parent = transform()->parent();
+  engine::GameObject* opened = item && parent ? ui::OpenScreen(itemMenuPrefab, *parent) : nullptr;
+  ItemMenu* menu = opened ? opened->GetComponent<ItemMenu>() : nullptr;
+  if (!menu) return;
+  menu->Show(item->_header.name);
+  menu->RenameEvent.Add([this, go](const std::string& name) { RenameItem(go, name); });
+  menu->DeleteEvent.Add([this, go] { ConfirmDelete(go); });
+}
+
+void StartPanel::RenameItem(engine::GameObject* go, const std::string& name) {
+  Item* item = go->GetComponent<Item>();
+  if (!item || name == item->_header.name) return;
+  std::string error;
+  if (!LayoutRename::Rename(item->_header.filePathName, name, error)) {
+    engine::Log::Error("StartPanel: layout not renamed: " + error);
+    ShowDialog(kRenameFailedText, Dialog::MB_OK);
+    return;
+  }
+  Header renamed = item->_header;
+  renamed.name = name;
+  item->Set(renamed);
+  if (fileManager)
+    for (Header& h : fileManager->headers)
+      if (h.filePathName == renamed.filePathName) h.name = name;
+}
+
+std::string StartPanel::DeleteQuestion(const std::string& name) {
+  return "删除布局“" + (name.empty() ? std::string(Item::kNoName) : name) + "”吗？";
+}
+
+void StartPanel::ConfirmDelete(engine::GameObject* go) {
+  Item* item = go->GetComponent<Item>();
+  if (!item) return;
+  if (Dialog* d = ShowDialog(DeleteQuestion(item->_header.name), Dialog::MB_OK | Dialog::MB_CANCEL))
+    d->OkEvent.Add([this, go] { DeleteItem(go); });
+}
+
+void StartPanel::DeleteItem(engine::GameObject* go) {
+  Item* item = go->GetComponent<Item>();
+  if (!item) return;
+  const std::string path = item->_header.filePathName;
+  std::error_code ec;
+  if (!std::filesystem::remove(path, ec)) {
+    engine::Log::Error("StartPanel: layout not deleted: " + path + (ec ? ": " + ec.message() : ": no such file"));
+    ShowDialog(kDeleteFailedText, Dialog::MB_OK);
+    return;
+  }
+  engine::Log::Info("StartPanel: layout deleted: " + path);
+  if (fileManager)
+    std::erase_if(fileManager->headers, [&path](const Header& h) { return h.filePathName == path; });
+  engine::Destroy(go);
 }

@@ -12,6 +12,12 @@
 //
 // A layout that cannot be read when opened leaves the collection empty,
 // opens nothing and shows a dialog; the list stays usable.
+//
+// Each entry also shows the date the layout was measured, its floor area
+// and a picture of its plan (its file read once more at start-up). Its "⋯"
+// button opens the entry's menu (itemMenuPrefab): renaming rewrites only the
+// name in the layout file; deleting asks first, then removes the layout
+// file and the entry, and nothing else.
 
 #include <memory>
 #include <vector>
@@ -26,6 +32,7 @@
 namespace engine {
 class GameObject;
 }
+class Dialog;
 
 class StartPanel : public engine::Component {
  public:
@@ -39,10 +46,21 @@ class StartPanel : public engine::Component {
   std::unique_ptr<FileManager> fileManager;
   std::shared_ptr<engine::AsyncOperation> async;
   engine::Template dialog;  // message dialog for a layout that cannot be opened
+  engine::Template itemMenuPrefab;  // an entry's menu, carries an ItemMenu
+
+  static constexpr const char* kRenameFailedText = "重命名失败！";
+  static constexpr const char* kDeleteFailedText = "删除失败！";
 
   void Start() override;
   void OnMeasure();
   void OnItemClick(engine::GameObject* go);
+  // The entry's menu, and what its buttons do.
+  void OnItemMenu(engine::GameObject* go);
+  void RenameItem(engine::GameObject* go, const std::string& name);
+  void ConfirmDelete(engine::GameObject* go);
+  void DeleteItem(engine::GameObject* go);
+  // "删除布局“客厅”吗？" for the confirmation.
+  static std::string DeleteQuestion(const std::string& name);
   engine::Routine LoadScene();
 
   // The segments of the layout opened last (the collection refers to them).
@@ -50,4 +68,5 @@ class StartPanel : public engine::Component {
 
  private:
   void ShowOpenFailed();
+  Dialog* ShowDialog(const std::string& text, int buttons);
 };

@@ -38,6 +38,13 @@ unsigned GpuTextureCache::Get(const std::shared_ptr<engine::Texture2D>& texture)
     entry.source = texture;
     entry.version = texture->version();
     entry.id = Upload(entry.id, texture->width(), texture->height(), texture->pixels().data());
+    const auto& pixels = texture->pixels();
+    bool opaque = true;
+    for (size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+    if (opaque)
+      opaque_.insert(entry.id);
+    else
+      opaque_.erase(entry.id);
     ++uploads_;
   }
   entry.used = true;
@@ -76,7 +83,15 @@ const GpuRenderTexture* GpuTextureCache::RenderTexture(const std::shared_ptr<eng
   return &entry.gpu;
 }
 
+void GpuTextureCache::SetPictureOpaque(const GpuRenderTexture& target, bool opaque) {
+  if (opaque)
+    opaque_.insert(target.texture);
+  else
+    opaque_.erase(target.texture);
+}
+
 void GpuTextureCache::Release(GpuRenderTexture& target) {
+  opaque_.erase(target.texture);
   if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
   if (target.depth) glDeleteRenderbuffers(1, &target.depth);
   if (target.texture) glDeleteTextures(1, &target.texture);
@@ -110,6 +125,7 @@ const GpuText& GpuTextureCache::GetText(const TextRequest& request) {
 void GpuTextureCache::EndFrame() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (!it->second.used || it->second.source.expired()) {
+      opaque_.erase(it->second.id);
       glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
     } else {
@@ -145,6 +161,7 @@ void GpuTextureCache::Clear() {
   textures_.clear();
   texts_.clear();
   targets_.clear();
+  opaque_.clear();
 }
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "render/TextRasterizer.h"
 
@@ -49,6 +50,11 @@ class GpuTextureCache {
   // here); nullptr when the driver refuses the framebuffer (logged once).
   const GpuRenderTexture* RenderTexture(const std::shared_ptr<engine::Texture2D>& texture, int width, int height);
   const GpuText& GetText(const TextRequest& request);
+  // Whether a texture Get gave covers what lies under it wherever it is
+  // drawn: every pixel of an engine texture opaque, or a camera's picture
+  // cleared to an opaque background (SetPictureOpaque).
+  bool Opaque(unsigned id) const { return opaque_.count(id) != 0; }
+  void SetPictureOpaque(const GpuRenderTexture& target, bool opaque);
   // Releases every texture not asked for since the previous EndFrame.
   void EndFrame();
   void Clear();
@@ -73,7 +79,7 @@ class GpuTextureCache {
     bool used = false;
   };
   static unsigned Upload(unsigned id, int width, int height, const void* rgba);
-  static void Release(GpuRenderTexture& target);
+  void Release(GpuRenderTexture& target);
   static std::string Key(const TextRequest& request);
 
   TextRasterizer& text_;
@@ -81,6 +87,7 @@ class GpuTextureCache {
   std::unordered_map<std::string, TextEntry> texts_;
   std::unordered_map<const engine::Texture2D*, TargetEntry> targets_;
   long uploads_ = 0;
+  std::unordered_set<unsigned> opaque_;
 };
 
 }  // namespace render

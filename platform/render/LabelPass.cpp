@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -131,14 +132,20 @@ void LabelPass::Collect(const std::vector<engine::TextMesh*>& texts, const engin
   }
 
   // Nearest first, the live label before all: each claims its screen cells.
-  std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-    return a.live != b.live ? a.live : a.label.distance < b.label.distance;
+  order_.resize(candidates_.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<unsigned>(i);
+  std::sort(order_.begin(), order_.end(), [this](unsigned a, unsigned b) {
+    const Candidate &ca = candidates_[a], &cb = candidates_[b];
+    if (ca.live != cb.live) return ca.live;
+    return ca.label.distance != cb.label.distance ? ca.label.distance < cb.label.distance : a < b;
   });
   cellsX_ = std::max(1, static_cast<int>(std::ceil(screenWidth / kCell)));
   cellsY_ = std::max(1, static_cast<int>(std::ceil(screenHeight / kCell)));
   covered_.assign(static_cast<size_t>(cellsX_) * cellsY_, 0);
-  for (const Candidate& c : candidates_)
+  for (unsigned i : order_) {
+    const Candidate& c = candidates_[i];
     if (c.live || !Hidden(c)) out.push_back(c.label);
+  }
 }
 
 bool LabelPass::Hidden(const Candidate& c) {
@@ -188,10 +195,13 @@ int LabelPass::Draw(const Matrix4x4& viewProjection, const Label* first, const L
     size_t end = begin + 1;
     while (end < count && first[end].atlas->page == first[begin].atlas->page) ++end;
     const size_t stride = kFloatsPerInstance * sizeof(float);
-    const char* base = reinterpret_cast<const char*>(begin * stride);
-    for (int a = 0; a < 5; ++a)
+    // Offsets into the bound buffer, made pointers as the call wants them
+    // (arithmetic on a null pointer would be undefined).
+    for (int a = 0; a < 5; ++a) {
+      const std::uintptr_t offset = begin * stride + static_cast<std::uintptr_t>(a) * 4 * sizeof(float);
       glVertexAttribPointer(static_cast<GLuint>(3 + a), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                            base + a * 4 * sizeof(float));
+                            reinterpret_cast<const void*>(offset));
+    }
     glBindTexture(GL_TEXTURE_2D, atlas_.PageTexture(first[begin].atlas->page));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - begin));
     ++draws;

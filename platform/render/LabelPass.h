@@ -75,6 +75,7 @@ class LabelPass {
   unsigned vertexArray_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
   std::vector<float> instances_;
   std::vector<Candidate> candidates_;
+  std::vector<unsigned> order_;  // of candidates_, nearest first
   // What each label showed when last drawn: to know the live one, and to
   // find its bitmap without asking the atlas again.
   struct Known {

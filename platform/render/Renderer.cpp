@@ -28,6 +28,7 @@ void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewpor
   textures_.EndFrame();
   scene_.EndFrame();
   stats_.drawCalls = scene_.drawCalls() + ui_.drawCalls();
+  stats_.labels = scene_.labelsDrawn();
   stats_.uploads = meshes_.uploads() + textures_.uploads() + scene_.uploads();
   stats_.liveGpuObjects = meshes_.liveCount() + textures_.liveCount() + scene_.liveCount();
 }

@@ -41,6 +41,7 @@ class CameraImage;
 
 struct FrameStats {
   int drawCalls = 0;
+  int labels = 0;      // 3D text labels drawn (those left out are not counted)
   long uploads = 0;    // mesh and texture uploads since the renderer was made
   size_t liveGpuObjects = 0;  // meshes and textures held after the frame
 };

@@ -468,6 +468,7 @@ void SceneRenderer::DrawTransparent(const View& view, bool shadows) {
     for (; i < transparent_.size() && transparent_[i].label >= 0; ++i)
       labelRun_.push_back(labelList_[static_cast<size_t>(transparent_[i].label)]);
     drawCalls_ += labels_.Draw(view.viewProjection, labelRun_.data(), labelRun_.data() + labelRun_.size());
+    labelsDrawn_ += static_cast<int>(labelRun_.size());
     current_ = -1;
   }
   glDepthMask(GL_TRUE);
@@ -489,7 +490,6 @@ void SceneRenderer::DrawCameraImage(CameraImage& image, const engine::Runtime& r
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  glClear(GL_DEPTH_BUFFER_BIT);
   float vp[16];
   ToColumnMajor(viewProjection, vp);
   for (int t = 0; t < 2; ++t) {
@@ -552,6 +552,7 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
       if (!gpu) continue;
       target = gpu->framebuffer;
       area = {0, 0, gpu->width, gpu->height};
+      textures_.SetPictureOpaque(*gpu, camera->backgroundColor.a > 0.0f);
       picture = &pictures_[camera->targetTexture.get()];
     }
     View view;

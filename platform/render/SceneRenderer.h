@@ -65,11 +65,13 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   bool ok() const;
 
+  // Onto a frame just cleared (colour and depth), as the first thing drawn.
   void DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport);
   void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport);
 
   int drawCalls() const { return drawCalls_; }
-  void ResetCounters() { drawCalls_ = 0; }
+  int labelsDrawn() const { return labelsDrawn_; }
+  void ResetCounters() { drawCalls_ = labelsDrawn_ = 0; }
   // Releases the label pages no frame used since the previous call.
   void EndFrame();
   void Clear();
@@ -163,6 +165,7 @@ class SceneRenderer {
   // WebGL refuses to draw when a shadow sampler has no depth texture.
   unsigned noShadowTexture_ = 0;
   int drawCalls_ = 0;
+  int labelsDrawn_ = 0;
   std::set<std::string> missingTextures_;
   unsigned framebuffer_ = 0;  // the caller's, bound again after the shadow pass
   // This frame's lists, kept to spare allocations.

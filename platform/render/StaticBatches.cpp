@@ -89,16 +89,16 @@ const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
       it = batches_.erase(it);
       continue;
     }
-    // Members in a fixed order, so that the same set gives the same batch.
-    std::sort(group.members.begin(), group.members.end(),
-              [](const Surface& a, const Surface& b) { return std::less<const void*>{}(a.owner, b.owner); });
+    // The same set of members gives the same sum, whatever order they came in.
     size_t signature = 0;
     for (const Surface& s : group.members) {
-      Mix(signature, reinterpret_cast<size_t>(s.owner));
-      Mix(signature, reinterpret_cast<size_t>(s.mesh));
-      Mix(signature, static_cast<size_t>(s.gpu->upload));
+      size_t member = 0;
+      Mix(member, reinterpret_cast<size_t>(s.owner));
+      Mix(member, reinterpret_cast<size_t>(s.mesh));
+      Mix(member, static_cast<size_t>(s.gpu->upload));
       for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) MixFloat(signature, s.model.m[r][c]);
+        for (int c = 0; c < 4; ++c) MixFloat(member, s.model.m[r][c]);
+      signature += member;
     }
     if (signature != group.signature || !group.batch.gpu.vertexArray) {
       group.signature = signature;

@@ -259,7 +259,38 @@ void UiRenderer::Quad(const Vector3 corners[4], ui::Rect uv, Color color, unsign
   const float data[16] = {corners[0].x, corners[0].y, uv.xMin(), uv.yMin(), corners[1].x, corners[1].y, uv.xMin(), uv.yMax(),
                           corners[3].x, corners[3].y, uv.xMax(), uv.yMin(), corners[2].x, corners[2].y, uv.xMax(), uv.yMax()};
   vertices_.insert(vertices_.end(), data, data + 16);
-  quads_.push_back({{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, color, texture});
+  PendingQuad q{{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, color, texture};
+  // What it covers in framebuffer pixels, inside its scissor; only an
+  // upright rectangle is judged (a turned one covers no box exactly).
+  const auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  q.upright = near(corners[0].x, corners[1].x) && near(corners[2].x, corners[3].x) && near(corners[0].y, corners[3].y) &&
+              near(corners[1].y, corners[2].y);
+  const float left = std::min(corners[0].x, corners[2].x), right = std::max(corners[0].x, corners[2].x);
+  const float bottom = std::min(corners[0].y, corners[2].y), top = std::max(corners[0].y, corners[2].y);
+  q.region[0] = std::max(static_cast<float>(x0), frame.viewport.x + left * sx);
+  q.region[1] = std::max(static_cast<float>(y0), frame.viewport.y + bottom * sy);
+  q.region[2] = std::min(static_cast<float>(x1), frame.viewport.x + right * sx);
+  q.region[3] = std::min(static_cast<float>(y1), frame.viewport.y + top * sy);
+  quads_.push_back(q);
+}
+
+void UiRenderer::SkipCovered() {
+  // A quad lying wholly under a later opaque one (the layout screen's
+  // background under its 3D picture) would only be painted over.
+  for (size_t j = quads_.size(); j-- > 0;) {
+    const PendingQuad& top = quads_[j];
+    const bool opaque = top.upright && top.color.a >= 1.0f && (top.texture == 0 || textures_.Opaque(top.texture));
+    if (!opaque) continue;
+    // Inside its box is enough: a pixel is drawn where its centre lies
+    // inside, so the one on top draws every pixel the one below would.
+    const float x0 = top.region[0], y0 = top.region[1], x1 = top.region[2], y1 = top.region[3];
+    for (size_t i = 0; i < j; ++i) {
+      PendingQuad& under = quads_[i];
+      const float* r = under.region;
+      const bool empty = r[0] >= r[2] || r[1] >= r[3];
+      if (empty || (r[0] >= x0 && r[1] >= y0 && r[2] <= x1 && r[3] <= y1)) under.skip = true;
+    }
+  }
 }
 
 void UiRenderer::Flush() {
@@ -268,9 +299,11 @@ void UiRenderer::Flush() {
   // draws would make the driver wait for the draw before.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                GL_STREAM_DRAW);
+  SkipCovered();
   const PendingQuad* last = nullptr;
   for (size_t i = 0; i < quads_.size(); ++i) {
     const PendingQuad& q = quads_[i];
+    if (q.skip) continue;
     if (!last || std::memcmp(last->scissor, q.scissor, sizeof q.scissor) != 0)
       glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
     if (!last || last->color.r != q.color.r || last->color.g != q.color.g || last->color.b != q.color.b ||

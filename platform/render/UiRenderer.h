@@ -70,7 +70,11 @@ class UiRenderer {
     int scissor[4];  // framebuffer pixels
     engine::Color color;
     unsigned texture;
+    float region[4] = {};  // x0, y0, x1, y1 it covers, framebuffer pixels
+    bool upright = false;  // an axis-aligned rectangle
+    bool skip = false;     // hidden under a later opaque quad
   };
+  void SkipCovered();
   std::vector<PendingQuad> quads_;
   std::vector<float> vertices_;  // four vertices of x, y, u, v per quad
   int uScreenSize_, uColor_, uTexture_, uTextured_;

@@ -248,3 +248,40 @@ TEST(TextRasterizer, AnOutlineIsADarkEdgeAroundWhiteGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiRender, WhatALaterOpaqueImageWhollyCoversIsNotDrawn) {
+  REQUIRE_RENDERER(r);
+  struct Case {
+    const char* what;
+    float x, y, w, h;  // the image on top
+    std::vector<uint8_t> texture;  // 1 x 1; empty: a plain rectangle
+    float alpha;
+    int drawCalls;
+    Rgb underShows;  // at (5, 5), inside the box below, when the top leaves it
+  } cases[] = {
+      {"an opaque rectangle over all of it", 0, 0, 200, 100, {}, 1, 1, {0, 0, 255}},
+      {"an opaque texture over all of it", 0, 0, 200, 100, {0, 0, 255, 255}, 1, 1, {0, 0, 255}},
+      {"a texture with see-through pixels", 0, 0, 200, 100, {0, 0, 255, 128}, 1, 2, {128, 0, 127}},
+      {"a see-through colour", 0, 0, 200, 100, {}, 0.5f, 2, {128, 0, 127}},
+      {"not all of it", 20, 0, 180, 100, {}, 1, 2, {255, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    UiScene s;
+    s.Box(s.canvas, 0, 0, 200, 100, {1, 0, 0, 1});
+    GameObject* top = s.Element("Top", s.canvas, c.x, c.y, c.w, c.h);
+    if (c.texture.empty()) {
+      top->AddComponent<ui::Image>()->color = {0, 0, 1, c.alpha};
+    } else {
+      auto* raw = top->AddComponent<ui::RawImage>();
+      raw->SetTexture(std::make_shared<engine::Texture2D>(1, 1, c.texture));
+      top->GetComponent<ui::RectTransform>()->SetSizeDelta({c.w, c.h});  // SetTexture took the texture's size
+    }
+    const auto image = r->Capture(s.rt);
+    EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.drawCalls) << c.what;
+    EXPECT_TRUE(Near(PixelAt(*image, 5, 5), c.underShows, 3)) << c.what << ": " << ToString(PixelAt(*image, 5, 5));
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "layout2d/PlanRun.h"
 #include "quantities/SunlightAnalysis.h"
 #include "room/PlanSymbolShapes.h"
 #include "room/RoomModel.h"
@@ -155,20 +156,22 @@ void Dimension(const Frame& f, const RunSegment& s, double thickness, PlanEntiti
   out.dimensions.push_back({PlanEntities::kDimensions, a, b, Add(measured, f.inward, -offset), s.length});
 }
 
-// The area-weighted centre of the room's ring; the vertices' mean for a ring without area.
+// Where a room's name and area go: its visual centre; the vertices' mean for a ring without area.
 PlanXY Middle(const RoomQuantities& room) {
-  double cx = 0, cy = 0, twice = 0, mx = 0, my = 0;
+  double twice = 0, mx = 0, my = 0;
+  std::vector<layout2d::Vec2> ring;
   for (const RunSegment& s : room.segments) {
-    const double cross = s.a.x * s.b.z - s.b.x * s.a.z;
-    twice += cross;
-    cx += (s.a.x + s.b.x) * cross;
-    cy += (s.a.z + s.b.z) * cross;
+    twice += s.a.x * s.b.z - s.b.x * s.a.z;
     mx += s.a.x;
     my += s.a.z;
+    ring.push_back({s.a.x, s.a.z});
   }
   const double count = static_cast<double>(room.segments.size());
   if (std::abs(twice) < 1e-9) return {mx / count, my / count};
-  return {cx / (3 * twice), cy / (3 * twice)};
+  // The inside point farthest from the walls, as the 2D plan puts its label:
+  // the centroid of a U-shaped room lies in its courtyard.
+  const layout2d::Vec2 c = layout2d::PlanRun::VisualCentre(ring, layout2d::PlanRun::kLabelPrecision);
+  return {c.x, c.y};
 }
 
 void NorthArrow(const PlanEntities& drawn, double northAngle, PlanEntities& out) {

@@ -135,7 +135,7 @@ TEST_F(PlanEditWindow, AWallsLengthIsTypedACornerDraggedAndTheEditSavedAsANewLay
   ASSERT_TRUE(sim_->WaitForLine("Scene Start", 20.0)) << sim_->journal();
 
   ASSERT_TRUE(Click(At(540, 490)));  // the saved room, first in the list
-  ASSERT_TRUE(Click(At(720, 95)));   // EditButton, in the header
+  ASSERT_TRUE(Click(At(640, 95)));   // EditButton, in the header
   const std::vector<Corner> opened{{-2, -1.6f}, {2, -1.6f}, {2, 1.6f}, {-2, 1.6f}};
   ASSERT_TRUE(Click(PlanAt(opened, {-0.7f, -1.6f})));  // the 2.60 m wall west of the door
   ASSERT_TRUE(Click(At(183, 2055)));                   // LengthField

@@ -161,9 +161,9 @@ void Entities(DL_Dxf& dxf, DL_WriterA& dw, const PlanEntities& plan) {
     // on it beside the second extension line's origin.
     const DimensionFrame f = FrameOf(d);
     const PlanXY def = f.At(d.b, f.offset), text = f.Text(d);
-    dxf.writeDimAligned(dw,
-                        DL_DimensionData(def.x, def.y, 0.0, text.x, text.y, 0.0, 1, 5, 1, 1.0, "", "Standard", 0.0),
-                        DL_DimAlignedData(d.a.x, d.a.y, 0.0, d.b.x, d.b.y, 0.0), On(d.layer));
+    DL_DimensionData data(def.x, def.y, 0.0, text.x, text.y, 0.0, 1, 5, 1, 1.0, "", "Standard", 0.0);
+    data.arrow1Flipped = data.arrow2Flipped = false;  // dxflib's constructor leaves them unset
+    dxf.writeDimAligned(dw, data, DL_DimAlignedData(d.a.x, d.a.y, 0.0, d.b.x, d.b.y, 0.0), On(d.layer));
   }
   for (const CadText& t : plan.texts) {
     // Centred (1) and middle (2): the alignment point places the text.

@@ -161,7 +161,7 @@ SceneRenderer::LitUniforms SceneRenderer::LookUp(GlProgram& p) {
           p.Uniform("uShadowMatrix"),   p.Uniform("uColor"),          p.Uniform("uTexture"),
           p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),        p.Uniform("uLightCount"),
           p.Uniform("uLightDirection"), p.Uniform("uLightColor"),     p.Uniform("uShadowLight"),
-          p.Uniform("uShadowMap")};
+          p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel")};
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteTextures(1, &noShadowTexture_); }
@@ -423,7 +423,10 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
     glUniform1i(u.shadowLight, v >= 2 ? lights.shadowed : -1);
-    if (v >= 2) glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, sm);
+    if (v >= 2) {
+      glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, sm);
+      glUniform2f(u.shadowTexel, 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
+    }
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_->texture() : noShadowTexture_);

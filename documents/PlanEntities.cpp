@@ -6,7 +6,9 @@
 #include <numbers>
 #include <optional>
 
+#include "layout2d/PlanRun.h"
 #include "quantities/SunlightAnalysis.h"
+#include "room/PlanSymbolShapes.h"
 #include "room/RoomModel.h"
 #include "quantities/TextFormat.h"
 
@@ -124,50 +126,23 @@ void Bands(const RoomQuantities& room, const room::RoomModel& model, size_t firs
   }
 }
 
-void Jambs(const Frame& f, double thickness, const char* layer, PlanEntities& out) {
-  for (PlanXY p : {f.a, f.b})
-    out.lines.push_back({layer, Add(p, f.inward, thickness / 2), Add(p, f.inward, -thickness / 2)});
-}
-
-// A leaf hinged at `hinge`, standing into the room, closing towards `closesTo`.
-void SwingingLeaf(PlanXY hinge, PlanXY closesTo, PlanXY inward, double length, PlanEntities& out) {
-  const PlanXY tip = Add(hinge, inward, length);
-  out.lines.push_back({PlanEntities::kDoors, hinge, tip});
-  const double open = AngleOf(inward);
-  const double shut = AngleOf({closesTo.x - hinge.x, closesTo.y - hinge.y});
-  // The quarter turn between the two, counter-clockwise.
-  const double sweep = std::remainder(open - shut, 360.0);
-  CadArc arc{PlanEntities::kDoors, hinge, length, sweep > 0 ? shut : open, sweep > 0 ? open : shut};
-  out.arcs.push_back(arc);
-}
-
-void Door(const std::string& tool, const Frame& f, double thickness, PlanEntities& out) {
-  Jambs(f, thickness, PlanEntities::kDoors, out);
-  // Leaves hinge where the room model hinges them (the measured end, on the
-  // inner face) and swing into the room, as in the PNG, PDF and SVG plans.
-  const PlanXY hinge = XY(f.opening->hinge), strike = XY(f.opening->strike), swing = XY(f.opening->swing);
-  switch (engine::ToolTraits::Of(tool).door) {
-    case DoorKind::Single: SwingingLeaf(hinge, strike, swing, f.length, out); break;
-    case DoorKind::Double:
-      SwingingLeaf(hinge, strike, swing, f.length / 2, out);
-      SwingingLeaf(strike, hinge, swing, f.length / 2, out);
-      break;
-    case DoorKind::Sliding: {
-      const double leaf = f.length * 0.55, d = thickness / 4;
-      out.lines.push_back({PlanEntities::kDoors, Add(f.a, f.inward, d), Add(Add(f.a, f.along, leaf), f.inward, d)});
-      out.lines.push_back({PlanEntities::kDoors, Add(f.b, f.inward, -d), Add(Add(f.b, f.along, -leaf), f.inward, -d)});
-      break;
-    }
-    case DoorKind::Rolling: out.lines.push_back({PlanEntities::kDoors, f.a, f.b}); break;
-    case DoorKind::Opening:
-    case DoorKind::None: break;  // the jambs only
+// An opening's symbol as the room model describes it for every plan
+// (room::PlanSymbolShapes), in CAD entities on the tool's layer: its lines,
+// each leaf from its hinge to its tip with its swing arc, and each sliding
+// leaf by its centre line. Fills are the image plans' own.
+void Opening(const room::RoomModel& model, size_t wall, PlanEntities& out) {
+  using Shapes = room::PlanSymbolShapes;
+  const Shapes shapes = Shapes::Of(model, wall);
+  const std::string layer(model.walls()[wall].traits->layer);
+  for (const Shapes::Line& l : shapes.lines) out.lines.push_back({layer, XY(l.a), XY(l.b)});
+  for (const Shapes::Leaf& leaf : shapes.leaves) out.lines.push_back({layer, XY(leaf.hinge), XY(leaf.tip)});
+  for (const Shapes::Arc& a : shapes.arcs) {
+    // The quarter turn between the closed and the open leaf, counter-clockwise.
+    const double open = AngleOf(XY(a.open)), shut = AngleOf(XY(a.closed));
+    const double sweep = std::remainder(open - shut, 360.0);
+    out.arcs.push_back({layer, XY(a.centre), a.radius, sweep > 0 ? shut : open, sweep > 0 ? open : shut});
   }
-}
-
-void Window(const Frame& f, double thickness, PlanEntities& out) {
-  Jambs(f, thickness, PlanEntities::kWindows, out);
-  for (double d : {-thickness / 2, 0.0, thickness / 2})
-    out.lines.push_back({PlanEntities::kWindows, Add(f.a, f.inward, d), Add(f.b, f.inward, d)});
+  for (const Shapes::Slider& slider : shapes.sliders) out.lines.push_back({layer, XY(slider.a), XY(slider.b)});
 }
 
 // The segment as measured, from its two ends, its dimension line beside
@@ -181,20 +156,22 @@ void Dimension(const Frame& f, const RunSegment& s, double thickness, PlanEntiti
   out.dimensions.push_back({PlanEntities::kDimensions, a, b, Add(measured, f.inward, -offset), s.length});
 }
 
-// The area-weighted centre of the room's ring; the vertices' mean for a ring without area.
+// Where a room's name and area go: its visual centre; the vertices' mean for a ring without area.
 PlanXY Middle(const RoomQuantities& room) {
-  double cx = 0, cy = 0, twice = 0, mx = 0, my = 0;
+  double twice = 0, mx = 0, my = 0;
+  std::vector<layout2d::Vec2> ring;
   for (const RunSegment& s : room.segments) {
-    const double cross = s.a.x * s.b.z - s.b.x * s.a.z;
-    twice += cross;
-    cx += (s.a.x + s.b.x) * cross;
-    cy += (s.a.z + s.b.z) * cross;
+    twice += s.a.x * s.b.z - s.b.x * s.a.z;
     mx += s.a.x;
     my += s.a.z;
+    ring.push_back({s.a.x, s.a.z});
   }
   const double count = static_cast<double>(room.segments.size());
   if (std::abs(twice) < 1e-9) return {mx / count, my / count};
-  return {cx / (3 * twice), cy / (3 * twice)};
+  // The inside point farthest from the walls, as the 2D plan puts its label:
+  // the centroid of a U-shaped room lies in its courtyard.
+  const layout2d::Vec2 c = layout2d::PlanRun::VisualCentre(ring, layout2d::PlanRun::kLabelPrecision);
+  return {c.x, c.y};
 }
 
 void NorthArrow(const PlanEntities& drawn, double northAngle, PlanEntities& out) {
@@ -240,8 +217,7 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
       const Frame f = FrameOf(model, firstWall + i);
       if (!f.wall->hasDirection()) continue;
       const RunSegment& s = room.segments[i];
-      if (f.opening && f.wall->traits->isDoor()) Door(s.tool, f, t, out);
-      if (f.opening && !f.wall->traits->isDoor()) Window(f, t, out);
+      if (f.opening) Opening(model, firstWall + i, out);
       Dimension(f, s, t, out);
     }
     firstWall += room.segments.size();

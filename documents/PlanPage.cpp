@@ -44,6 +44,10 @@ void DrawPlan(ReportPages& pages, const quantities::Report& report) {
   plan.Set(report.header.name, report.header.address, report.header.dateTime);
   for (const layout2d::PlanPoint& p : PlanPointsOf(report))
     plan.AddPoint(p.name, static_cast<float>(p.x), static_cast<float>(p.y), p.groupID);
+  // Rooms by the names the tables use; one room is named in the title block.
+  if (report.ClosedRooms() > 1)
+    for (const quantities::RoomQuantities& r : report.rooms)
+      if (r.closed) plan.SetRunName(r.groupID, report.RunName(r.number));
   const layout2d::PlanPage page = A4PageFor(plan);
   // The plan's page has its own title block: no header or footer.
   pages.BeginBare(page.width, page.height);

@@ -242,6 +242,13 @@ engine::Template LayoutTemplate() {
     Caption(save, "保存", 44, Color::white());
     save->AddComponent<ui::Button>()->onClick.Add([plan] { plan->save(); });
     plan->saveBotton = save;
+    GameObject* exportImage = ui::CreateUIObject("ExportButton", view2d->transform());
+    Layout(exportImage, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-300, 20}, {-40, kHeaderHeight - 30});
+    exportImage->AddComponent<ui::Image>()->color = kBarColor;
+    Caption(exportImage, "存入相册", 44, Color::white());
+    exportImage->AddComponent<ui::Button>()->onClick.Add([plan] { plan->SaveImage(); });
+    exportImage->SetActive(false);
+    plan->exportButton = exportImage;
     screen->layout2dGo = view2d;
     screen->layoutDraw2D = plan;
 

@@ -77,7 +77,7 @@ PlanEditView* BuildPlanEditor(GameObject* view2d, LayoutDraw2D* plan, LayoutDraw
   editor->selection = selection;
 
   GameObject* edit = ui::CreateUIObject("EditButton", view2d->transform());
-  Layout(edit, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-460, 20}, {-260, kHeaderHeight - 30});
+  Layout(edit, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-540, 20}, {-340, kHeaderHeight - 30});  // left of 保存 and 存入相册
   editor->editButton = edit->AddComponent<ui::Image>();
   editor->editButton->color = Color::white();
   edit->AddComponent<ui::Button>()->onClick.Add([editor] { editor->OnEdit(); });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the screenshots the README shows, under docs/screens/:
-# phone screens from `halvorn demo --shots` (half size) and the 3D view of
+# phone screens from `halvorn demo --shots` (half size; the plan editor's
+# from the edit-plan scenario) and the 3D view of
 # the sample layout from `halvorn view` at midsummer, morning and afternoon.
 #   scripts/make-screenshots.sh [BUILD_DIR]    (default: build)
 # Needs the built halvorn and an EGL device (Mesa's llvmpipe will do).
@@ -24,6 +25,13 @@ mkdir -p "$out"
 for shot in closed-run tool-menu door-split name-dialog plan-2d start-screen view-3d-morning \
   view-3d-afternoon walk-through walk-back-to-door; do
   cp "$scratch/shots/$shot.png" "$out/$shot.png"
+done
+
+# The plan editor: the same room measured, then corrected on its 2D plan.
+"$halvorn" demo --scenario "$root/assets/scenarios/edit-plan.json" --shots "$scratch/edit-shots" \
+  --shot-scale 0.5 --data "$scratch/edit-data" --album "$scratch/edit-album" >"$scratch/edit.log"
+for shot in edit-select edit-length edit-drag; do
+  cp "$scratch/edit-shots/$shot.png" "$out/$shot.png"
 done
 
 layout="$root/assets/layouts/every-tool.yxml"

@@ -96,6 +96,7 @@ void LayoutDraw2D::init() {
   imageHeight_ = height;
   Renderer("init", [&] { obj.Call("init", width, height, -Global::northAngle); });
   if (Global::bLoadFromLocal && !bEdited && saveBotton) saveBotton->SetActive(false);
+  if (exportButton) exportButton->SetActive(Global::bLoadFromLocal && !bEdited);
   bInit = true;
 }
 
@@ -226,7 +227,19 @@ void LayoutDraw2D::save() {
 }
 
 void LayoutDraw2D::ShowSaveButton() {
-  if (saveBotton) saveBotton->SetActive((!Global::bLoadFromLocal || bEdited) && !bSaved);
+  const bool savable = (!Global::bLoadFromLocal || bEdited) && !bSaved;
+  if (saveBotton) saveBotton->SetActive(savable);
+  if (exportButton) exportButton->SetActive(!savable);
+}
+
+void LayoutDraw2D::SaveImage() {
+  if (!bDraw) return;  // nothing drawn yet to store
+  bool stored = false;
+  Renderer("save", [&] { stored = obj.CallBool("save"); });
+  engine::Transform* parent = transform()->parent();
+  engine::GameObject* go = parent ? ui::OpenScreen(dialog, *parent) : nullptr;
+  if (Dialog* d = go ? go->GetComponent<Dialog>() : nullptr)
+    d->Show(stored ? kSavedText : kSaveFailedText, "提示信息", Dialog::MB_OK);
 }
 
 bool LayoutDraw2D::SaveDataToLocal() {

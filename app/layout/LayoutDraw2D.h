@@ -45,6 +45,10 @@ class LayoutDraw2D : public engine::Component {
 
   engine::Template dialog;                  // message dialog for the save outcome
   engine::GameObject* saveBotton = nullptr;  // the save button
+  // Scene-set: stores the plan image in the album again without writing a
+  // layout file; shown wherever the save button is not (a reopened layout,
+  // or one saved already).
+  engine::GameObject* exportButton = nullptr;
   static inline bridge::JavaObject obj;     // the renderer, made on first need
 
   std::string _name;
@@ -66,6 +70,9 @@ class LayoutDraw2D : public engine::Component {
            const std::string& dateTime);
   void init();
   void save();
+  // The export button: the plan image to the album, its outcome in a
+  // dialog; the layout file is left alone.
+  void SaveImage();
   // Writes the layout file; false when it could not be written (a file
   // already there from an earlier save counts as written).
   bool SaveDataToLocal();

@@ -278,7 +278,12 @@ void PlanEditView::OnChangeTool() {
 
 void PlanEditView::OnAddOpening() {
   if (!openingBar) return;
-  openingBar->SetActive(!openingBar->activeSelf());
+  const bool show = !openingBar->activeSelf();
+  openingBar->SetActive(show);
+  if (show) {  // a new opening starts from empty fields
+    if (openingWidthField) openingWidthField->SetText("");
+    if (openingOffsetField) openingOffsetField->SetText("");
+  }
 }
 
 void PlanEditView::OnOpeningKind() {

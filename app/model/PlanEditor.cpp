@@ -6,6 +6,7 @@
 #include "engine/ToolKind.h"
 #include "model/LinesManager.h"
 #include "model/PlanChains.h"
+#include "model/PlaceableRuns.h"
 
 using engine::Vector3;
 
@@ -49,6 +50,14 @@ void CarryShared(const std::vector<PlanSegment>& before, std::vector<PlanSegment
         if (PlanChains::Joined(before[s].end, from)) after[s].end = to;
       }
   }
+}
+
+bool Placeable(const std::vector<PlanSegment>& plan, const PlanChain& c) {
+  for (int s : c.segments)
+    for (const Vector3& p : {plan[s].start, plan[s].end})
+      for (float v : {p.x, p.y, p.z})
+        if (!std::isfinite(v) || std::fabs(v) > Halvorn::kMaxCoordinate) return false;
+  return true;
 }
 
 int Wrap(const PlanChain& c, int v) {
@@ -134,6 +143,7 @@ EditOutcome PlanEditor::SetLength(int index, double metres) {
   PlanChains::Find(chains, index, ci, p);
   const PlanChain& c = chains[ci];
   const int n = static_cast<int>(c.segments.size());
+  if (!Placeable(plan, c)) return EditOutcome::Refused(kUnplaceableText);
 
   const PlanSegment& seg = plan[index];
   const P2 dir = Of(seg.end) - Of(seg.start);
@@ -200,6 +210,7 @@ EditOutcome PlanEditor::MoveCorner(Vector3 corner, Vector3 to) {
     const int count = c.vertexCount();
     for (int m = 0; m < count; ++m) {
       if (!PlanChains::Joined(PlanChains::Vertex(plan, c, m), corner)) continue;
+      if (!Placeable(plan, c)) return EditOutcome::Refused(kUnplaceableText);
       found = true;
       const P2 q = Of(to);
       const float y = PlanChains::Vertex(plan, c, m).y;
@@ -311,6 +322,7 @@ EditOutcome PlanEditor::AddOpening(int wallIndex, double fromCorner, double widt
   int ci = 0, p = 0;
   PlanChains::Find(chains, wallIndex, ci, p);
   const PlanChain& c = chains[ci];
+  if (!Placeable(plan, c)) return EditOutcome::Refused(kUnplaceableText);
   int startVertex = p;
   while (!PlanChains::IsCorner(plan, c, startVertex)) --startVertex;
   const P2 corner = Of(PlanChains::Vertex(plan, c, startVertex));

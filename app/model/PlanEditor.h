@@ -29,7 +29,9 @@
 //   door kinds; windows and French windows).
 //
 // Points of other runs lying on a moved vertex (a wall shared by two rooms)
-// move with it.
+// move with it. A chain holding a segment no view can place (coordinates
+// that are not numbers or lie absurdly far out, from a damaged file) is not
+// edited geometrically: such edits are refused.
 
 #include <string>
 #include <vector>
@@ -56,6 +58,7 @@ class PlanEditor {
   static constexpr const char* kNotAWallText = "门窗只能加在墙上。";
   static constexpr const char* kOpeningMisplacedText = "门窗超出所选墙段，或与已有门窗重叠。";
   static constexpr const char* kNotAnOpeningText = "请选择门或窗的种类。";
+  static constexpr const char* kUnplaceableText = "这一段的坐标无效（文件已损坏），无法修改。";
 
   explicit PlanEditor(std::vector<PlanSegment> opened = {});
 

@@ -1,6 +1,8 @@
 #include "storage/MeasuringDraft.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -16,9 +18,25 @@ constexpr int kVersion = 1;
 
 json Point(const engine::Vector3& v) { return json::array({v.x, v.y, v.z}); }
 
+// A number that is a finite float; a larger one would be written back as null.
+float FloatOf(const json& j) {
+  if (!j.is_number()) throw std::runtime_error("not a number: " + j.dump());
+  const double value = j.get<double>();
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw std::runtime_error("a number out of range: " + j.dump());
+  return static_cast<float>(value);
+}
+
+int IntOf(const json& j) {
+  if (!j.is_number_integer()) throw std::runtime_error("not a whole number: " + j.dump());
+  const long long value = j.get<long long>();
+  if (value < -1000000 || value > 1000000) throw std::runtime_error("a number out of range: " + j.dump());
+  return static_cast<int>(value);
+}
+
 engine::Vector3 PointOf(const json& j) {
   if (!j.is_array() || j.size() != 3) throw std::runtime_error("a point is three numbers");
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+  return {FloatOf(j.at(0)), FloatOf(j.at(1)), FloatOf(j.at(2))};
 }
 
 json Segment(const SegmentRecord& s, bool open) {
@@ -30,7 +48,7 @@ json Segment(const SegmentRecord& s, bool open) {
 SegmentRecord SegmentOf(const json& j, bool open) {
   SegmentRecord s;
   s.toolName = j.at("tool").get<std::string>();
-  s.groupID = j.at("group").get<int>();
+  s.groupID = IntOf(j.at("group"));
   s.start = PointOf(j.at("start"));
   s.end = open ? s.start : PointOf(j.at("end"));
   return s;
@@ -59,15 +77,15 @@ std::string MeasuringDraft::ToText(const MeasuringDraft& draft) {
 std::optional<MeasuringDraft> MeasuringDraft::FromText(const std::string& text, std::string& error) {
   try {
     const json j = json::parse(text);
-    if (j.at("version").get<int>() != kVersion) {
+    if (!j.at("version").is_number_integer() || j.at("version").get<long long>() != kVersion) {
       error = "version " + j.at("version").dump() + " is not known";
       return std::nullopt;
     }
     MeasuringDraft draft;
     draft.measuredAt = j.at("measuredAt").get<std::string>();
     draft.toolName = j.at("tool").get<std::string>();
-    draft.northAngle = j.at("northAngle").get<float>();
-    draft.state.groupCounter = j.at("groupCounter").get<int>();
+    draft.northAngle = FloatOf(j.at("northAngle"));
+    draft.state.groupCounter = IntOf(j.at("groupCounter"));
     for (const json& s : j.at("segments")) draft.state.segments.push_back(SegmentOf(s, false));
     if (j.contains("open")) {
       draft.state.open = SegmentOf(j.at("open"), true);

@@ -98,7 +98,10 @@ void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLab
   TextPainter text(cr);
   PlanLabels labels(cr, text, fit, style, space);
   for (const PlanRun& run : runs) labels.TakeWallsAndLines(run);
-  for (const PlanRun& run : runs) labels.Area(run);
+  for (const PlanRun& run : runs) {
+    const auto name = runNames_.find(run.groupID());
+    labels.Area(run, name == runNames_.end() ? std::string() : name->second);
+  }
   for (const PlanRun& run : runs) labels.Dimensions(run);
   if (placed) *placed = labels.placed();
   if (labels.leftOut() > 0)

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class PlanDrawing {
   // Starts a new plan: no points, no texts.
   void Init(int width, int height, float angle);
   void Set(std::string name, std::string address, std::string dateTime);
+  // A name for the closed run of `groupID`, drawn before its area
+  // ("房间1  12.00 m²"); runs without one show their area alone.
+  void SetRunName(int groupID, std::string name) { runNames_[groupID] = std::move(name); }
   bool AddPoint(std::string name, float x, float y, int groupID);
 
   int width() const { return width_; }
@@ -92,6 +96,7 @@ class PlanDrawing {
   int height_ = kDefaultHeight;
   float angle_ = 0.0f;
   std::string name_;
+  std::map<int, std::string> runNames_;
   std::string address_;
   std::string dateTime_;
   std::vector<PlanPoint> points_;

@@ -170,9 +170,9 @@ void PlanLabels::Dimensions(const PlanRun& run) {
   }
 }
 
-void PlanLabels::Area(const PlanRun& run) {
+void PlanLabels::Area(const PlanRun& run, const std::string& name) {
   if (!run.closed() || run.area() < 0.005) return;
-  const std::string label = AreaText(run.area());
+  const std::string label = name.empty() ? AreaText(run.area()) : name + "  " + AreaText(run.area());
   const Vec2 centre = fit_.ToPage(run.AreaLabelPoint());
   // The largest size from the full one down to the minimum that fits free.
   double font = areaFont_;

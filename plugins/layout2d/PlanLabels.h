@@ -50,7 +50,8 @@ class PlanLabels {
   // Marks the run's wall bands and dimension lines as taken; call for every
   // run before placing any label.
   void TakeWallsAndLines(const PlanRun& run);
-  void Area(const PlanRun& run);
+  // The room's area, after its name when it has one.
+  void Area(const PlanRun& run, const std::string& name = "");
   void Dimensions(const PlanRun& run);
 
   // Every label drawn so far, in drawing order.

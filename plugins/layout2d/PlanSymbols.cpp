@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "layout2d/SegmentFrame.h"
+#include "room/PlanSymbolShapes.h"
+#include "room/RoomModel.h"
 
 namespace layout2d {
 
@@ -17,8 +19,6 @@ namespace {
 
 void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
-constexpr double kRailingPostSpacing = 1.0;  // metres
-constexpr int kMaxRailingPosts = 500;
 
 }  // namespace
 
@@ -124,100 +124,77 @@ void PlanSymbols::Walls(const PlanRun& run) {
   cairo_stroke(cr_);
 }
 
+room::RoomModel PlanSymbols::ModelOf(const PlanRun& run) {
+  // The run's points arrive last end first: its segments, turned round and
+  // taken in reverse, are the segments as measured.
+  const std::vector<PlanSegment>& segs = run.segments();
+  std::vector<room::SegmentInput> measured;
+  measured.reserve(segs.size());
+  for (size_t k = segs.size(); k-- > 0;) {
+    const PlanSegment& s = segs[k];
+    measured.push_back({s.name, {s.b.x, s.b.y}, {s.a.x, s.a.y}, s.Length()});
+  }
+  return room::RoomModel::Build({measured}, {room::Dimensions{}.height, PlanStyle::kWallThickness});
+}
+
 void PlanSymbols::Openings(const PlanRun& run) {
+  using Shapes = room::PlanSymbolShapes;
+  using Stroke = Shapes::Stroke;
+  const room::RoomModel model = ModelOf(run);
+  const size_t n = model.walls().size();
+  auto page = [&](room::PlanVec p) { return fit_.ToPage({p.x, p.z}); };
   const double thin = style_.thinLine;
-  for (size_t i = 0; i < run.segments().size(); ++i) {
-    const engine::ToolTraits& traits = *run.segments()[i].traits;
-    if (traits.symbol == PlanSymbol::WallBand || traits.symbol == PlanSymbol::None) continue;
-    const SegmentFrame f(run, i, fit_, PlanStyle::kWallThickness);
-    if (f.length <= 0.0) continue;
-    const double t = f.thickness;
-    const double L = f.length;
-    const bool glass = traits.glazed;
-    switch (traits.symbol) {
-      case PlanSymbol::WallBand:
-      case PlanSymbol::None:
-        break;
-      case PlanSymbol::GlassBand:
-        Band(f, -t / 4, t / 4, PlanStyle::kGlass);
-        Line(f.At(0, -t / 4), f.At(L, -t / 4), thin, PlanStyle::kGlassEdge);
-        Line(f.At(0, t / 4), f.At(L, t / 4), thin, PlanStyle::kGlassEdge);
-        break;
-      case PlanSymbol::Gap:
-        Jambs(f);
-        break;
-      // Leaves hinge on the wall's inside face and open into the room.
-      case PlanSymbol::SingleLeaf:
-        Jambs(f);
-        SwingArc(f.At(0, t / 2), f.u, f.n, L);
-        Leaf(f, f.At(0, t / 2), f.u, L, glass);
-        break;
-      case PlanSymbol::DoubleLeaf:
-        Jambs(f);
-        SwingArc(f.At(0, t / 2), f.u, f.n, L / 2);
-        SwingArc(f.At(L, t / 2), f.u * -1.0, f.n, L / 2);
-        Leaf(f, f.At(0, t / 2), f.u, L / 2, glass);
-        Leaf(f, f.At(L, t / 2), f.u * -1.0, L / 2, glass);
-        break;
-      case PlanSymbol::SlidingLeaves:
-        Jambs(f);
-        SlidingLeaf(f, 0.0, L * 0.55, t * 0.17, glass);
-        SlidingLeaf(f, L * 0.45, L, -t * 0.17, glass);
-        break;
-      case PlanSymbol::Shutter: {
-        Jambs(f);
-        const double dashes[] = {style_.unit * 1.2, style_.unit * 0.7};
-        cairo_set_dash(cr_, dashes, 2, 0.0);
-        Line(f.At(0, 0), f.At(L, 0), thin * 1.4, PlanStyle::kInk);
-        cairo_set_dash(cr_, nullptr, 0, 0.0);
-        break;
-      }
-      case PlanSymbol::WindowLines:
-        Jambs(f);
-        Band(f, -t / 2, t / 2, PlanStyle::kPaper);
-        for (double d : {-t / 2, 0.0, t / 2}) Line(f.At(0, d), f.At(L, d), thin, PlanStyle::kInk);
-        break;
-      case PlanSymbol::FrenchWindowLines:
-        Jambs(f);
-        Band(f, -t / 2, t / 2, PlanStyle::kPaper);
-        Band(f, -t / 8, t / 8, PlanStyle::kGlass);
-        for (double d : {-t / 2, t / 2}) Line(f.At(0, d), f.At(L, d), thin, PlanStyle::kInk);
-        for (double d : {-t / 8, t / 8}) Line(f.At(0, d), f.At(L, d), style_.hairLine, PlanStyle::kGlassEdge);
-        break;
-      case PlanSymbol::RailingPosts: {
-        Line(f.At(0, 0), f.At(L, 0), thin * 1.3, PlanStyle::kInk);
-        const double metres = run.segments()[i].Length();
-        const int gaps = std::clamp(static_cast<int>(std::ceil(metres / kRailingPostSpacing)), 1, kMaxRailingPosts);
-        const double post = std::max(t * 0.35, style_.unit * 0.8);
-        SetColour(cr_, PlanStyle::kInk);
-        for (int k = 0; k <= gaps; ++k) {
-          const Vec2 c = f.At(L * k / gaps, 0);
-          cairo_rectangle(cr_, c.x - post / 2, c.y - post / 2, post, post);
+  for (size_t k = 0; k < n; ++k) {
+    const Shapes shapes = Shapes::Of(model, k);
+    for (const Shapes::Line& l : shapes.lines)
+      if (l.stroke == Stroke::Jamb) Line(page(l.a), page(l.b), thin, PlanStyle::kWall);
+    for (const Shapes::Band& b : shapes.bands) {
+      Quad({page(b.corners[0]), page(b.corners[1]), page(b.corners[2]), page(b.corners[3])});
+      SetColour(cr_, b.fill == Shapes::Fill::Glass ? PlanStyle::kGlass : PlanStyle::kPaper);
+      cairo_fill(cr_);
+    }
+    for (const Shapes::Line& l : shapes.lines) {
+      const Vec2 a = page(l.a), b = page(l.b);
+      switch (l.stroke) {
+        case Stroke::Jamb: break;  // drawn first
+        case Stroke::Ink: Line(a, b, thin, PlanStyle::kInk); break;
+        case Stroke::GlassEdge: Line(a, b, thin, PlanStyle::kGlassEdge); break;
+        case Stroke::GlassHair: Line(a, b, style_.hairLine, PlanStyle::kGlassEdge); break;
+        case Stroke::Shutter: {
+          const double dashes[] = {style_.unit * 1.2, style_.unit * 0.7};
+          cairo_set_dash(cr_, dashes, 2, 0.0);
+          Line(a, b, thin * 1.4, PlanStyle::kInk);
+          cairo_set_dash(cr_, nullptr, 0, 0.0);
+          break;
         }
-        cairo_fill(cr_);
-        break;
+        case Stroke::Railing: Line(a, b, thin * 1.3, PlanStyle::kInk); break;
+        case Stroke::FloorEdge: Line(a, b, style_.hairLine, PlanStyle::kDimension); break;
       }
-      case PlanSymbol::FloorEdge:
-        Line(f.a, f.b, style_.hairLine, PlanStyle::kDimension);
-        break;
+    }
+    for (const Shapes::Arc& arc : shapes.arcs)
+      SwingArc(page(arc.centre), PageFit::DirToPage({arc.closed.x, arc.closed.z}),
+               PageFit::DirToPage({arc.open.x, arc.open.z}), arc.radius * fit_.scale());
+    const double leafWidth = std::max(PlanStyle::kWallThickness * fit_.scale() * 0.2, thin * 1.5);
+    for (const Shapes::Leaf& leaf : shapes.leaves) {
+      const Vec2 p0 = page(leaf.hinge), p1 = page(leaf.tip);
+      const Vec2 along = PageFit::DirToPage({leaf.side.x, leaf.side.z}) * leafWidth;
+      LeafShape({p0, p1, p1 + along, p0 + along}, leaf.glass);
+    }
+    for (const Shapes::Slider& slider : shapes.sliders) {
+      const Vec2 a = page(slider.a), b = page(slider.b);
+      const Vec2 across = (b - a).Normalized().Perp() * std::max(slider.halfWidth * fit_.scale(), thin);
+      LeafShape({a - across, b - across, b + across, a + across}, slider.glass);
+    }
+    if (!shapes.posts.empty()) {
+      const double post = std::max(PlanStyle::kWallThickness * fit_.scale() * 0.35, style_.unit * 0.8);
+      SetColour(cr_, PlanStyle::kInk);
+      for (room::PlanVec p : shapes.posts) {
+        const Vec2 c = page(p);
+        cairo_rectangle(cr_, c.x - post / 2, c.y - post / 2, post, post);
+      }
+      cairo_fill(cr_);
     }
   }
-}
-
-void PlanSymbols::Jambs(const SegmentFrame& f) {
-  const double t = f.thickness;
-  Line(f.At(0, -t / 2), f.At(0, t / 2), style_.thinLine, PlanStyle::kWall);
-  Line(f.At(f.length, -t / 2), f.At(f.length, t / 2), style_.thinLine, PlanStyle::kWall);
-}
-
-void PlanSymbols::Leaf(const SegmentFrame& f, Vec2 hinge, Vec2 along, double length, bool glass) {
-  // The leaf stands open across the wall, on the inside of its swing arc.
-  const double w = std::max(f.thickness * 0.2, style_.thinLine * 1.5);
-  const Vec2 p0 = hinge;
-  const Vec2 p1 = hinge + f.n * length;
-  const Vec2 p2 = p1 + along * w;
-  const Vec2 p3 = p0 + along * w;
-  LeafShape({p0, p1, p2, p3}, glass);
 }
 
 void PlanSymbols::Quad(const std::array<Vec2, 4>& corners) {
@@ -248,15 +225,6 @@ void PlanSymbols::SwingArc(Vec2 centre, Vec2 from, Vec2 to, double radius) {
   cairo_stroke(cr_);
 }
 
-void PlanSymbols::SlidingLeaf(const SegmentFrame& f, double s0, double s1, double d, bool glass) {
-  const double half = std::max(f.thickness * 0.1, style_.thinLine);
-  const Vec2 p0 = f.At(s0, d - half);
-  const Vec2 p1 = f.At(s1, d - half);
-  const Vec2 p2 = f.At(s1, d + half);
-  const Vec2 p3 = f.At(s0, d + half);
-  LeafShape({p0, p1, p2, p3}, glass);
-}
-
 void PlanSymbols::Line(Vec2 p, Vec2 q, double width, Rgb colour) {
   cairo_new_path(cr_);
   cairo_move_to(cr_, p.x, p.y);
@@ -265,16 +233,6 @@ void PlanSymbols::Line(Vec2 p, Vec2 q, double width, Rgb colour) {
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
   SetColour(cr_, colour);
   cairo_stroke(cr_);
-}
-
-void PlanSymbols::Band(const SegmentFrame& f, double d0, double d1, Rgb fill) {
-  const Vec2 p0 = f.At(0, d0);
-  const Vec2 p1 = f.At(f.length, d0);
-  const Vec2 p2 = f.At(f.length, d1);
-  const Vec2 p3 = f.At(0, d1);
-  Quad({p0, p1, p2, p3});
-  SetColour(cr_, fill);
-  cairo_fill(cr_);
 }
 
 }  // namespace layout2d

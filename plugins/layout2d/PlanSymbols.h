@@ -22,6 +22,7 @@
 #include "layout2d/PageFit.h"
 #include "layout2d/PlanRun.h"
 #include "layout2d/PlanStyle.h"
+#include "room/RoomModel.h"
 
 namespace layout2d {
 
@@ -36,19 +37,18 @@ class PlanSymbols {
   // All wall segments of the run as bands; consecutive walls join mitred.
   // A closed run's bands lie outside its measured line (SegmentFrame).
   void Walls(const PlanRun& run);
-  // Every segment that is not a wall.
+  // Every segment that is not a wall, as room::PlanSymbolShapes describes
+  // it (the description the DXF draws too).
   void Openings(const PlanRun& run);
 
  private:
   // Each segment's band centre line, start to end, shifted bands of a
   // closed run ending where they meet their neighbours'.
   std::vector<std::pair<Vec2, Vec2>> BandLines(const PlanRun& run) const;
-  void Jambs(const SegmentFrame& f);
-  void Leaf(const SegmentFrame& f, Vec2 hinge, Vec2 along, double length, bool glass);
+  // The room model of one run, its segments turned back to measuring order.
+  static room::RoomModel ModelOf(const PlanRun& run);
   void SwingArc(Vec2 centre, Vec2 from, Vec2 to, double radius);
-  void SlidingLeaf(const SegmentFrame& f, double s0, double s1, double d, bool glass);
   void Line(Vec2 p, Vec2 q, double width, Rgb colour);
-  void Band(const SegmentFrame& f, double d0, double d1, Rgb fill);
   // The closed outline of four corners as the current path.
   void Quad(const std::array<Vec2, 4>& corners);
   // A door leaf: filled (glass or paper) and outlined.

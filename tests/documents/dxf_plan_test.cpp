@@ -294,3 +294,25 @@ TEST(DxfPlan, LibreCadOpensTheDrawing) {
   ASSERT_TRUE(std::filesystem::exists(dir + "/every-tool.pdf")) << log;
   EXPECT_GT(std::filesystem::file_size(dir + "/every-tool.pdf"), 10000u) << log;
 }
+
+// A U-shaped room's name and area stand inside the room, at its visual
+// centre, not in the courtyard its centroid falls in.
+TEST(PlanEntities, RoomLabelsStandInsideAUShapedRoom) {
+  using quantities_test::LayoutBuilder;
+  LayoutBuilder u;
+  // 9 x 6 m with a 5 x 4 m courtyard open to the north: arms 2 m wide, the base 2 m deep.
+  u.Run({{0, 0}, {9, 0}, {9, 6}, {7, 6}, {7, 2}, {2, 2}, {2, 6}, {0, 6}}, true);
+  Header header;
+  header.name = "U形厅";
+  const quantities::Report report = quantities::Report::Build(header, u.lines(), {});
+  const PlanEntities plan = PlanEntities::Of(report);
+  int inside = 0;
+  for (const documents::CadText& t : plan.texts) {
+    if (t.layer != PlanEntities::kRooms) continue;
+    const bool inCourtyard = t.centre.x > 2 && t.centre.x < 7 && t.centre.y > 2;
+    const bool inRoom = t.centre.x > 0 && t.centre.x < 9 && t.centre.y > 0 && t.centre.y < 6;
+    EXPECT_TRUE(inRoom && !inCourtyard) << t.text << " at " << t.centre.x << ", " << t.centre.y;
+    ++inside;
+  }
+  EXPECT_EQ(inside, 2);
+}

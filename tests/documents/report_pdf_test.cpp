@@ -254,3 +254,21 @@ TEST(SunPathChart, TheAxisHoldsTheLongestDay) {
     EXPECT_EQ(chart.firstMinute() % 60, 0);
   }
 }
+
+// The plan page names each room as the tables do when there is more than
+// one (one room is named in the title block).
+TEST(ReportPdf, ThePlanPageNamesEveryRoom) {
+  const std::string missing = PopplerMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  quantities_test::LayoutBuilder l;
+  l.Run({{0, 0}, {8, 0}, {8, 5}, {0, 5}}, true, {"墙", "窗", "墙", "墙"});
+  l.Run({{8.2f, 0}, {16.2f, 0}, {16.2f, 5}, {8.2f, 5}}, true, {"墙", "窗", "墙", "墙"});
+  Header header;
+  header.name = "两居";
+  const quantities::Report report = quantities::Report::Build(header, l.lines(), {});
+  const std::vector<std::uint8_t> bytes = documents::ReportPdf::Render(report);
+  const std::string pdf = testing::TempDir() + "/two-rooms-report.pdf";
+  std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string page = PageText(pdf, 1);
+  for (const char* name : {"房间1", "房间2"}) EXPECT_NE(page.find(name), std::string::npos) << name << "\n" << page;
+}

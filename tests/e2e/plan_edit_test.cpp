@@ -76,6 +76,7 @@ class PlanEdit : public layouttest::LayoutScreen {
     ASSERT_NE(root, nullptr);
     screen = root->GetComponent<Layout>();
     view = screen->layoutDraw2D;
+    builder = screen->layoutDraw3D;
     editor = view->gameObject()->GetComponent<PlanEditView>();
     ASSERT_NE(editor, nullptr);
     view->Set("客厅", "湖北省武汉市洪山区", 114.40957f, 30.460993f, "2019-05-14 09:30:12");
@@ -120,9 +121,17 @@ void ExpectAt(const Line& l, Vector3 s, Vector3 e) {
 
 TEST_F(PlanEdit, ATypedLengthIsSavedAsANewLayoutAndItsReportAndDrawingShowIt) {
   EXPECT_FALSE(root->transform()->Find("Layout2D/SaveButton")->gameObject()->activeSelf());  // reopened
+  // The 3D model, built before the edit, is built again from the edited segments.
+  Play(R"([{"press": "Layout3DButton"}, {"press": "Layout2DButton"}])");
+  ASSERT_TRUE(builder->bDraw);
+  EXPECT_NEAR(builder->offset.x, 0.0f, 1e-6f);
   Play(R"([{"press": "EditButton"}, {"tapPlan": [-0.7, -1.62]},
            {"type": {"into": "LengthField", "text": "2,65"}}, {"press": "LengthOkButton"},
            {"wait": 1}, {"press": "SaveButton"}])");
+  Play(R"([{"expectText": "文件成功保存至系统相簿！"}, {"press": "Dialog/Panel/OkButton"},
+           {"press": "Layout3DButton"}, {"press": "Layout2DButton"}])");
+  EXPECT_TRUE(builder->bDraw);
+  EXPECT_NEAR(builder->offset.x, -0.025f, 1e-5f);  // centred on the room 4.05 wide
   ASSERT_EQ(Saved().size(), 1u) << Message();
   EXPECT_EQ(Saved()[0].filename(), "20190514100000.yxml");  // named by the save, not the opened layout
   auto lines = FileManager::ParserXML2(Saved()[0].string());
@@ -183,4 +192,29 @@ TEST_F(PlanEdit, ADraggedCornerTakesItsWallsAlongAndUndoGivesTheOpenedSegmentsBa
   Play(R"([{"press": "EditUndoButton"}, {"press": "EditUndoButton"}, {"press": "EditUndoButton"}])");
   EXPECT_EQ(PlanLines::Read(lm), opened);
   EXPECT_FALSE(root->transform()->Find("Layout2D/SaveButton")->gameObject()->activeSelf());
+}
+
+TEST_F(PlanEdit, ToolsChangeWithinTheirFamilyAndAnOpeningIsAddedByWidthAndDistance) {
+  LinesManager& lm = Global::linesManager;
+  Play(R"([{"press": "EditButton"}, {"tapPlan": [-0.7, -1.6]}, {"press": "ChangeToolButton"}])");
+  EXPECT_EQ(lm.Get(0)->toolName, "玻璃隔断墙");  // the catalog's next wall tool
+  Play(R"([{"press": "ChangeToolButton"}, {"press": "ChangeToolButton"}])");
+  EXPECT_EQ(lm.Get(0)->toolName, "墙");  // railing, then round to the wall again
+
+  // A single door 1.00 m from the east wall's start corner, 0.90 m wide.
+  Play(R"([{"tapPlan": [2.01, 0]}, {"press": "AddOpeningButton"},
+           {"type": {"into": "OpeningWidthField", "text": "90cm"}},
+           {"type": {"into": "OpeningOffsetField", "text": "1"}},
+           {"press": "OpeningKindButton"}, {"press": "OpeningOkButton"}])");
+  ASSERT_EQ(lm.Count(), 10) << Message();
+  const char* tools[] = {"墙", "单开门", "墙", "墙", "单开门", "墙", "墙", "窗", "墙", "墙"};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(lm.Get(i)->toolName, tools[i]) << i;
+  ExpectAt(*lm.Get(4), {2, 0, -0.6f}, {2, 0, 0.3f});
+
+  // An opening that does not fit is refused with the reason.
+  Play(R"([{"tapPlan": [2.01, 1.2]}, {"press": "AddOpeningButton"},
+           {"type": {"into": "OpeningWidthField", "text": "2"}},
+           {"type": {"into": "OpeningOffsetField", "text": "0"}}, {"press": "OpeningOkButton"}])");
+  EXPECT_EQ(lm.Count(), 10);
+  EXPECT_EQ(Message(), PlanEditor::kOpeningMisplacedText);
 }

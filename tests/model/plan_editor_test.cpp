@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,17 @@ void ExpectPlan(const std::vector<PlanSegment>& want, const std::vector<PlanSegm
     EXPECT_NEAR(got[i].end.x, want[i].end.x, 1e-3);
     EXPECT_NEAR(got[i].end.z, want[i].end.z, 1e-3);
   }
+}
+
+// Equal to the bit (a NaN equals itself).
+bool SameBits(const std::vector<PlanSegment>& a, const std::vector<PlanSegment>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].toolName != b[i].toolName || a[i].groupID != b[i].groupID ||
+        std::memcmp(&a[i].start, &b[i].start, sizeof(Vector3)) != 0 ||
+        std::memcmp(&a[i].end, &b[i].end, sizeof(Vector3)) != 0)
+      return false;
+  return true;
 }
 
 struct EditCase {
@@ -196,6 +209,11 @@ TEST(PlanEditor, RefusedEditsChangeNothing) {
        PlanEditor::kOpeningMisplacedText},
       {"an opening on an opening", DemoRoom, [](PlanEditor& e) { return e.AddOpening(1, 2.6, 0.2, "窗"); },
        PlanEditor::kNotAWallText},
+      {"a run damaged in its file", [] {
+         std::vector<PlanSegment> r = Rectangle();
+         r[2].end.x = r[3].start.x = std::numeric_limits<float>::quiet_NaN();
+         return r;
+       }, [](PlanEditor& e) { return e.SetLength(0, 5.0); }, PlanEditor::kUnplaceableText},
       {"a wall added as an opening", Rectangle, [](PlanEditor& e) { return e.AddOpening(0, 1, 1, "墙"); },
        PlanEditor::kNotAnOpeningText},
   };
@@ -204,7 +222,7 @@ TEST(PlanEditor, RefusedEditsChangeNothing) {
     const EditOutcome outcome = c.edit(editor);
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_EQ(outcome.message, c.message) << c.what;
-    EXPECT_EQ(editor.segments(), c.layout()) << c.what;
+    EXPECT_TRUE(SameBits(editor.segments(), c.layout())) << c.what;
     EXPECT_FALSE(editor.CanUndo()) << c.what;
   }
 }

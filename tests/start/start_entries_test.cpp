@@ -143,3 +143,43 @@ TEST_F(StartEntries, RenameRewritesOnlyTheNameAndDeleteRemovesOnlyThatFileAfterA
 
 }  // namespace
 }  // namespace starttest
+
+namespace starttest {
+namespace {
+
+TEST_F(StartEntries, AReopenedLayoutsPlanImageGoesToTheAlbumAgainWithoutRewritingTheFile) {
+  TempDir data("export");
+  const fs::path hall = WriteLayout(data.path(), {"客厅", "", {2026, 6, 21, 10, 0, 5}, 0, 114.4f, 30.5f,
+                                                  Rectangle(4.0f, 3.2f)});
+  const std::string before = ReadAll(hall);
+  App app(data.path());
+  app.Open();
+  ASSERT_EQ(app.entries().size(), 1u);
+  app.Tap(app.entries()[0]->gameObject());
+  app.rt.RunFrames(2);  // the plan is drawn
+  GameObject* save = app.rt.Find("SaveButton");
+  GameObject* exportButton = app.rt.Find("ExportButton");
+  ASSERT_NE(exportButton, nullptr);
+  EXPECT_TRUE(save == nullptr || !save->activeInHierarchy()) << "a reopened layout is not saved again";
+  EXPECT_TRUE(exportButton->activeInHierarchy());
+
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE("export " + std::to_string(i));
+    app.Tap(exportButton);
+    GameObject* dialog = app.rt.Find("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    bool said = false;
+    for (ui::Text* t : dialog->GetComponentsInChildren<ui::Text>()) said = said || t->text == "文件成功保存至系统相簿！";
+    EXPECT_TRUE(said);
+    app.TapPath("Dialog", "Panel/OkButton");
+    app.rt.RunFrames(2);
+    int pngs = 0;
+    for (const auto& e : fs::directory_iterator(app.album.path())) pngs += e.path().extension() == ".png";
+    EXPECT_EQ(pngs, i) << "one more plan image in the album";
+  }
+  EXPECT_EQ(ReadAll(hall), before) << "the layout file is not rewritten";
+  EXPECT_EQ(FilesIn(data.path()), (std::set<std::string>{hall.filename().string()}));
+}
+
+}  // namespace
+}  // namespace starttest

@@ -86,11 +86,22 @@ class PlanEditWindow : public testing::Test {
     fs::remove_all(folder_);
   }
 
+  // Waits until the app has taken every input event sent so far: F12 (the
+  // pointer resting on the side panel) is queued after them, and its
+  // picture is saved at the end of the frame that took it. A tap ends a
+  // frame after it began, so a second F12 waits for that frame too.
+  bool Settle() {
+    const std::string w = std::to_string(window_);
+    for (int round = 0; round < 2; ++round) {
+      const size_t from = sim_->lineCount();
+      if (!display_->Xdotool({"mousemove", "--window", w, "700", "300", "key", "F12"})) return false;
+      if (!sim_->WaitForLine("Screenshot saved to ", 30.0, from)) return false;
+    }
+    return true;
+  }
   bool Click(const std::vector<std::string>& at) {
     std::vector<std::string> args{"mousemove", "--window", std::to_string(window_), at[0], at[1], "click", "1"};
-    const bool ok = display_->Xdotool(args);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    return ok;
+    return display_->Xdotool(args) && Settle();
   }
   bool Drag(const std::vector<std::string>& from, const std::vector<std::string>& to) {
     const std::string w = std::to_string(window_);
@@ -103,8 +114,7 @@ class PlanEditWindow : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     ok = ok && display_->Xdotool({"mouseup", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return ok;
+    return ok && Settle();
   }
 
   std::unique_ptr<simtest::XvfbDisplay> display_;
@@ -125,11 +135,11 @@ TEST_F(PlanEditWindow, AWallsLengthIsTypedACornerDraggedAndTheEditSavedAsANewLay
   ASSERT_TRUE(sim_->WaitForLine("Scene Start", 20.0)) << sim_->journal();
 
   ASSERT_TRUE(Click(At(540, 490)));  // the saved room, first in the list
-  ASSERT_TRUE(Click(At(720, 95)));   // EditButton, in the header
+  ASSERT_TRUE(Click(At(640, 95)));   // EditButton, in the header
   const std::vector<Corner> opened{{-2, -1.6f}, {2, -1.6f}, {2, 1.6f}, {-2, 1.6f}};
   ASSERT_TRUE(Click(PlanAt(opened, {-0.7f, -1.6f})));  // the 2.60 m wall west of the door
   ASSERT_TRUE(Click(At(183, 2055)));                   // LengthField
-  ASSERT_TRUE(display_->Xdotool({"type", "--delay", "120", "2.65"}));
+  ASSERT_TRUE(display_->Xdotool({"type", "--delay", "60", "2.65"}));
   ASSERT_TRUE(Click(At(464, 2055)));  // LengthOkButton
 
   // The room is 4.05 wide now, and drawn anew: drag its north-west corner 30 cm west.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "Counted.h"
 #include "DateArgs.h"
 #include "SunTimeArgs.h"
 #include "LayoutFileInput.h"
@@ -85,7 +86,8 @@ int RunModel(const ModelOptions& options, std::ostream& out, std::ostream& err) 
     err << "halvorn model: " << error << "\n";
     return 1;
   }
-  out << "Wrote " << options.output << ": " << segments << " segments, " << pieces << " objects under the model root";
+  out << "Wrote " << options.output << ": " << Counted(static_cast<size_t>(segments), "segment") << ", "
+      << Counted(static_cast<size_t>(pieces), "object") << " under the model root";
   if (time->clock)
     out << (sun ? ", with the sun at " : ", without a sun: the sun is down at ") << options.sun << " on "
         << DateText(time->Day()) << ", " << time->ClockText() << (options.tz.empty() ? " (--tz chooses a zone)" : "");

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Commands.h"
+#include "Counted.h"
 #include "LayoutFileInput.h"
 #include "LayoutReport.h"
 #include "documents/DxfPlan.h"
@@ -52,13 +53,17 @@ int RunDxfPlan(const PlanOptions& options, std::ostream& out, std::ostream& err)
   const documents::PlanEntities plan = documents::PlanEntities::Of(*report);
   std::string error;
   const std::optional<std::string> dxf = documents::DxfPlan::Write(plan, error);
-  if (!dxf || !files::AtomicFile::WriteReplacing(options.output, std::string_view(*dxf), error)) {
-    err << "halvorn plan: cannot write " << options.output << ": " << error << "\n";
+  if (!dxf) {
+    err << "halvorn plan: cannot make the DXF plan: " << error << "\n";
     return 1;
   }
-  out << "Wrote " << options.output << ": " << report->rooms.size() << " runs, " << plan.polylines.size()
-      << " polylines, " << plan.lines.size() << " lines, " << plan.arcs.size() << " arcs, " << plan.texts.size()
-      << " texts, in metres\n";
+  if (!files::AtomicFile::WriteReplacing(options.output, std::string_view(*dxf), error)) {
+    err << "halvorn plan: " << error << "\n";  // names the file and why
+    return 1;
+  }
+  out << "Wrote " << options.output << ": " << Counted(report->rooms.size(), "run") << ", "
+      << Counted(plan.polylines.size(), "polyline") << ", " << Counted(plan.lines.size(), "line") << ", "
+      << Counted(plan.arcs.size(), "arc") << ", " << Counted(plan.texts.size(), "text") << ", in metres\n";
   return 0;
 }
 
@@ -77,6 +82,9 @@ int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
         << options.size << "'\n";
     return 2;
   }
+  if (*format != layout2d::PlanFormat::Png && options.size != PlanOptions{}.size)
+    err << "halvorn plan: --size sets a PNG's pixels; an SVG or PDF plan goes on paper at a standard scale, so it "
+           "does nothing here\n";
   if (const std::string& problem = documents::PlanFont::Problem(); !problem.empty()) {
     err << "halvorn plan: " << problem << "\n";
     return 1;
@@ -99,7 +107,7 @@ int RunPlan(const PlanOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn plan: cannot write " << options.output << "\n";
     return 1;
   }
-  out << "Wrote " << options.output << ": " << layout->lines.size() << " segments, ";
+  out << "Wrote " << options.output << ": " << Counted(layout->lines.size(), "segment") << ", ";
   if (*format == layout2d::PlanFormat::Png) {
     out << size->first << " x " << size->second << " pixels\n";
   } else {

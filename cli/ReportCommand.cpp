@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "Counted.h"
 #include "DateArgs.h"
 #include "LayoutReport.h"
 #include "documents/PlanFont.h"
@@ -65,11 +66,11 @@ int RunReport(const ReportOptions& options, std::ostream& out, std::ostream& err
   }
   std::string error;
   if (!files::AtomicFile::WriteReplacing(options.output, std::string_view(text), error)) {
-    err << "halvorn report: cannot write " << options.output << ": " << error << "\n";
+    err << "halvorn report: " << error << "\n";  // names the file and why
     return 1;
   }
-  out << "Wrote " << options.output << ": " << report->rooms.size() << " runs, " << report->ClosedRooms()
-      << " closed, " << report->sunlight.windows.size() << " windows; sunlight " << quantities::kUnobstructedNote
+  out << "Wrote " << options.output << ": " << Counted(report->rooms.size(), "run") << ", " << report->ClosedRooms()
+      << " closed, " << Counted(report->sunlight.windows.size(), "window") << "; sunlight " << quantities::kUnobstructedNote
       << "\n";
   return 0;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "SunCommand.h"
 
 #include <charconv>
@@ -23,9 +24,10 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int kPositions = 60;
-constexpr hours kFirst{5};
 constexpr minutes kStep{15};
+constexpr int kStepsInDay = 24 * 4;
+constexpr int kViewFirst = 5 * 4;            // 05:00, the 3D view's first sun
+constexpr int kViewLast = kViewFirst + 59;   // 19:45, its sixtieth
 constexpr const char* kAngles = "altitude: degrees above the horizon; azimuth: degrees from north through east";
 constexpr const char* kFrame =
     "x, y, z: the sun's position in the 3D view's scene frame, in astronomical units (AU): "
@@ -130,16 +132,30 @@ int RunSun(const SunOptions& options, std::ostream& out, std::ostream& err) {
     date = *parsed;
   }
 
+  // Every 15 minutes over the 3D view's day, 05:00 to 19:45, widened to the
+  // step before sunrise and the step after sunset where the sun is up
+  // beyond it (a summer evening in London, the whole day of a midnight sun).
   std::vector<Row> rows;
-  rows.reserve(kPositions);
-  for (int i = 0; i < kPositions; ++i) {
+  rows.reserve(kStepsInDay);
+  int firstUp = -1, lastUp = -1;
+  for (int i = 0; i < kStepsInDay; ++i) {
     Row row;
-    row.local = local_days{date} + kFirst + kStep * i;
+    row.local = local_days{date} + kStep * i;
     row.utc = clock->ToUtc(row.local);
     row.horizontal = CelestialCoordinates::CalcHorizontalCoordinates(options.longitude, options.latitude, row.utc);
     row.point = CelestialCoordinates::CalculateWorldCoordinates(row.horizontal, 1.0f);
+    if (row.horizontal.x > 0.0f) {
+      if (firstUp < 0) firstUp = i;
+      lastUp = i;
+    }
     rows.push_back(row);
   }
+  int from = kViewFirst, to = kViewLast;
+  if (firstUp >= 0) {
+    from = std::min(from, std::max(0, firstUp - 1));
+    to = std::max(to, std::min(kStepsInDay - 1, lastUp + 1));
+  }
+  rows = std::vector<Row>(rows.begin() + from, rows.begin() + to + 1);
   if (options.csv)
     PrintCsv(rows, out);
   else
@@ -152,22 +168,27 @@ void AddSunCommand(CLI::App& app, ChosenCommand& chosen) {
   auto date = std::make_shared<std::string>();
   auto zone = std::make_shared<std::string>();
   CLI::App* sun = app.add_subcommand(
-      "sun", std::string("The sun path of a day at a place, every 15 minutes from 05:00 local time, as the 3D view "
-                         "shows it.\n") + kAngles + ".\n" + kFrame + ".");
+      "sun", std::string("The sun path of a day at a place, every 15 minutes of local time from 05:00 to 19:45 "
+                         "as the 3D view shows it, and further where the sun rises earlier or sets later (the whole "
+                         "day of a midnight sun).\n") + kAngles + ".\n" + kFrame + ".");
   CLI::Option* latOption = sun->add_option("--lat", options->latitude, "Latitude in degrees north (-90..90)");
   CLI::Option* lonOption = sun->add_option("--lon", options->longitude, "Longitude in degrees east (-180..180)");
   auto layout = std::make_shared<std::string>();
   CLI::Option* layoutOption = sun->add_option(
       "--layout", *layout, "A layout file: sunlight hours of its windows on 大寒, 冬至 (and --date) instead");
   layoutOption->excludes(latOption)->excludes(lonOption);
-  sun->add_option("--dahan-hours", options->dahanHours, "With --layout: hours needed on 大寒, 3 or 2 (large cities)");
+  CLI::Option* dahanOption = sun->add_option("--dahan-hours", options->dahanHours,
+                                             "With --layout: hours needed on 大寒, 3 or 2 (large cities)");
   CLI::Option* dateOption = sun->add_option("--date", *date, "Day as YYYY-MM-DD (default: today in the zone)");
   CLI::Option* zoneOption =
       sun->add_option("--tz", *zone, "Time zone of the tz database, e.g. Asia/Shanghai (default: this machine's zone)");
   sun->add_flag("--csv", options->csv, "Print CSV: local,utc,altitude,azimuth,x,y,z (units as above)");
-  sun->callback([&chosen, options, date, zone, dateOption, zoneOption, layout, layoutOption, latOption, lonOption] {
+  sun->callback([&chosen, options, date, zone, dateOption, zoneOption, layout, layoutOption, latOption, lonOption,
+                 dahanOption] {
     if (!layoutOption->count() && (!latOption->count() || !lonOption->count()))
       throw CLI::RequiredError(latOption->count() ? "--lon" : "--lat");  // unless --layout
+    if (dahanOption->count() && !layoutOption->count())
+      std::cerr << "halvorn sun: --dahan-hours counts a layout's window hours; without --layout it does nothing\n";
     chosen = [options, date, zone, layout, withLayout = layoutOption->count() > 0,
               given = std::pair{dateOption->count() > 0, zoneOption->count() > 0}] {
       SunOptions run = *options;

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "Commands.h"
+#include "Counted.h"
 #include "DateArgs.h"
 #include "SunTimeArgs.h"
 #include "LayoutFileInput.h"
@@ -85,6 +87,11 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
+  // The picture is PNG bytes: another name would promise what the file is not.
+  if (std::filesystem::path(options.output).extension() != ".png") {
+    err << "halvorn view: the output must end in .png, got '" << options.output << "'\n";
+    return 2;
+  }
   std::optional<SunTime> time = ParseSunTime("view", options.sun, options.date, options.tz, err);
   if (!time) return 2;
   int width = 0, height = 0;
@@ -146,7 +153,7 @@ int RunView(const ViewOptions& options, std::ostream& out, std::ostream& err) {
     err << "halvorn view: " << error << "\n";
     return 1;
   }
-  out << "Wrote " << options.output << " (" << width << " x " << height << "): " << segments << " segments, "
+  out << "Wrote " << options.output << " (" << width << " x " << height << "): " << Counted(static_cast<size_t>(segments), "segment") << ", "
       << (daylight ? "the sun at " : "the sun is down at ") << (options.sun.empty() ? "12:00" : options.sun) << " on "
       << DateText(day) << ", " << time->ClockText() << (options.tz.empty() ? " (--tz chooses a zone)" : "")
       << (daylight ? "" : ": the room is drawn by sky light") << "\n";
@@ -158,7 +165,7 @@ void AddViewCommand(CLI::App& app, ChosenCommand& chosen) {
   CLI::App* view = app.add_subcommand(
       "view", "Draw the 3D view of a saved layout as a PNG, with the sun and its shadows at a time of day (needs EGL)");
   view->add_option("FILE", options->input, "Layout file (.yxml)")->required();
-  view->add_option("-o,--output", options->output, "PNG file to write")->required();
+  view->add_option("-o,--output", options->output, "PNG file to write (.png)")->required();
   view->add_option("--sun", options->sun, "Time of the sun, HH:MM (default 12:00), local solar time at the layout's place unless --tz names a zone");
   view->add_option("--date", options->date, "Day of the sun (YYYY-MM-DD; default: today there)");
   view->add_option("--tz", options->tz, "Time zone of --sun and --date, e.g. Asia/Shanghai (default: local solar time from the layout's longitude)");

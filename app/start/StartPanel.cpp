@@ -44,7 +44,8 @@ void StartPanel::Start() {
         std::vector<const Line*> segments;
         for (const auto& line : *lines) segments.push_back(line.get());
         double area = 0.0;
-        for (const room::Run& run : Halvorn::RoomOfLines(segments, {}, "StartPanel").runs())
+        const room::RoomModel model = Halvorn::RoomOfLines(segments, {}, "StartPanel");  // outlives the walk
+        for (const room::Run& run : model.runs())
           if (run.closed) area += run.area;
         item->ShowDetails(area, PlanThumbnail::Draw(segments));
       }

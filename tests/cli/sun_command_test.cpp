@@ -145,7 +145,8 @@ TEST_F(SunCommand, EachLocalTimeUsesTheOffsetOfItsOwnInstant) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.zone << " " << c.date);
     const auto rows = CsvRows(Sun(Csv(45, 10, c.date, c.zone)));
-    ASSERT_EQ(rows.size(), 60u);
+    // From 05:00 on; a sunset after 19:45 local (Baku's zone so far west) adds rows at the end.
+    ASSERT_GE(rows.size(), 60u);
     for (const auto& e : c.expect) {
       EXPECT_EQ(rows[e.row][0], e.local) << e.row;
       EXPECT_EQ(rows[e.row][1], e.utc) << e.row;
@@ -240,9 +241,38 @@ TEST_F(SunCommand, BadArgumentsExitWithTwoAndSayWhy) {
   // The limits themselves are places.
   for (auto [lat, lon] : {std::pair{90.0, 180.0}, {-90.0, -180.0}}) {
     const auto rows = CsvRows(Sun(Csv(lat, lon, "1700-01-01", "UTC")));
-    EXPECT_EQ(rows.size(), 60u);
+    // The north pole's polar night keeps the 3D view's 05:00 to 19:45; the
+    // south pole's midnight sun takes the whole day.
+    EXPECT_EQ(rows.size(), lat > 0 ? 60u : 96u);
     for (const auto& row : rows)
       for (std::size_t f = 2; f < row.size(); ++f) EXPECT_TRUE(std::isfinite(engine::ParseDouble(row[f]).value()));
+  }
+}
+
+TEST_F(SunCommand, TheTableRunsFromBeforeSunriseToAfterSunsetWhereverTheSunIsUp) {
+  struct Case {
+    const char* why;
+    double lat, lon;
+    const char* date;
+    const char* zone;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"Wuhan at midsummer: inside the 3D view's day", 30.46, 114.41, "2026-06-21", "Asia/Shanghai", "05:00", "19:45"},
+      {"London's midsummer evening", 51.5, 0, "2026-06-21", "Europe/London", "04:45", "21:15"},
+      {"Tromsø's midnight sun", 69.65, 18.96, "2026-06-21", "Europe/Oslo", "00:00", "23:45"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const auto rows = CsvRows(Sun(Csv(c.lat, c.lon, c.date, c.zone)));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front()[0], c.first);
+    EXPECT_EQ(rows.back()[0], c.last);
+    // Every row a quarter hour after the one before.
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const auto minutes = [](const std::string& hhmm) { return std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(3)); };
+      EXPECT_EQ(minutes(rows[i][0]) - minutes(rows[i - 1][0]), 15) << rows[i][0];
+    }
   }
 }
 

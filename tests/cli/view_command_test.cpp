@@ -89,6 +89,36 @@ TEST_F(ViewCommand, TheSunsShadowsMoveThroughTheDay) {
   EXPECT_GT(mean(*afternoon, middle, east1), mean(*afternoon, west0, middle) + 0.03f);
 }
 
+TEST_F(ViewCommand, ASunBelowTheHorizonDrawsTheRoomBySkyLightAndSaysSo) {
+  const fs::path dir = Folder("view-night");
+  struct Case {
+    const char* sun;
+    const char* tz;
+    const char* says;
+  } cases[] = {
+      // Without --tz: the place's solar time, so 12:00 is midday in Wuhan whatever this machine's zone.
+      {"12:00", "", "the sun at 12:00 on 2026-06-21, local solar time at 114.41° E (--tz chooses a zone)"},
+      {"23:00", "Asia/Shanghai", "the sun is down at 23:00 on 2026-06-21, Asia/Shanghai: the room is drawn by sky light"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sun);
+    std::ostringstream out, err;
+    cli::ViewOptions options{kEveryTool, (dir / "v.png").string(), c.sun, "2026-06-21", c.tz, "64x96", ""};
+    ASSERT_EQ(cli::RunView(options, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+  }
+  // At night the floor seen from above has sky light only: clearly darker
+  // than at noon.
+  const auto night = Load(dir / "v.png");
+  ASSERT_TRUE(night);
+  cli::ViewOptions noon{kEveryTool, (dir / "noon.png").string(), "12:00", "2026-06-21", "Asia/Shanghai", "64x96", ""};
+  std::ostringstream out, err;
+  ASSERT_EQ(cli::RunView(noon, out, err), 0) << err.str();
+  const auto day = Load(dir / "noon.png");
+  ASSERT_TRUE(day);
+  EXPECT_LT(Luma(*night, 32, 48) + 0.1f, Luma(*day, 32, 48)) << "the night floor is darker than the noon floor";
+}
+
 TEST_F(ViewCommand, BadArgumentsUnreadableFilesAndUnwritableOutputs) {
   const fs::path dir = Folder("view-errors");
   const std::string png = (dir / "out.png").string();
@@ -108,6 +138,9 @@ TEST_F(ViewCommand, BadArgumentsUnreadableFilesAndUnwritableOutputs) {
       {{(dir / "missing.yxml").string(), png}, 1, "missing.yxml"},
       {{(dir / "broken.yxml").string(), png}, 1, "broken.yxml"},
       {{kEveryTool, (dir / "no-such-folder" / "out.png").string(), "09:00", "", "", "64x64"}, 1, "out.png"},
+      // The picture is a PNG: a .jpg name would promise another format.
+      {{kEveryTool, (dir / "out.jpg").string(), "09:00", "", "", "64x64"}, 2, "must end in .png"},
+      {{kEveryTool, (dir / "out").string(), "09:00", "", "", "64x64"}, 2, "must end in .png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.input + " " + c.options.output);

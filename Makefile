@@ -79,6 +79,7 @@ $(WEB_BUILD)/build.ninja: | web-deps
 
 web: web-deps $(WEB_BUILD)/build.ninja
 	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	node web/compress.mjs $(WEB_BUILD)
 
 serve: web
 	node web/serve.mjs $(WEB_BUILD)

@@ -1,5 +1,4 @@
 #include "Demo.h"
-#include "AppStart.h"
 #include "Plugins.h"
 #include "RoomSummary.h"
 #include "SeenTexts.h"
@@ -17,6 +16,7 @@
 #include "device/BannerAds.h"
 #include "geo/Inputs.h"
 #include "layout/LayoutDraw2D.h"
+#include "scenes/AppStart.h"
 #include "scenes/StartScene.h"
 #include "start/StartPanel.h"
 #include "device/Environment.h"
@@ -176,7 +176,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   RegisterPlugins(phone.flash(), album);
   const device::Environment env = device::Environment::Process();
   const device::Settings settings = DemoSettings(data, env);
-  StartApp(rt, settings, world.world->fieldOfView);
+  scenes::StartApp(rt, settings, world.world->fieldOfView);
 
   scenario::ScenarioDriver driver(rt, &service, &phone.device());
   std::unique_ptr<render::OffscreenRenderer> shooter;
@@ -221,7 +221,7 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     SeenTexts::PrintRaw(driver.timeline(), out);
   }
   while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());  // the scene before the state it uses
-  ResetAppState();
+  scenes::ResetAppState();
   tracking::TrackingService::SetCurrent(nullptr);
 
   if (!result.ok) {

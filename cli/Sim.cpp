@@ -1,5 +1,4 @@
 #include "Sim.h"
-#include "AppStart.h"
 #include "Plugins.h"
 
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "model/LinesManager.h"
 #include "scenario/ScenarioDriver.h"
 #include "scenario/SimulatedPhoneSetup.h"
+#include "scenes/AppStart.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScene.h"
 #include "start/StartPanel.h"
@@ -97,7 +97,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
 
   RegisterPlugins(phone.flash(), album);
   const device::Settings settings = device::Settings::Load(data, env);
-  StartApp(rt, settings, world.world->fieldOfView);
+  scenes::StartApp(rt, settings, world.world->fieldOfView);
   sim->SetSegmentSource(MeasuredSegments);
 
   if (play) {
@@ -111,7 +111,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
 
   sim.reset();
   while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());  // the scene before the state it uses
-  ResetAppState();
+  scenes::ResetAppState();
   tracking::TrackingService::SetCurrent(nullptr);
   return phone.device().exitCode();
 }

@@ -24,6 +24,7 @@
 #include "layout/CameraRotateAround.h"
 #include "layout/Layout.h"
 #include "layout/LayoutDraw2D.h"
+#include "layout/PlanZoom.h"
 #include "layout/LayoutDraw3D.h"
 #include "layout/PolygonDrawer.h"
 #include "layout/RoamingCamera.h"
@@ -235,6 +236,7 @@ engine::Template LayoutTemplate() {
     Layout(view2d, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kBarHeight}, {0, -kHeaderHeight});
     auto* plan = view2d->AddComponent<LayoutDraw2D>();
     plan->image = view2d->AddComponent<ui::RawImage>();
+    view2d->AddComponent<PlanZoom>()->image = plan->image;
     plan->dialog = DialogTemplate();
     GameObject* save = ui::CreateUIObject("SaveButton", view2d->transform());
     Layout(save, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-240, 20}, {-40, kHeaderHeight - 30});

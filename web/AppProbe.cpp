@@ -12,7 +12,6 @@
 #include "model/Global.h"
 #include "model/LinesManager.h"
 #include "ui/ContentPoints.h"
-#include "ui/InputField.h"
 #include "ui/RectMask2D.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -83,17 +82,6 @@ std::string AppProbe::PlanPoint(float x, float z) {
   const std::optional<engine::Vector2> at = ui::ContentPoints::At(ui::ContentPoints::kPlan, {x, z});
   if (!at) return nlohmann::json{{"error", "no 2D plan on the screen"}}.dump();
   return nlohmann::json{{"x", at->x}, {"y", at->y}}.dump();
-}
-
-std::string AppProbe::TypeInto(const engine::Runtime& runtime, const std::string& path, const std::string& text) {
-  std::string problem;
-  engine::GameObject* go = FindVisible(runtime, path, problem);
-  if (!go) return problem;
-  auto* field = go->GetComponent<ui::InputField>();
-  if (!field) return "'" + path + "' is not an input field";
-  field->Type(text);
-  field->Submit();
-  return {};
 }
 
 std::string AppProbe::SegmentTable() {

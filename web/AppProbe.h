@@ -1,7 +1,8 @@
 #pragma once
 // What the page (and the browser test) can read of the running app, as
 // text: the texts on screen, where a named element is, the measured
-// segments as the Linux demo prints them.
+// segments as the Linux demo prints them. It reads and never acts: typing
+// reaches the app through the page's text element, as a person's does.
 
 #include <string>
 
@@ -19,8 +20,6 @@ class AppProbe {
   // centre of the visible UI element `path` ("Inputs/Panel/OkButton": the
   // first object named Inputs, then that path below it), or {"error": why}.
   static std::string ElementCentre(const engine::Runtime& runtime, const std::string& path);
-  // Types text into the input field `path` and submits it; empty, or why not.
-  static std::string TypeInto(const engine::Runtime& runtime, const std::string& path, const std::string& text);
   // JSON {"x": .., "y": ..}: the screen pixel (origin lower left) of the
   // plan point (x, z) metres on the 2D plan shown now, or {"error": why}.
   static std::string PlanPoint(float x, float z);

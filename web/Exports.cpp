@@ -14,6 +14,7 @@
 #include "render/Viewport.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "web/FetchTransfer.h"
+#include "web/WebKeyboard.h"
 #include "web/WebPhone.h"
 #include "web/WebXrTrackingService.h"
 
@@ -37,9 +38,12 @@ EMSCRIPTEN_KEEPALIVE int main() { return 0; }
 
 // --- the app
 
-// simulated: 1 for the simulated phone; 0 for the WebXR session answered before.
-EMSCRIPTEN_KEEPALIVE int halvorn_boot(int simulated, int width, int height, float fieldOfView) {
-  return WebApp::Boot(simulated != 0, width, height, fieldOfView) ? 1 : 0;
+// simulated: 1 for the simulated phone; 0 for the WebXR session answered
+// before. storage: 1 when the page keeps the data folder. pixelsPerPoint:
+// the device pixel ratio.
+EMSCRIPTEN_KEEPALIVE int halvorn_boot(int simulated, int width, int height, float fieldOfView, int storage,
+                                      float pixelsPerPoint) {
+  return WebApp::Boot(simulated != 0, width, height, fieldOfView, storage != 0, pixelsPerPoint) ? 1 : 0;
 }
 
 // Runs one frame of dt seconds, drawn into the framebuffer (0: the canvas)
@@ -49,8 +53,13 @@ EMSCRIPTEN_KEEPALIVE int halvorn_frame(float dt, int framebuffer, int x, int y, 
   return WebApp::Current()->Frame(dt, static_cast<unsigned>(framebuffer), render::Viewport{x, y, width, height}) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void halvorn_resize(int width, int height) {
-  if (WebApp::Current()) WebApp::Current()->Resize(width, height);
+EMSCRIPTEN_KEEPALIVE void halvorn_resize(int width, int height, float pixelsPerPoint) {
+  if (WebApp::Current()) WebApp::Current()->Resize(width, height, pixelsPerPoint);
+}
+
+// The page's storage failed to keep a file (quota, storage taken away).
+EMSCRIPTEN_KEEPALIVE void halvorn_storage_lost() {
+  if (WebApp::Current()) WebApp::Current()->StorageLost();
 }
 
 // kind: 0 down, 1 move, 2 up, 3 cancel; pixels with the origin at the lower left.
@@ -142,6 +151,20 @@ EMSCRIPTEN_KEEPALIVE void halvorn_http_done(int id, int status, const char* body
                               error ? error : "");
 }
 
+// --- the keyboard's text element (WebKeyboard.h)
+
+// The element's whole text after an edit; answers the field's text, which
+// the page puts back into the element (a limit may have cut it).
+EMSCRIPTEN_KEEPALIVE const char* halvorn_keyboard_text(const char* text) {
+  if (!WebApp::Current()) return Keep("");
+  return Keep(WebApp::Current()->keyboard().TextEntered(text ? text : ""));
+}
+
+// The keyboard's done key, or the element lost the focus.
+EMSCRIPTEN_KEEPALIVE void halvorn_keyboard_done() {
+  if (WebApp::Current()) WebApp::Current()->keyboard().Done();
+}
+
 // --- what the page and the test read
 
 EMSCRIPTEN_KEEPALIVE const char* halvorn_visible_texts() {
@@ -155,11 +178,6 @@ EMSCRIPTEN_KEEPALIVE const char* halvorn_element_centre(const char* path) {
 
 EMSCRIPTEN_KEEPALIVE const char* halvorn_plan_point(float x, float z) {
   return Keep(web::AppProbe::PlanPoint(x, z));
-}
-
-EMSCRIPTEN_KEEPALIVE const char* halvorn_type_into(const char* path, const char* text) {
-  if (!WebApp::Current()) return Keep("the app has not started");
-  return Keep(web::AppProbe::TypeInto(WebApp::Current()->runtime(), path, text));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* halvorn_segment_table() { return Keep(web::AppProbe::SegmentTable()); }

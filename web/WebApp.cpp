@@ -3,18 +3,13 @@
 #include <GLES3/gl3.h>
 
 #include "Plugins.h"
-#include "device/BannerAds.h"
 #include "device/Environment.h"
 #include "device/Settings.h"
 #include "device/SimulatedPhone.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "geo/Inputs.h"
-#include "model/Global.h"
 #include "scenario/SimulatedPhoneSetup.h"
-#include "scenes/MainScene.h"
-#include "scenes/StartScene.h"
-#include "start/StartPanel.h"
+#include "scenes/AppStart.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "tracking/World.h"
 #include "render/Renderer.h"
@@ -23,6 +18,7 @@
 #include "web/CanvasTextRasterizer.h"
 #include "web/PageCalls.h"
 #include "web/WebGlContext.h"
+#include "web/WebKeyboard.h"
 #include "web/WebPhone.h"
 #include "web/WebXrTrackingService.h"
 
@@ -38,9 +34,10 @@ std::unique_ptr<WebApp>& TheApp() {
 
 WebApp* WebApp::Current() { return TheApp().get(); }
 
-WebApp::WebApp() = default;
+WebApp::WebApp() : keyboard_(std::make_unique<WebKeyboard>()) {}
 
 WebApp::~WebApp() {
+  if (ui::ScreenKeyboard::Current() == keyboard_.get()) ui::ScreenKeyboard::SetCurrent(nullptr);
   if (renderer_ && gl_ && gl_->MakeCurrent()) renderer_->ReleaseAll();
 }
 
@@ -54,7 +51,7 @@ device::Phone& WebApp::phone() {
   return *simulatedPhone_;
 }
 
-bool WebApp::Boot(bool simulated, int width, int height, float fieldOfView) {
+bool WebApp::Boot(bool simulated, int width, int height, float fieldOfView, bool storage, float pixelsPerPoint) {
   if (TheApp()) return true;
   std::unique_ptr<WebApp> app(new WebApp());
   engine::Resources::SetRoot(HALVORN_ASSETS_ROOT);
@@ -79,28 +76,21 @@ bool WebApp::Boot(bool simulated, int width, int height, float fieldOfView) {
     tracking::TrackingService::SetCurrent(app->xr_);
   }
   device::Phone& phone = app->phone();
-  phone.SetPersistentDataPath(kDataFolder);
+  if (storage) {
+    phone.SetPersistentDataPath(kDataFolder);
+  } else {
+    engine::Log::Warning("halvorn: the browser gives this page no storage; layouts cannot be saved");
+  }
   phone.device().SetScreenSize(width, height);
+  app->runtime_.screen().pixelsPerPoint = pixelsPerPoint;
   RegisterPlugins(phone.flash(), kAlbumFolder);
 
   const device::Settings settings = device::Settings::Load(kDataFolder, device::Environment::Process());
-  BannerAds::UseSettings(settings);
-  Inputs::UseSettings(settings);
-
-  app->RegisterScenes(fieldOfView);
   app->StartRenderer();
+  ui::ScreenKeyboard::SetCurrent(app->keyboard_.get());
   TheApp() = std::move(app);
-  TheApp()->runtime_.scenes().Load("Start");
+  scenes::StartApp(TheApp()->runtime_, settings, fieldOfView);
   return true;
-}
-
-void WebApp::RegisterScenes(float fieldOfView) {
-  runtime_.scenes().Register("Start", [] {
-    Halvorn::Global::Reset();
-    StartPanel::openedLines.clear();
-    scenes::BuildStartScene();
-  });
-  runtime_.scenes().Register("Main", [fieldOfView] { scenes::BuildMainScene(fieldOfView); });
 }
 
 void WebApp::StartRenderer() {
@@ -125,6 +115,7 @@ void WebApp::StartRenderer() {
 bool WebApp::Frame(float dt, unsigned framebuffer, const render::Viewport& viewport) {
   if (ended_) return false;
   runtime_.Step(dt);
+  keyboard_->Place();
   if (renderer_ && gl_->MakeCurrent()) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     renderer_->DrawFrame(runtime_, viewport);
@@ -137,6 +128,15 @@ bool WebApp::Frame(float dt, unsigned framebuffer, const render::Viewport& viewp
   return true;
 }
 
-void WebApp::Resize(int width, int height) { phone().device().SetScreenSize(width, height); }
+void WebApp::Resize(int width, int height, float pixelsPerPoint) {
+  phone().device().SetScreenSize(width, height);
+  runtime_.screen().pixelsPerPoint = pixelsPerPoint;
+}
+
+void WebApp::StorageLost() {
+  if (phone().persistentDataPath().empty()) return;
+  engine::Log::Error("halvorn: the browser's storage refused a file; layouts are no longer saved");
+  phone().SetPersistentDataPath({});
+}
 
 }  // namespace web

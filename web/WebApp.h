@@ -35,6 +35,7 @@ class TrackingService;
 namespace web {
 
 class WebGlContext;
+class WebKeyboard;
 class WebPhone;
 class WebXrTrackingService;
 
@@ -47,20 +48,27 @@ class WebApp {
   static WebApp* Current();
   // Starts the app on scene Start. simulated: the simulated phone; else the
   // WebXR session whose answer the page has given to PendingXr() (a field of
-  // view of 0 or less: the session's). Returns false
+  // view of 0 or less: the session's). storage: whether the page keeps the
+  // data folder; without it the app has no persistent data folder, so it
+  // lists no layouts and a save fails as any failed save does, rather than
+  // claim a layout that is gone after a reload. pixelsPerPoint: the
+  // browser's device pixel ratio, by which the UI is scaled. Returns false
   // (logging why) when the simulated world cannot be read.
-  static bool Boot(bool simulated, int width, int height, float fieldOfView);
+  static bool Boot(bool simulated, int width, int height, float fieldOfView, bool storage, float pixelsPerPoint);
 
   engine::Runtime& runtime() { return runtime_; }
   device::Phone& phone();
   WebPhone* webPhone() { return webPhone_.get(); }
   WebXrTrackingService* xr() { return xr_; }
   tracking::SimulatedTrackingService* simulated() { return simulated_.get(); }
+  WebKeyboard& keyboard() { return *keyboard_; }
 
   // One frame of dt seconds, drawn into `framebuffer` (the AR session's
   // layer, or 0: the canvas) at `viewport`; false once the app has ended.
   bool Frame(float dt, unsigned framebuffer, const render::Viewport& viewport);
-  void Resize(int width, int height);
+  void Resize(int width, int height, float pixelsPerPoint);
+  // The page's storage refused to keep a file: layouts are no longer saved.
+  void StorageLost();
 
   // The XR service, which the page feeds from before the boot (its answer
   // comes first), for the life of the page.
@@ -68,7 +76,6 @@ class WebApp {
 
  private:
   WebApp();
-  void RegisterScenes(float fieldOfView);
   // The renderer on the canvas's WebGL 2 context; without one (logged) the
   // app runs undrawn.
   void StartRenderer();
@@ -78,6 +85,7 @@ class WebApp {
   std::unique_ptr<device::SimulatedPhone> simulatedPhone_;
   WebXrTrackingService* xr_ = nullptr;  // PendingXr()
   std::unique_ptr<tracking::SimulatedTrackingService> simulated_;
+  std::unique_ptr<WebKeyboard> keyboard_;
   std::unique_ptr<WebGlContext> gl_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::WorldCameraImage> cameraImage_;  // the simulated phone's

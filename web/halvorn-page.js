@@ -10,6 +10,7 @@ import { OpfsStore } from './opfs-store.js';
 import { Plugins } from './plugins.js';
 import { definePagePlugins } from './page-plugins.js';
 import { SimulatedPhoneKeys } from './sim-keys.js';
+import { TextEntry } from './text-entry.js';
 
 const params = new URLSearchParams(location.search);
 // ?mode=ar asks for AR even where the browser has none (it then says so);
@@ -37,7 +38,7 @@ function fitCanvas() {
   if (canvas.width !== w || canvas.height !== h) {
     canvas.width = w;
     canvas.height = h;
-    if (state.booted) module._halvorn_resize(w, h);
+    if (state.booted) module._halvorn_resize(w, h, dpr);
   }
 }
 
@@ -47,32 +48,54 @@ const module = await createHalvorn({
 });
 const plugins = new Plugins();
 const device = new Device(module);
+const textEntry = new TextEntry(module, canvas, overlay);
 module.halvorn = {
   device,
+  keyboard: textEntry,
   net: new Net(module),
   zones: Zones,
   plugins,
   quit: () => {
     state.ended = true;
+    // The ended panel lies in the AR overlay, which a phone shows over the
+    // camera; the session ends with the app, which shows the page again.
+    startPanel.hidden = true;
     document.getElementById('ended').hidden = false;
+    state.xr?.session.end().catch(() => {});
   },
 };
 definePagePlugins(plugins, module);
-const store = new OpfsStore(module);
+const store = new OpfsStore(module, '/data', () => module._halvorn_storage_lost());
 const stored = await store.load();
 store.watch();
 
 function boot(simulated, fieldOfView) {
   if (state.booted) return;
   fitCanvas();
-  if (!module._halvorn_boot(simulated ? 1 : 0, canvas.width, canvas.height, fieldOfView)) {
-    startNote.textContent = 'Halvorn could not start: see the console.';
+  if (!module._halvorn_boot(simulated ? 1 : 0, canvas.width, canvas.height, fieldOfView, store.available ? 1 : 0,
+    window.devicePixelRatio || 1)) {
+    startNote.textContent = 'Halvorn 无法启动：原因见浏览器的控制台。';
     return;
   }
   state.booted = true;
   device.start();
   addEventListener('resize', fitCanvas);
   listenToTouches();
+  listenToBack();
+}
+
+// The browser's back is the phone's back key, which the app handles by its
+// own rule (it may ask first). The page keeps one history entry of its own
+// for it: back takes it, the app gets the key (down before its next frame,
+// up after it) and the entry is put back, until the app has ended.
+function listenToBack() {
+  history.pushState({ halvorn: 'back' }, '');
+  addEventListener('popstate', () => {
+    if (state.ended) return;
+    module._halvorn_key(1);
+    state.backHeld = true;
+    history.pushState({ halvorn: 'back' }, '');
+  });
 }
 
 // One app frame, drawn into `framebuffer` (a WebGLFramebuffer; null: the
@@ -83,6 +106,10 @@ function frame(dt, framebuffer = null, viewport = [0, 0, canvas.width, canvas.he
   state.frames++;
   state.appTime += dt;
   module._halvorn_frame(dt, framebufferId(framebuffer), ...viewport);
+  if (state.backHeld) {
+    state.backHeld = false;
+    module._halvorn_key(0);
+  }
 }
 
 // The module's OpenGL name of a framebuffer the page got from WebXR, made
@@ -119,7 +146,7 @@ function listenToTouches() {
   };
   // On the document: a WebXR emulator may move the canvas elsewhere in the page.
   document.addEventListener('pointerdown', (e) => {
-    if (!startPanel.hidden || e.target.closest?.('#ended')) return;
+    if (!startPanel.hidden || e.target.closest?.('#ended') || textEntry.owns(e)) return;
     let id = 0;
     while ([...fingers.values()].includes(id)) id++;
     fingers.set(e.pointerId, id);
@@ -160,9 +187,10 @@ async function startArSession() {
     frame(dt, framebuffer, viewport);
   }, () => {
     state.xr = null;
+    if (state.ended) return;
     module._halvorn_xr_session_ended();
     module._halvorn_pause(1);
-    startAr.textContent = 'Back to AR';
+    startAr.textContent = '返回 AR';
     startAr.disabled = false;
     startPanel.hidden = false;
   });
@@ -179,6 +207,18 @@ function startSimulated() {
 
 windowLoop();
 const support = await arSupport();
+// What the start panel says: why there is no AR, and whether layouts are kept.
+const notes = [];
+if (!window.isSecureContext) {
+  notes.push('此页面不是通过安全连接（HTTPS）打开的，浏览器在这里不提供 AR，也不提供存储：请用 https:// 地址打开。');
+} else if (support !== 'yes') {
+  notes.push('此浏览器不支持 AR（WebXR immersive-ar）。');
+}
+if (!store.available) {
+  notes.push(window.isSecureContext
+    ? '测量的户型不会被保存：浏览器不允许此页面使用存储（例如无痕浏览）。'
+    : '测量的户型不会被保存：没有安全连接就没有存储。');
+}
 if (mode === 'sim') {
   startSimulated();
 } else if (support === 'yes' || mode === 'ar') {
@@ -187,10 +227,11 @@ if (mode === 'sim') {
 } else {
   startAr.hidden = true;
   startSim.hidden = false;
-  startNote.textContent = 'This browser has no AR (WebXR immersive-ar). Try Halvorn on the simulated phone: ' +
-    'W/S walk, A/D step aside, Q/E down and up, the arrow keys turn and tilt the phone, Esc is the back key.';
+  notes.push('可以在模拟手机上试用 Halvorn：W/S 前进后退，A/D 左右平移，Q/E 放低和抬高手机，' +
+    '方向键转动和俯仰手机，Esc 是返回键。');
   startSim.addEventListener('click', startSimulated);
 }
+startNote.textContent = notes.join(' ');
 
 // For the browser test and for a curious developer's console.
 window.halvorn = {
@@ -203,11 +244,10 @@ window.halvorn = {
   elementCentre: (path) => JSON.parse(module.ccall('halvorn_element_centre', 'string', ['string'], [path])),
   // The screen pixel (origin lower left) of a plan point in metres on the 2D plan shown.
   planPoint: (x, z) => JSON.parse(module.ccall('halvorn_plan_point', 'string', ['number', 'number'], [x, z])),
-  typeInto: (path, text) => module.ccall('halvorn_type_into', 'string', ['string', 'string'], [path, text]),
   segmentTable: () => module.UTF8ToString(module._halvorn_segment_table()),
   // Writes the app's settings (e.g. {geocoderUrl, geocoderKey}) into
   // settings.json of the data folder, replacing it; read when the app starts.
   saveSettings: (values) => store.replaceFile('settings.json', JSON.stringify(values)),
   ready: true,
 };
-console.log('halvorn: page ready (' + stored + ' stored files, AR: ' + support + ')');
+console.log('halvorn: page ready (' + stored + ' stored files, storage: ' + store.available + ', AR: ' + support + ')');

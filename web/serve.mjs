@@ -4,6 +4,9 @@
 // which a phone reaches through `adb reverse` as a secure context; with a
 // certificate and key it serves HTTPS (for a phone on the same network,
 // --host 0.0.0.0). Prints "serving URL" once listening; port 0 picks a free one.
+// A file with a compressed copy next to it (FILE.br, FILE.gz: make web writes
+// them, web/compress.mjs) is sent compressed to a browser that accepts it,
+// unless the copy is older than the file.
 import { createServer as createHttp } from 'node:http';
 import { createServer as createHttps } from 'node:https';
 import { readFile, stat } from 'node:fs/promises';
@@ -15,6 +18,26 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
   '.json': 'application/json', '.png': 'image/png', '.svg': 'image/svg+xml',
 };
+
+// The encodings a request accepts ("br;q=1.0, gzip" -> ['br', 'gzip']), q=0 left out.
+function accepted(header) {
+  return header.split(',').map((part) => part.trim().split(';')).filter(([name, ...params]) =>
+    name && !params.some((p) => /^q=0(\.0*)?$/.test(p.trim()))).map(([name]) => name.toLowerCase());
+}
+
+const COPIES = [['br', '.br'], ['gzip', '.gz']];
+
+async function compressedCopy(file, info, acceptEncoding) {
+  const wanted = accepted(acceptEncoding);
+  for (const [encoding, suffix] of COPIES) {
+    if (!wanted.includes(encoding)) continue;
+    try {
+      const copy = await stat(file + suffix);
+      if (copy.isFile() && copy.mtimeMs >= info.mtimeMs) return { encoding, path: file + suffix };
+    } catch { /* no copy */ }
+  }
+  return null;
+}
 
 export function serve({ root, port = 8080, host = '127.0.0.1', cert, key }) {
   const base = resolve(root);
@@ -33,9 +56,14 @@ export function serve({ root, port = 8080, host = '127.0.0.1', cert, key }) {
       return;
     }
     try {
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-      res.end(await readFile(file));
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error('not a file');
+      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+        Vary: 'Accept-Encoding' };
+      const copy = await compressedCopy(file, info, req.headers['accept-encoding'] ?? '');
+      if (copy) headers['Content-Encoding'] = copy.encoding;
+      res.writeHead(200, headers);
+      res.end(await readFile(copy ? copy.path : file));
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
     }

@@ -3,6 +3,8 @@
 // turn the phone (left/right) and tilt it (up/down), Esc is the back key and
 // P pauses and resumes the app. The pose starts where the default world
 // puts the phone.
+import { MAX_FRAME_SECONDS } from './xr-session.js';
+
 export class SimulatedPhoneKeys {
   constructor(module) {
     this.module = module;
@@ -14,20 +16,24 @@ export class SimulatedPhoneKeys {
   }
 
   start() {
+    // Keys typed into a text element are the text's, not the phone's.
+    const typing = (e) => e.target instanceof HTMLInputElement;
     addEventListener('keydown', (e) => {
+      if (typing(e)) return;
       const key = e.key.toLowerCase();
       if (key === 'escape' && !e.repeat) this.module._halvorn_key(1);
       if (key === 'p' && !e.repeat) this.module._halvorn_pause((this.paused = !this.paused) ? 1 : 0);
       this.held.add(key);
     });
     addEventListener('keyup', (e) => {
-      if (e.key === 'Escape') this.module._halvorn_key(0);
+      if (e.key === 'Escape' && !typing(e)) this.module._halvorn_key(0);
       this.held.delete(e.key.toLowerCase());
     });
     let last = performance.now();
     const tick = (t) => {
       requestAnimationFrame(tick);
-      this.step(Math.min(0.1, (t - last) / 1000));
+      // By the time elapsed, as far as the app's clock follows it.
+      this.step(Math.min(MAX_FRAME_SECONDS, (t - last) / 1000));
       last = t;
     };
     requestAnimationFrame(tick);

@@ -156,13 +156,23 @@ void LayoutDraw2D::ReadFit() {
   if (x0 && y0 && scale && *scale > 0.0) fit_ = Fit{*x0, *y0, *scale};
 }
 
+ui::Rect LayoutDraw2D::ShownPart() const {
+  const ui::RawImage* target = image ? image : gameObject()->GetComponent<ui::RawImage>();
+  const ui::Rect uv = target ? target->uvRect : ui::Rect{0.0f, 0.0f, 1.0f, 1.0f};
+  return uv.width > 0.0f && uv.height > 0.0f ? uv : ui::Rect{0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+// Image pixels (u right, v down from the top) and the screen meet through
+// the part of the image the view shows (ShownPart, lower left origin).
 std::optional<engine::Vector2> LayoutDraw2D::PlanToScreen(engine::Vector2 plan) const {
   const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
   if (!fit_ || !view || imageWidth_ <= 0 || imageHeight_ <= 0) return std::nullopt;
   const ui::Rect screen = view->screenRect();
+  const ui::Rect uv = ShownPart();
   const double u = fit_->x0 + plan.x * fit_->scale, v = fit_->y0 - plan.y * fit_->scale;
-  return engine::Vector2{static_cast<float>(screen.x + u * screen.width / imageWidth_),
-                         static_cast<float>(screen.y + screen.height - v * screen.height / imageHeight_)};
+  const double fu = u / imageWidth_, fv = 1.0 - v / imageHeight_;
+  return engine::Vector2{static_cast<float>(screen.x + (fu - uv.x) / uv.width * screen.width),
+                         static_cast<float>(screen.y + (fv - uv.y) / uv.height * screen.height)};
 }
 
 std::optional<engine::Vector2> LayoutDraw2D::ScreenToPlan(engine::Vector2 p) const {
@@ -170,8 +180,10 @@ std::optional<engine::Vector2> LayoutDraw2D::ScreenToPlan(engine::Vector2 p) con
   if (!fit_ || !view || imageWidth_ <= 0 || imageHeight_ <= 0) return std::nullopt;
   const ui::Rect screen = view->screenRect();
   if (screen.width <= 0.0f || screen.height <= 0.0f) return std::nullopt;
-  const double u = (p.x - screen.x) * imageWidth_ / screen.width;
-  const double v = (screen.y + screen.height - p.y) * imageHeight_ / screen.height;
+  const ui::Rect uv = ShownPart();
+  const double fu = uv.x + (p.x - screen.x) / screen.width * uv.width;
+  const double fv = uv.y + (p.y - screen.y) / screen.height * uv.height;
+  const double u = fu * imageWidth_, v = (1.0 - fv) * imageHeight_;
   return engine::Vector2{static_cast<float>((u - fit_->x0) / fit_->scale),
                          static_cast<float>((fit_->y0 - v) / fit_->scale)};
 }
@@ -179,7 +191,7 @@ std::optional<engine::Vector2> LayoutDraw2D::ScreenToPlan(engine::Vector2 p) con
 float LayoutDraw2D::ScreenPixelsPerMetre() const {
   const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
   if (!fit_ || !view || imageWidth_ <= 0) return 0.0f;
-  return static_cast<float>(fit_->scale * view->screenRect().width / imageWidth_);
+  return static_cast<float>(fit_->scale * view->screenRect().width / imageWidth_ / ShownPart().width);
 }
 
 void LayoutDraw2D::refresh() {

@@ -29,6 +29,7 @@
 #include "engine/Template.h"
 #include "model/Point.h"
 #include "storage/LocalDateTime.h"
+#include "ui/Rect.h"
 
 namespace engine {
 class GameObject;
@@ -91,7 +92,8 @@ class LayoutDraw2D : public engine::Component {
   // or back as it was opened.
   void Edited(bool edited = true);
   // Where a plan point (x, world z) is on the screen, in pixels from the
-  // lower left, and back; nullopt before a drawing placed the plan.
+  // lower left, and back, through the part of the image shown (a zoomed
+  // plan: PlanZoom); nullopt before a drawing placed the plan.
   std::optional<engine::Vector2> PlanToScreen(engine::Vector2 plan) const;
   std::optional<engine::Vector2> ScreenToPlan(engine::Vector2 screen) const;
   // Screen pixels per plan metre; 0 before a drawing placed the plan.
@@ -102,6 +104,8 @@ class LayoutDraw2D : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The part of the plan image the view shows (the image's uvRect).
+  ui::Rect ShownPart() const;
   // Runs one renderer step; on failure logs the first failure of this view
   // and returns false.
   template <class F>

@@ -10,6 +10,10 @@ struct ScreenState {
   int height = 2340;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   int sleepTimeout = -2;  // -2: system setting, -1: never sleep
+  // Device pixels per point (a browser's CSS pixel, Android's dp), which
+  // root canvases scale their UI by (ui::Canvas::ScaleFactor); 0 when the
+  // host does not say, and the UI is laid out in plain pixels.
+  float pixelsPerPoint = 0.0f;
 };
 
 class Screen {

@@ -4,6 +4,7 @@
 
 #include "device/LocalClock.h"
 #include "device/SimulatedPhone.h"
+#include "engine/Runtime.h"
 #include "tracking/TrackingService.h"
 #include "tracking/World.h"
 
@@ -11,6 +12,7 @@ namespace scenario {
 
 bool ApplyWorld(const tracking::World& world, device::SimulatedPhone& phone) {
   phone.SetScreenSize(world.screenWidth, world.screenHeight);
+  phone.device().runtime().screen().pixelsPerPoint = world.pixelsPerPoint;
   phone.SetCompassHeadings(world.trueHeading, world.trueHeading);
   // The compass turns with the phone the current tracking service reports.
   phone.simulatedCompass().SetTurnSource([] {

@@ -7,6 +7,7 @@
 #include "engine/Mathf.h"
 #include "engine/Runtime.h"
 #include "tracking/PlaneGeometry.h"
+#include "tracking/PlaneRayCast.h"
 
 namespace tracking {
 
@@ -229,43 +230,24 @@ TrackingState SimulatedTrackingService::GetTrackingState() const {
 }
 
 engine::Ray SimulatedTrackingService::ScreenPointToRay(Vector2 pixel) const {
-  const float w = static_cast<float>(displayWidth_);
-  const float h = static_cast<float>(displayHeight_);
-  const float tanHalf = std::tan(world_.fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
-  const float aspect = h > 0.0f ? w / h : 1.0f;
-  const float nx = w > 0.0f ? pixel.x / w * 2.0f - 1.0f : 0.0f;
-  const float ny = h > 0.0f ? pixel.y / h * 2.0f - 1.0f : 0.0f;
-  const Vector3 local{nx * tanHalf * aspect, ny * tanHalf, 1.0f};
-  return engine::Ray{framePose_.position, framePose_.rotation * local};
+  return PlaneRayCast::ScreenPointToRay(framePose_, world_.fieldOfView, displayWidth_, displayHeight_, pixel);
 }
 
 std::vector<HitResult> SimulatedTrackingService::HitTest(Vector2 pixel) const {
-  std::vector<HitResult> hits;
-  if (!running_ || !hasFrame_) return hits;
-  const Vector3 drift = world_.noise.Drift(pathLength_);
-  const engine::Ray ray = ScreenPointToRay(pixel);
-  if (ray.direction.sqrMagnitude() == 0.0f) return hits;
+  if (!running_ || !hasFrame_) return {};
+  std::vector<const Plane*> planes;
+  std::vector<int> slotOf;  // slot index of each plane, for its noise
   for (size_t index = 0; index < slots_.size(); ++index) {
-    const Slot& s = slots_[index];
-    if (!s.discovered) continue;
-    const Plane& plane = *s.plane;
-    const Vector3 n = plane.normal();
-    const Vector3 c = plane.centerPose.position;
-    const float side = Vector3::Dot(n, ray.origin - c);
-    if (plane.type == PlaneType::HorizontalUpwardFacing && side <= 0.0f) continue;  // from below
-    const float denom = Vector3::Dot(n, ray.direction);
-    if (std::fabs(denom) < 1e-6f) continue;  // parallel
-    const float t = -side / denom;
-    if (t <= 0.0f) continue;  // behind the camera
-    Vector3 p = ray.GetPoint(t);
-    p -= n * Vector3::Dot(n, p - c);  // exactly on the plane
-    const Vector3 local = Quaternion::Inverse(plane.centerPose.rotation) * (p - c);
-    if (!plane.ContainsLocal({local.x, local.z})) continue;
-    p += world_.noise.HitOffset(plane, static_cast<int>(index), frame_, pixel.x, pixel.y) + drift;
-    hits.push_back({Pose{p, plane.centerPose.rotation}, t, &plane});
+    if (!slots_[index].discovered) continue;
+    planes.push_back(slots_[index].plane.get());
+    slotOf.push_back(static_cast<int>(index));
   }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const HitResult& a, const HitResult& b) { return a.distance < b.distance; });
+  std::vector<HitResult> hits = PlaneRayCast::Cast(ScreenPointToRay(pixel), planes);
+  const Vector3 drift = world_.noise.Drift(pathLength_);
+  for (HitResult& hit : hits) {
+    const int index = slotOf[static_cast<size_t>(std::find(planes.begin(), planes.end(), hit.plane) - planes.begin())];
+    hit.pose.position += world_.noise.HitOffset(*hit.plane, index, frame_, pixel.x, pixel.y) + drift;
+  }
   return hits;
 }
 

@@ -137,6 +137,8 @@ const std::vector<std::pair<const char*, SessionFailure>>& SessionChoices() {
 void ReadScreen(Section s, World& w) {
   if (const json* v = s.Find("width")) w.screenWidth = ReadInt(*v, s.field("width"), 1, 100000);
   if (const json* v = s.Find("height")) w.screenHeight = ReadInt(*v, s.field("height"), 1, 100000);
+  if (const json* v = s.Find("pixelsPerPoint"))
+    w.pixelsPerPoint = static_cast<float>(ReadNumberIn(*v, s.field("pixelsPerPoint"), 0.5, 8.0, false, "from 0.5 to 8"));
   s.Finish();
 }
 

@@ -7,7 +7,8 @@
 //
 //   {
 //     "description": "free text",
-//     "screen":   { "width": 1080, "height": 2340 },            pixels, portrait
+//     "screen":   { "width": 1080, "height": 2340 },            pixels, portrait;
+//                 optional "pixelsPerPoint": 3 (0.5 to 8): the UI then scales to the screen
 //     "camera":   { "fieldOfView": 60,                           vertical, degrees
 //                   "position": [0, 1.4, 0],                     start pose, metres
 //                   "rotation": [0, 0, 0] },                     Euler degrees (z, x, y order)
@@ -87,6 +88,7 @@ struct World {
   std::string description;
   int screenWidth = 1080;
   int screenHeight = 2340;
+  float pixelsPerPoint = 0.0f;  // 0: not given, the UI is laid out in pixels
   float fieldOfView = 60.0f;
   Pose startPose{{0.0f, 1.4f, 0.0f}, {}};
   float trueHeading = 0.0f;

@@ -1,5 +1,7 @@
 #include "ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
@@ -22,6 +24,18 @@ Canvas* Canvas::rootCanvas() const {
 Rect Canvas::screenRect() const {
   const engine::ScreenState& s = gameObject()->runtime().screen();
   return {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
+float Canvas::ScaleFactor(const engine::ScreenState& screen) {
+  constexpr float kReferencePixelsPerPoint = 3.0f;
+  constexpr float kReferenceShort = 1080.0f / kReferencePixelsPerPoint;  // points
+  constexpr float kReferenceLong = 2340.0f / kReferencePixelsPerPoint;
+  const float ppp = screen.pixelsPerPoint;
+  if (!(ppp > 0.0f) || screen.width <= 0 || screen.height <= 0) return 1.0f;
+  const float shortSide = static_cast<float>(std::min(screen.width, screen.height)) / ppp;
+  const float longSide = static_cast<float>(std::max(screen.width, screen.height)) / ppp;
+  const float fit = std::min({1.0f, shortSide / kReferenceShort, longSide / kReferenceLong});
+  return ppp / kReferencePixelsPerPoint * fit;
 }
 
 engine::GameObject* CreateCanvas(std::string name) {

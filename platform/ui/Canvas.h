@@ -4,6 +4,13 @@
 // everything); the elements under it are laid out by their RectTransforms and
 // drawn depth first in sibling order, later siblings on top. Canvases with a
 // higher sortingOrder are drawn, and hit by pointers, above lower ones.
+//
+// Scaling: the scenes are laid out in the pixels of a reference phone,
+// 1080 x 2340 at 3 pixels a point. When the screen says its pixels per
+// point, a root canvas is scaled by ScaleFactor and its rectangle is the
+// screen divided by it, so every element, whoever built it, keeps its
+// place and its size in points on any screen, shrinking only where the
+// reference layout would not fit.
 
 #include <string>
 
@@ -14,6 +21,7 @@
 namespace engine {
 class GameObject;
 class Transform;
+struct ScreenState;
 }  // namespace engine
 
 namespace ui {
@@ -32,6 +40,10 @@ class Canvas : public engine::Component {
   Canvas* rootCanvas() const;
   // Whole screen, lower left at (0, 0).
   Rect screenRect() const;
+
+  // Screen pixels per reference pixel of the UI on `screen`: 1 when the
+  // screen does not give its pixels per point.
+  static float ScaleFactor(const engine::ScreenState& screen);
 };
 
 // A root object named `name` with a Canvas and a RectTransform.

@@ -89,7 +89,7 @@ void CollectHits(GameObject* g, Vector2 p, std::optional<Rect> clip, std::vector
       Rect r = rt->screenRect();
       clip = clip ? clip->Intersect(r) : r;
     }
-    if (TakesPointer(*g) && (!clip || clip->Contains(p)) && rt->ContainsScreenPoint(p) &&
+    if (TakesPointer(*g) && (!clip || clip->Contains(p)) && EventSystem::TouchRect(*rt).Contains(p) &&
         CanvasGroup::BlocksRaycastsAt(*g))
       hits.push_back(g);
   }
@@ -109,6 +109,16 @@ void FindCanvases(GameObject* g, std::vector<Canvas*>& out) {
 }  // namespace
 
 EventSystem* EventSystem::current() { return g_current; }
+
+Rect EventSystem::TouchRect(const RectTransform& rect) {
+  Rect r = rect.screenRect();
+  const float ppp = rect.gameObject()->runtime().screen().pixelsPerPoint;
+  if (!(ppp > 0.0f) || !rect.GetComponent<Selectable>()) return r;
+  const float least = kMinTouchPoints * ppp;
+  const engine::Vector2 c = r.center();
+  const float w = std::max(r.width, least), h = std::max(r.height, least);
+  return {c.x - w / 2.0f, c.y - h / 2.0f, w, h};
+}
 
 EventSystem::~EventSystem() {
   for (auto& [object, watch] : watches_) watch->system = nullptr;

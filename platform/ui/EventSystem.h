@@ -10,7 +10,10 @@
 //    raycastTarget or an enabled Selectable (Button, InputField), not clipped
 //    away by a RectMask2D above it and not under a CanvasGroup that lets
 //    pointers through. Top-most means drawn last: a canvas of higher
-//    sortingOrder, then later in depth-first sibling order;
+//    sortingOrder, then later in depth-first sibling order. On a screen
+//    that gives its pixels per point, a Selectable smaller than
+//    kMinTouchPoints is hit on a rectangle of that size around its centre
+//    (TouchRect), so a finger need not find a small button's exact edge;
 //  - sends enter/exit as the target changes (a lifted finger exits all);
 //  - on touch down: moves the selection to the target's nearest select
 //    handler (or clears it), sends pointer down (bubbling);
@@ -35,6 +38,7 @@
 #include "engine/Component.h"
 #include "engine/Vector2.h"
 #include "ui/PointerEventData.h"
+#include "ui/Rect.h"
 
 namespace engine {
 class GameObject;
@@ -44,6 +48,7 @@ class Runtime;
 namespace ui {
 
 class EventSystemWatch;
+class RectTransform;
 
 class EventSystem : public engine::Component {
  public:
@@ -60,6 +65,13 @@ class EventSystem : public engine::Component {
   engine::GameObject* currentSelectedGameObject() const { return selected_; }
   // Deselects the old object and selects the new one (null clears).
   void SetSelectedGameObject(engine::GameObject* object);
+
+  // The smallest touch target, in points (a browser's CSS pixels).
+  static constexpr float kMinTouchPoints = 44.0f;
+  // The screen rectangle on which `rect`'s object takes pointers: its own,
+  // grown about its centre to kMinTouchPoints where it is a Selectable on a
+  // screen that says its pixels per point.
+  static Rect TouchRect(const RectTransform& rect);
 
   // Pointer targets at a screen point, top-most first.
   static std::vector<engine::GameObject*> RaycastAll(engine::Runtime& runtime, engine::Vector2 screenPoint);

@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "ui/Graphic.h"
+#include "ui/ScreenKeyboard.h"
 #include "ui/Text.h"
 
 namespace ui {
@@ -40,13 +41,25 @@ void InputField::SetTextWithoutNotify(std::string value) {
 }
 
 void InputField::ActivateInputField() {
-  if (editable()) focused_ = true;
+  if (!editable() || focused_) return;
+  focused_ = true;
+  if (ScreenKeyboard* keyboard = ScreenKeyboard::Current()) {
+    keyboardOpen_ = true;
+    keyboard->Open(*this);
+  }
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  CloseKeyboard();
   onEndEdit.Invoke(text_);
+}
+
+void InputField::CloseKeyboard() {
+  if (!keyboardOpen_) return;
+  keyboardOpen_ = false;
+  if (ScreenKeyboard* keyboard = ScreenKeyboard::Current()) keyboard->Close(*this);
 }
 
 void InputField::Type(std::string_view characters) {
@@ -59,6 +72,12 @@ void InputField::Type(std::string_view characters) {
   }
   text_.append(characters);
   Changed(true);
+}
+
+void InputField::ReplaceText(std::string_view text) {
+  if (!focused_ || !editable()) return;
+  if (characterLimit > 0) text = FirstCodePoints(text, static_cast<size_t>(characterLimit));
+  SetText(std::string(text));
 }
 
 void InputField::Backspace() {
@@ -85,8 +104,11 @@ void InputField::OnEnable() { ShowText(); }
 // going away, and its listeners may be going with it.
 void InputField::OnDisable() {
   focused_ = false;
+  CloseKeyboard();
   Selectable::OnDisable();
 }
+
+void InputField::OnDestroy() { CloseKeyboard(); }
 
 void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
 

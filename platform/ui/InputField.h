@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text entry. Tapping it (or selecting it) while interactable and
-// not readOnly focuses it, as the phone's keyboard would open; typing goes
-// through Type and Backspace (the scenario driver's keyboard). The edit ends
+// not readOnly focuses it and opens the phone's keyboard (ScreenKeyboard.h),
+// whose host sends the edited text back whole (ReplaceText); without one,
+// typing goes through Type and Backspace (the scenario driver's keyboard). The edit ends
 // on the Return key, on Submit, or when the selection moves elsewhere
 // (another tap), and then onEndEdit runs with the text. onValueChanged runs
 // after every change of the text, whether typed or set with SetText.
@@ -46,9 +47,13 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   // per call that changed the text.
   void Type(std::string_view characters);
   void Backspace();
+  // The keyboard's whole text, cut to characterLimit; ignored unless
+  // focused and editable. onValueChanged when the text changed.
+  void ReplaceText(std::string_view text);
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void OnPointerClick(const PointerEventData& e) override;
   void OnSelect(const BaseEventData& e) override;
   void OnDeselect(const BaseEventData& e) override;
@@ -57,9 +62,11 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
  private:
   void Changed(bool notify);
   void ShowText();
+  void CloseKeyboard();
 
   std::string text_;
   bool focused_ = false;
+  bool keyboardOpen_ = false;
 };
 
 }  // namespace ui

@@ -31,7 +31,12 @@ Rect RectTransform::parentRectangle() const {
 
 Rect RectTransform::rect() const {
   Rect parent = parentRectangle();
-  if (isScreenRoot()) return {-pivot_.x * parent.width, -pivot_.y * parent.height, parent.width, parent.height};
+  if (isScreenRoot()) {
+    // The screen in the UI's reference pixels (Canvas::ScaleFactor).
+    const float scale = Canvas::ScaleFactor(gameObject()->runtime().screen());
+    const float w = parent.width / scale, h = parent.height / scale;
+    return {-pivot_.x * w, -pivot_.y * h, w, h};
+  }
   float w = parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   float h = parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
   return {-pivot_.x * w, -pivot_.y * h, w, h};
@@ -54,6 +59,11 @@ void RectTransform::WriteTransform() const {
   transform()->SetLocalPosition(local);
   writtenLocal_ = local;
   written_ = true;
+  if (isScreenRoot()) {
+    const float scale = Canvas::ScaleFactor(gameObject()->runtime().screen());
+    const Vector3 wanted{scale, scale, 1.0f};
+    if (transform()->localScale() != wanted) transform()->SetLocalScale(wanted);
+  }
 }
 
 void RectTransform::SyncSelf() const {

@@ -28,6 +28,12 @@ int halvorn_page_plugin_has(const char* className);
 int halvorn_page_plugin_new(const char* className);
 char* halvorn_page_plugin_call(int handle, const char* method, const char* argsJson);
 void halvorn_page_plugin_delete(int handle);
+// The keyboard (WebKeyboard.h): open the page's text element with the
+// field's text and limit (in characters, 0 none), place it over the field
+// (screen pixels, origin lower left; text size in pixels), close it.
+void halvorn_page_keyboard_open(const char* text, int characterLimit);
+void halvorn_page_keyboard_place(float x, float y, float width, float height, float fontPixels);
+void halvorn_page_keyboard_close();
 // The app asked to end.
 void halvorn_page_quit(int exitCode);
 }

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "tracking/PlaneGeometry.h"
+#include "tracking/PlaneRayCast.h"
 #include "web/XrSpace.h"
 
 namespace web {
@@ -23,8 +24,10 @@ namespace {
 
 // A centre hit lies on a plane when it is this close to it, metres.
 constexpr float kOnPlane = 0.03f;
-// Side of the square floor made from a hit when the browser finds no planes.
-constexpr float kHitFloorSize = 20.0f;
+// Side of the square floor or wall made from a hit when the browser finds no planes.
+constexpr float kHitPlaneSize = 20.0f;
+// A hit whose normal has a smaller vertical part lies on a wall.
+constexpr float kVerticalNormal = 0.2f;
 
 bool SameCorners(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
   if (a.size() != b.size()) return false;
@@ -113,20 +116,47 @@ void WebXrTrackingService::AddCentreHit(Vector3 xrPosition, Vector3 xrNormal) {
                      XrToEngine(xrNormal.x, xrNormal.y, xrNormal.z).normalized()});
 }
 
-void WebXrTrackingService::MakeFloorFromHit(const Hit& hit) {
-  if (hit.normal.y < 0.9f) return;  // only floors can be made from a hit
-  for (const Slot& s : slots_)
-    if (s.plane->type == PlaneType::HorizontalUpwardFacing &&
-        std::fabs(s.plane->centerPose.position.y - hit.position.y) < kOnPlane)
+// Without plane detection the hit test's own surfaces stand in for planes:
+// a hit facing up is a floor (a square around it at its height), a hit on
+// a vertical surface is a wall (a square standing on it, facing the hit's
+// normal). A surface already made is not made again.
+void WebXrTrackingService::MakePlaneFromHit(const Hit& hit) {
+  const bool floor = hit.normal.y > 0.9f;
+  const bool wall = std::fabs(hit.normal.y) < kVerticalNormal;
+  if (!floor && !wall) return;
+  for (const Slot& s : slots_) {
+    if (s.corners.empty()) continue;
+    const Plane& plane = *s.plane;
+    if (floor && plane.type == PlaneType::HorizontalUpwardFacing &&
+        std::fabs(plane.centerPose.position.y - hit.position.y) < kOnPlane)
       return;
-  const float h = kHitFloorSize / 2.0f;
+    if (wall && plane.type == PlaneType::Vertical && Vector3::Dot(plane.normal(), hit.normal) > 0.9f &&
+        tracking::PlaneRayCast::PlaneUnder(hit.position, {&plane}, kOnPlane))
+      return;
+  }
+  const float h = kHitPlaneSize / 2.0f;
   const Vector3 c = hit.position;
-  const std::vector<Vector3> corners{{c.x - h, c.y, c.z - h}, {c.x + h, c.y, c.z - h}, {c.x + h, c.y, c.z + h},
-                                     {c.x - h, c.y, c.z + h}};
-  Slot& slot = SlotFor("hit-floor-" + std::to_string(++floorsMade_));
+  std::vector<Vector3> corners;
+  if (floor) {
+    corners = {{c.x - h, c.y, c.z - h}, {c.x + h, c.y, c.z - h}, {c.x + h, c.y, c.z + h}, {c.x - h, c.y, c.z + h}};
+  } else {
+    const Vector3 along = Vector3::Cross(Vector3::up(), hit.normal).normalized() * h;
+    const Vector3 up = Vector3::up() * h;
+    corners = {c - along - up, c + along - up, c + along + up, c - along + up};
+  }
+  const tracking::PlaneLabel label = floor ? tracking::PlaneLabel::Floor : tracking::PlaneLabel::Wall;
+  Plane built;
   std::string problem;
-  if (tracking::PlaneGeometry::Build(slot.plane->id, tracking::PlaneLabel::Floor, corners, *slot.plane, problem))
-    slot.corners = corners;
+  if (!tracking::PlaneGeometry::Build("hit-" + std::string(floor ? "floor-" : "wall-") + std::to_string(++planesMade_),
+                                      label, corners, built, problem))
+    return;
+  if (wall && Vector3::Dot(built.normal(), hit.normal) < 0.0f) {
+    std::reverse(corners.begin(), corners.end());
+    if (!tracking::PlaneGeometry::Build(built.id, label, corners, built, problem)) return;
+  }
+  Slot& slot = SlotFor(built.id);
+  *slot.plane = std::move(built);
+  slot.corners = std::move(corners);
 }
 
 // --- availability and install: the browser has no service app to install
@@ -249,7 +279,7 @@ void WebXrTrackingService::Update() {
   frameHits_ = xrHits_;
   hasFrame_ = true;
   if (!planeDetection_)
-    for (const Hit& h : frameHits_) MakeFloorFromHit(h);
+    for (const Hit& h : frameHits_) MakePlaneFromHit(h);
   for (Slot& s : slots_) {
     if (s.corners.empty() || !Finds(*s.plane)) {
       s.changed = false;
@@ -280,63 +310,27 @@ TrackingState WebXrTrackingService::GetTrackingState() const {
 }
 
 engine::Ray WebXrTrackingService::ScreenPointToRay(Vector2 pixel) const {
-  const float w = static_cast<float>(displayWidth_);
-  const float h = static_cast<float>(displayHeight_);
-  const float tanHalf = std::tan(fieldOfView_ * 0.5f * engine::Mathf::Deg2Rad);
-  const float aspect = h > 0.0f ? w / h : 1.0f;
-  const float nx = w > 0.0f ? pixel.x / w * 2.0f - 1.0f : 0.0f;
-  const float ny = h > 0.0f ? pixel.y / h * 2.0f - 1.0f : 0.0f;
-  return engine::Ray{framePose_.position, framePose_.rotation * Vector3{nx * tanHalf * aspect, ny * tanHalf, 1.0f}};
+  return tracking::PlaneRayCast::ScreenPointToRay(framePose_, fieldOfView_, displayWidth_, displayHeight_, pixel);
 }
 
-const Plane* WebXrTrackingService::PlaneUnder(Vector3 point) const {
-  const Plane* best = nullptr;
-  float bestDistance = kOnPlane;
-  for (const Slot& s : slots_) {
-    if (!s.found) continue;
-    const Plane& plane = *s.plane;
-    const Vector3 offset = point - plane.centerPose.position;
-    const float distance = std::fabs(Vector3::Dot(plane.normal(), offset));
-    if (distance > bestDistance) continue;
-    const Vector3 local = Quaternion::Inverse(plane.centerPose.rotation) * offset;
-    if (!plane.ContainsLocal({local.x, local.z})) continue;
-    best = &plane;
-    bestDistance = distance;
-  }
-  return best;
+std::vector<const Plane*> WebXrTrackingService::FoundPlanes() const {
+  std::vector<const Plane*> planes;
+  for (const Slot& s : slots_)
+    if (s.found) planes.push_back(s.plane.get());
+  return planes;
 }
 
-std::vector<HitResult> WebXrTrackingService::CastRay(const engine::Ray& ray) const {
-  std::vector<HitResult> hits;
-  if (ray.direction.sqrMagnitude() == 0.0f) return hits;
-  for (const Slot& s : slots_) {
-    if (!s.found) continue;
-    const Plane& plane = *s.plane;
-    const Vector3 n = plane.normal();
-    const Vector3 c = plane.centerPose.position;
-    const float side = Vector3::Dot(n, ray.origin - c);
-    if (plane.type == PlaneType::HorizontalUpwardFacing && side <= 0.0f) continue;  // from below
-    const float denom = Vector3::Dot(n, ray.direction);
-    if (std::fabs(denom) < 1e-6f) continue;
-    const float t = -side / denom;
-    if (t <= 0.0f) continue;
-    Vector3 p = ray.GetPoint(t);
-    p -= n * Vector3::Dot(n, p - c);
-    const Vector3 local = Quaternion::Inverse(plane.centerPose.rotation) * (p - c);
-    if (!plane.ContainsLocal({local.x, local.z})) continue;
-    hits.push_back({tracking::Pose{p, plane.centerPose.rotation}, t, &plane});
-  }
-  std::stable_sort(hits.begin(), hits.end(), [](const HitResult& a, const HitResult& b) { return a.distance < b.distance; });
-  return hits;
-}
-
+// The screen centre has the browser's own hits, each put on the known plane
+// it lies on; any other pixel, or a centre whose hits lie on no known
+// plane, casts the ray into the known planes.
 std::vector<HitResult> WebXrTrackingService::HitTest(Vector2 pixel) const {
   if (!running_ || !hasFrame_) return {};
+  const std::vector<const Plane*> planes = FoundPlanes();
   const bool centre = std::fabs(pixel.x - displayWidth_ / 2.0f) <= 1.0f && std::fabs(pixel.y - displayHeight_ / 2.0f) <= 1.0f;
   if (centre && !frameHits_.empty()) {
     std::vector<HitResult> hits;
     for (const Hit& h : frameHits_) {
-      const Plane* plane = PlaneUnder(h.position);
+      const Plane* plane = tracking::PlaneRayCast::PlaneUnder(h.position, planes, kOnPlane);
       if (!plane) continue;
       Vector3 p = h.position;
       p -= plane->normal() * Vector3::Dot(plane->normal(), p - plane->centerPose.position);
@@ -344,7 +338,7 @@ std::vector<HitResult> WebXrTrackingService::HitTest(Vector2 pixel) const {
     }
     if (!hits.empty()) return hits;
   }
-  return CastRay(ScreenPointToRay(pixel));
+  return tracking::PlaneRayCast::Cast(ScreenPointToRay(pixel), planes);
 }
 
 // --- log

@@ -22,13 +22,15 @@
 //
 // Planes: the same WebXR plane (by the page's id) is always the same Plane
 // object, for the life of the service. Without plane detection (Chrome on
-// Android offers it only behind a flag), a floor plane is made at the height
-// of the first upward-facing hit of the hit-test source.
+// Android offers it only behind a flag), the hit-test source's surfaces
+// stand in for planes: a floor at the height of an upward-facing hit, a
+// wall through a hit on a vertical surface, facing the hit's normal.
 //
 // Hit tests: the screen centre uses the hit-test source's results of the
 // latest XR frame, each given the known plane it lies on; any other pixel,
 // or the centre when the source had nothing, casts the ray through the
-// pixel with the view's field of view against the known planes.
+// pixel with the view's field of view against the known planes (the ray
+// cast of every tracking service: tracking/PlaneRayCast.h).
 //
 // Main thread only, like the page.
 
@@ -117,9 +119,8 @@ class WebXrTrackingService final : public tracking::TrackingService {
 
   Slot& SlotFor(const std::string& id);
   bool Finds(const tracking::Plane& plane) const;
-  void MakeFloorFromHit(const Hit& hit);
-  const tracking::Plane* PlaneUnder(engine::Vector3 point) const;
-  std::vector<tracking::HitResult> CastRay(const engine::Ray& ray) const;
+  void MakePlaneFromHit(const Hit& hit);
+  std::vector<const tracking::Plane*> FoundPlanes() const;
 
   SessionAnswer answer_ = SessionAnswer::Pending;
   bool planeDetection_ = false;
@@ -147,7 +148,7 @@ class WebXrTrackingService final : public tracking::TrackingService {
 
   std::vector<Slot> slots_;
   std::map<std::string, size_t, std::less<>> slotById_;
-  int floorsMade_ = 0;
+  int planesMade_ = 0;
   tracking::SceneMesh sceneMesh_;
   std::vector<engine::LogLine> log_;
 };

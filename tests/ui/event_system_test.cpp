@@ -6,6 +6,7 @@
 #include "ui/Button.h"
 #include "ui/CanvasGroup.h"
 #include "ui/InputField.h"
+#include "ui/ScreenKeyboard.h"
 #include "ui/ScrollRect.h"
 #include "ui/Text.h"
 
@@ -351,6 +352,61 @@ TEST(InputField, TappingElsewhereEndsTheEditAndReadOnlyFieldsDoNotFocus) {
   f.field->SetText("Hall");  // code may still set it
   EXPECT_EQ(f.label->text, "Hall");
   EXPECT_EQ(f.changes.back(), "Hall");
+}
+
+namespace {
+// The host's keyboard: records what the fields ask of it.
+class KeyboardLog : public ui::ScreenKeyboard {
+ public:
+  Log calls;
+  ui::InputField* open = nullptr;
+  KeyboardLog() { ui::ScreenKeyboard::SetCurrent(this); }
+  ~KeyboardLog() override { ui::ScreenKeyboard::SetCurrent(nullptr); }
+  void Open(ui::InputField& f) override {
+    open = &f;
+    calls.push_back("open:" + f.text());
+  }
+  void Close(ui::InputField& f) override {
+    calls.push_back(open == &f ? "close" : "close of another field");
+    open = nullptr;
+  }
+};
+}  // namespace
+
+// The keyboard opens with the focus and closes with it, whichever way the
+// edit ends: the done key, a tap elsewhere, the screen going away (the
+// host must not keep a field that is destroyed). Its whole text replaces
+// the field's, cut to the limit in characters, not bytes.
+TEST(InputField, TheScreenKeyboardFollowsTheFocusAndItsTextIsCutToTheLimit) {
+  UiScene s;
+  KeyboardLog keyboard;
+  Field f(s, {100, 100});
+  f.field->SetText("客");
+  f.field->characterLimit = 4;
+  f.changes.clear();
+  s.Tap({200, 150});
+  ASSERT_EQ(keyboard.open, f.field);
+  f.field->ReplaceText("客厅 12");
+  EXPECT_EQ(f.field->text(), "客厅 1");
+  f.field->ReplaceText("客厅 1");  // unchanged: no change event
+  EXPECT_EQ(f.changes, (Log{"客厅 1"}));
+  f.field->Submit();
+  EXPECT_EQ(f.ends, (Log{"客厅 1"}));
+  f.field->ReplaceText("after the edit");
+  EXPECT_EQ(f.field->text(), "客厅 1") << "a closed keyboard's text is ignored";
+
+  s.Tap({200, 150});
+  s.Tap({900, 1900});
+  s.Tap({200, 150});
+  s.rt.Destroy(f.field->gameObject());
+  s.rt.RunFrames(1);
+  EXPECT_EQ(keyboard.calls, (Log{"open:客", "close", "open:客厅 1", "close", "open:客厅 1", "close"}));
+  EXPECT_EQ(keyboard.open, nullptr);
+
+  Field readOnly(s, {100, 400});
+  readOnly.field->readOnly = true;
+  s.Tap({200, 450});
+  EXPECT_EQ(keyboard.calls.size(), 6u) << "a read-only field opens no keyboard";
 }
 
 namespace {

@@ -34,8 +34,20 @@ window.installHalvornPhone = (options) => {
   device.sem.loadEnvironment(options.room);
   // A browser refuses a session whose required features it lacks with a
   // NotSupportedError; the emulator throws a plain Error.
+  // The emulator draws the session in an element of its own on top of the
+  // page and has no DOM overlay: a phone shows the overlay's root over the
+  // camera image, so the root is raised above the emulator's element while
+  // the session runs.
   const request = navigator.xr.requestSession.bind(navigator.xr);
-  navigator.xr.requestSession = (mode, init) => request(mode, init).catch((e) => {
+  navigator.xr.requestSession = (mode, init) => request(mode, init).then((session) => {
+    const root = init?.domOverlay?.root;
+    if (root) {
+      const before = root.style.zIndex;
+      root.style.zIndex = '100000';
+      session.addEventListener('end', () => { root.style.zIndex = before; });
+    }
+    return session;
+  }, (e) => {
     throw e instanceof DOMException ? e : new DOMException(e.message, 'NotSupportedError');
   });
   if (options.refuse) {

@@ -45,7 +45,7 @@ for (const { why, phone, dialog } of FAILURES) {
 test('a browser without WebXR offers the simulated phone, which shows the tool menu', { skip: missing ?? false }, async () => {
   const page = await openPage(browser, served.origin + '/', null, none, SMALL_PHONE_VIEWPORT);
   assert.equal(await page.$eval('#start-ar', (b) => b.hidden), true);
-  assert.match(await page.$eval('#start-note', (p) => p.textContent), /no AR/);
+  assert.match(await page.$eval('#start-note', (p) => p.textContent), /不支持 AR/);
   await page.click('#start-sim');
   await until(page, () => window.halvorn.visibleTexts().includes('工具'), undefined, 30000);
   await page.browserContext().close();

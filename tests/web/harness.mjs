@@ -41,13 +41,20 @@ export async function startServer() {
   return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
-export async function launch() {
+// extraArgs: more Chromium switches.
+export async function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: CHROMIUM,
     headless: 'new',
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extraArgs],
   });
 }
+
+// A host name that the browser launched with INSECURE_HOST_ARGS sends to
+// 127.0.0.1: a page served from it is no secure context, as a page opened
+// over plain HTTP from a network address is not.
+export const INSECURE_HOST = 'halvorn-lan.test';
+export const INSECURE_HOST_ARGS = [`--host-resolver-rules=MAP ${INSECURE_HOST} 127.0.0.1`];
 
 // A phone-sized page whose console is kept in page.log. phone: options of
 // the emulated AR phone (emulated-phone.mjs), or null for a browser without AR.
@@ -110,6 +117,11 @@ export function lookRotation(from, at) {
   return { x: (m02 + m20) / s, y: (m12 + m21) / s, z: 0.25 * s, w: (m10 - m01) / s };
 }
 
+// The longest real time a wait for the app's clock may take: on a machine
+// whose cores are all busy, the software GPU draws the sunlit 3D view at a
+// frame or two a second.
+const APP_WAIT_MS = 300000;
+
 const toXr = ([x, y, z]) => [x, y, -z];
 
 export class Player {
@@ -127,7 +139,7 @@ export class Player {
     // An app that has ended runs no more frames.
     await until(this.page, ([t, n]) => window.halvorn.state.ended ||
       (window.halvorn.state.appTime >= t && window.halvorn.state.frames >= n),
-      [appTime + seconds, count + frames], 120000);
+      [appTime + seconds, count + frames], APP_WAIT_MS);
   }
 
   async look(from, at, seconds) {
@@ -178,11 +190,39 @@ export class Player {
     await this.tap(await this.centreOf(name));
   }
 
-  async type(name, text) {
+  // Types into the input field `name` as a person does: a tap on the field
+  // (which must give the page's text element the focus, as the phone's
+  // keyboard opens for it), key events for ASCII and an IME composition for
+  // anything else, then the keyboard's done key. replace: select the
+  // field's text first, so the typing replaces it.
+  async type(name, text, { replace = false } = {}) {
     await this.press(name);
-    const problem = await this.page.evaluate((n, t) => window.halvorn.typeInto(n, t), name, text);
-    if (problem) throw new Error(problem);
-    await this.appWait(0.1);
+    await until(this.page, () => document.activeElement?.id === 'text-entry', undefined, 5000)
+      .catch(() => { throw new Error(`tapping ${name} gave no text element the focus`); });
+    if (replace) {
+      await this.page.keyboard.down('Control');
+      await this.page.keyboard.press('KeyA');
+      await this.page.keyboard.up('Control');
+      await this.page.keyboard.press('Backspace');
+    }
+    for (const run of text.match(/[\x20-\x7e]+|[^\x20-\x7e]+/g) ?? []) {
+      if (/^[\x20-\x7e]/.test(run)) await this.page.keyboard.type(run);
+      else await this.compose(run);
+    }
+    await this.page.keyboard.press('Enter');
+    await this.appWait(0.1, 2);
+  }
+
+  // An IME composition that ends in `text`: the composing text grows a
+  // character at a time, then is committed.
+  async compose(text) {
+    this.cdp ??= await this.page.createCDPSession();
+    const chars = [...text];
+    for (let i = 1; i <= chars.length; i++) {
+      const shown = chars.slice(0, i).join('');
+      await this.cdp.send('Input.imeSetComposition', { text: shown, selectionStart: shown.length, selectionEnd: shown.length });
+    }
+    await this.cdp.send('Input.insertText', { text });
   }
 
   // Whether `wanted` (shown or not) holds for `text` before the app's clock
@@ -191,7 +231,7 @@ export class Player {
     const ok = await until(this.page, ([t, want, end]) => {
       const now = window.halvorn.visibleTexts().includes(t) === want;
       return now ? 'yes' : window.halvorn.state.appTime > end ? 'no' : false;
-    }, [text, shown, (await this.page.evaluate(() => window.halvorn.state.appTime)) + seconds + 0.1], 120000);
+    }, [text, shown, (await this.page.evaluate(() => window.halvorn.state.appTime)) + seconds + 0.1], APP_WAIT_MS);
     if (ok !== 'yes') throw new Error(`"${text}" ${shown ? 'did not show' : 'did not go'} within ${seconds} s of the app's time`);
   }
 

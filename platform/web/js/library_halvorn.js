@@ -81,6 +81,22 @@ mergeInto(LibraryManager.library, {
     if (p.plugins) p.plugins.drop(handle);
   },
 
+  halvorn_page_keyboard_open__deps: ['$halvornPage'],
+  halvorn_page_keyboard_open: function (text, limit) {
+    var p = halvornPage();
+    if (p.keyboard) p.keyboard.open(UTF8ToString(text), limit);
+  },
+  halvorn_page_keyboard_place__deps: ['$halvornPage'],
+  halvorn_page_keyboard_place: function (x, y, width, height, fontPixels) {
+    var p = halvornPage();
+    if (p.keyboard) p.keyboard.place(x, y, width, height, fontPixels);
+  },
+  halvorn_page_keyboard_close__deps: ['$halvornPage'],
+  halvorn_page_keyboard_close: function () {
+    var p = halvornPage();
+    if (p.keyboard) p.keyboard.close();
+  },
+
   halvorn_page_quit__deps: ['$halvornPage'],
   halvorn_page_quit: function (exitCode) {
     var p = halvornPage();

@@ -7,6 +7,10 @@
 // moved to its name, unless that name is taken, which is logged and left
 // alone. A file the app deletes is deleted there too. Copies run one after
 // another in the order the app made its changes.
+// Without a private file system (an insecure page, a browser that refuses
+// it) the store is not available and the app is started without a data
+// folder; should the private file system refuse a file later (quota), the
+// store calls onLost once, and the app stops saving.
 const FOLDER = 'halvorn-data';
 
 function isTemporary(name) {
@@ -14,9 +18,10 @@ function isTemporary(name) {
 }
 
 export class OpfsStore {
-  constructor(module, root = '/data') {
+  constructor(module, root = '/data', onLost = () => {}) {
     this.module = module;
     this.root = root;
+    this.onLost = onLost;
     this.queue = Promise.resolve();
     this.available = false;
     this.counter = 0;
@@ -24,15 +29,16 @@ export class OpfsStore {
 
   // Makes /data and fills it from the private file system. Resolves to the
   // number of files copied in; without a private file system (an insecure
-  // page) the folder stays in memory only, which is logged.
+  // page) the folder stays in memory only and `available` false, which is logged.
   async load() {
     const FS = this.module.FS;
     FS.mkdirTree(this.root);
     let dir;
     try {
+      if (!navigator.storage?.getDirectory) throw new Error('this page has no navigator.storage.getDirectory');
       dir = await (await navigator.storage.getDirectory()).getDirectoryHandle(FOLDER, { create: true });
     } catch (e) {
-      console.warn('halvorn: no private file system (' + e.message + '): layouts are kept until the page closes');
+      console.warn('halvorn: no private file system (' + (e?.message ?? e) + '): layouts cannot be kept');
       return 0;
     }
     this.dir = dir;
@@ -104,7 +110,13 @@ export class OpfsStore {
 
   enqueue(task) {
     if (!this.available) return;
-    this.queue = this.queue.then(task).catch((e) => console.error('halvorn: storing a file failed: ' + e.message));
+    this.queue = this.queue.then(task).catch((e) => {
+      console.error('halvorn: storing a file failed: ' + e.message);
+      if (this.available) {
+        this.available = false;
+        this.onLost();
+      }
+    });
   }
 
   async folderOf(path) {

@@ -1,4 +1,4 @@
-#include "AppStart.h"
+#include "scenes/AppStart.h"
 
 #include "device/BannerAds.h"
 #include "device/Settings.h"
@@ -10,7 +10,7 @@
 #include "scenes/StartScene.h"
 #include "start/StartPanel.h"
 
-namespace cli {
+namespace scenes {
 
 void ResetAppState() {
   Halvorn::Global::Reset();
@@ -29,4 +29,4 @@ void StartApp(engine::Runtime& rt, const device::Settings& settings, float field
   rt.scenes().Load("Start");
 }
 
-}  // namespace cli
+}  // namespace scenes

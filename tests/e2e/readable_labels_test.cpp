@@ -4,7 +4,8 @@
 // draws it (the text quad's x axis must run to the screen's right, its y
 // axis up, its face towards the camera), and with a headless OpenGL ES
 // device the screens are drawn to PNG files as a user sees them. With the
-// reticle on the run's first corner the closing hint is on screen.
+// reticle on the run's first corner the closing hint is on screen, and the
+// closed room's area shows after closing.
 
 #include <gtest/gtest.h>
 
@@ -155,9 +156,12 @@ TEST_P(ReadableLabels, EveryLabelInViewReadsTheRightWayRound) {
   EXPECT_NE(driver->VisibleTexts().count(ClosingHint::kHint), 0u);
   Shoot(walk + "-closing");
 
-  Play(R"({ "press": "OkButton" }, { "wait": 0.7 })");
+  // The clockwise room is closed with OK, the other with a tap; either way
+  // the room's area shows for a moment.
+  Play(clockwise ? R"({ "press": "OkButton" }, { "wait": 0.7 })" : R"({ "tap": [540, 1600] }, { "wait": 0.7 })");
   ASSERT_EQ(Global::linesManager.Count(), 4);
   EXPECT_FALSE(scene.gosManager->closingHint->closing());
+  EXPECT_NE(driver->VisibleTexts().count(ClosingHint::AreaText(12.8f)), 0u) << "the closed room's area is on screen";
   std::set<int> seen;
   for (size_t v = 0; v < std::size(kViews); ++v) {
     Play(std::string(kViews[v]) + R"(, { "wait": 0.1 })");

@@ -171,6 +171,27 @@ TEST_P(ReadableLabels, EveryLabelInViewReadsTheRightWayRound) {
   EXPECT_EQ(seen.size(), 4u) << "every label is checked in some view";
 }
 
+// A run ended with OK away from its first corner is legitimate: it stays
+// open, with no closing hint on the way and no area after it.
+TEST_P(ReadableLabels, ARunEndedAwayFromItsFirstCornerStaysOpen) {
+  const bool clockwise = GetParam();
+  std::string steps = R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.5 } },
+                         { "expectText": "工具", "within": 8 }, { "wait": 0.6 })";
+  for (const char* corner : clockwise ? std::vector<const char*>{kSW, kNW, kNE} : std::vector<const char*>{kSW, kSE, kNE})
+    steps += std::string(",") + corner + R"(, { "tap": [540, 1600] })";
+  steps += std::string(",") + (clockwise ? kSE : kNW) + R"(, { "wait": 0.2 })";
+  Play(steps);
+  EXPECT_FALSE(scene.gosManager->closingHint->closing()) << "the reticle is not on the first corner";
+  EXPECT_EQ(driver->VisibleTexts().count(ClosingHint::kHint), 0u);
+
+  Play(R"({ "press": "OkButton" }, { "wait": 0.5 })");
+  ASSERT_EQ(Global::linesManager.Count(), 3) << "OK ends the run at the reticle";
+  const Vector3 first = Global::linesManager.Get(0)->GetStart(), last = Global::linesManager.Get(2)->GetEnd();
+  EXPECT_GT(Vector3::Distance(first, last), 3.0f) << "the run is left open";
+  for (const std::string& text : driver->VisibleTexts())
+    EXPECT_EQ(text.find("面积"), std::string::npos) << "no area for an open run: " << text;
+}
+
 // The live length next to the reticle keeps a readable size from 4 m away;
 // close up it keeps its own size.
 TEST_P(ReadableLabels, TheLiveLengthStaysReadableFromAcrossTheRoom) {

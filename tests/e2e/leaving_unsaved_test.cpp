@@ -27,7 +27,8 @@ using Halvorn::Global;
 
 namespace {
 
-// Scene Main on the simulated phone in the default room, data in `data`.
+// Scene Main on the simulated phone in the default room, data in `data`,
+// plan images in the folder "<data>-album" beside it.
 struct MainWithData {
   engine::Runtime rt;
   device::SimulatedPhone phone{rt};
@@ -43,7 +44,7 @@ struct MainWithData {
     tracking::TrackingService::SetCurrent(service.get());
     scenario::ApplyWorld(*world.world, phone);
     phone.SetPersistentDataPath(data);
-    cli::RegisterPlugins(phone.flash());
+    cli::RegisterPlugins(phone.flash(), data.parent_path() / (data.filename().string() + "-album"));
     BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
     scene = scenes::BuildMainScene(world.world->fieldOfView);
     driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
@@ -91,6 +92,28 @@ TEST(LeavingUnsaved, TheBackKeyAsksFirstAndCancelStays) {
                 { "press": "Dialog/Panel/OkButton" }, { "wait": 0.1 })");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(m.rt.quitRequested()) << "确定 ends the app";
+}
+
+// The layout screen before 保存 holds the same unsaved room: the back key
+// asks there too; once saved, it ends the app at once.
+TEST(LeavingUnsaved, OnTheLayoutScreenTheBackKeyAsksUntilTheRoomIsSaved) {
+  const fs::path data = Folder("layout");
+  MainWithData m(data);
+  scenario::RunResult r = m.Play(std::string(kScan) + "," + kTwoCorners + R"(,
+      { "press": "OkButton" }, { "wait": 0.7 }, { "press": "LayoutButton" }, { "expectText": "户型信息", "within": 1 },
+      { "type": { "into": "Inputs/Panel/Name", "text": "客厅" } }, { "waitGone": "正在获取位置信息…", "within": 12 },
+      { "press": "Inputs/Panel/OkButton" }, { "wait": 0.5 }, { "expectText": "保存", "within": 0.1 },
+      { "back": 0.1 }, { "expectText": "有未保存的测量，确定退出？", "within": 0.1 },
+      { "press": "Dialog/Panel/CancelButton" }, { "wait": 0.3 })");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(m.rt.quitRequested()) << "取消 stays on the layout screen";
+
+  r = m.Play(R"({ "press": "SaveButton" }, { "expectText": "文件成功保存至系统相簿！", "within": 1 },
+                { "press": "Dialog/Panel/OkButton" }, { "wait": 0.3 }, { "back": 0.1 }, { "wait": 1.0 })");
+  EXPECT_TRUE(r.ok || r.appEnded) << r.error;
+  EXPECT_TRUE(m.rt.quitRequested()) << "saved: the back key ends the app";
+  EXPECT_EQ(m.driver->VisibleTexts().count("有未保存的测量，确定退出？"), 0u) << "and asks nothing";
+  EXPECT_FALSE(fs::exists(MeasuringDraft::PathIn(data))) << "the saved room's draft is gone";
 }
 
 TEST(LeavingUnsaved, WithNothingUnsavedTheBackKeyEndsTheAppAsBefore) {

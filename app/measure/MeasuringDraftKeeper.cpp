@@ -120,6 +120,7 @@ void MeasuringDraftKeeper::Continue(const MeasuringDraft& draft) {
   if (!draft.toolName.empty() && toolsLoader && !toolsLoader->Select(draft.toolName))
     engine::Log::Warning("MeasuringDraftKeeper: the catalog has no tool '" + draft.toolName + "'; tool kept");
   Global::northAngle = draft.northAngle;
+  Global::bNorthAngleHeld = true;
   gosManager->Rebuild(draft.state);  // the file stays as it is, time and all, until the next change
   Global::bUnsavedSegments = true;
 }

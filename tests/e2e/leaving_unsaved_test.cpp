@@ -132,24 +132,29 @@ TEST(LeavingUnsaved, WithNothingUnsavedTheBackKeyEndsTheAppAsBefore) {
 TEST(LeavingUnsaved, ADraftIsOfferedAtTheNextStartAndRemovedWhenDeclined) {
   const fs::path data = Folder("offer");
   MeasuringState measured;
+  float measuredNorth = 0.0f;
   {
     MainWithData m(data);
     ASSERT_TRUE(m.Play(std::string(kScan) + "," + kTwoCorners + R"(, { "press": "ToolsButton" }, { "wait": 0.6 },
         { "press": "单开门" }, { "wait": 0.2 }, { "look": { "from": [1.4, 1.4, 0], "at": [2, 0, 0], "seconds": 0.3 } },
         { "tap": [540, 1600] })").ok);
     measured = m.scene.gosManager->Capture();
+    measuredNorth = Global::northAngle;
     ASSERT_EQ(measured.segments.size(), 2u);
     ASSERT_TRUE(measured.open.has_value());
   }
   ASSERT_TRUE(fs::exists(MeasuringDraft::PathIn(data)));
   {
-    // A new start: 确定 brings back the segments, the groups, the open run
-    // and the tool.
+    // A new start: 确定 brings back the segments, the groups, the open run,
+    // the tool and the north angle. The new session's compass reads
+    // otherwise; the segments keep the angle of the session that measured them.
     MainWithData m(data);
+    m.phone.simulatedCompass().SetHeadings(70.0f, 70.0f);  // the room's world file says 30
     Global::northAngle = 0.0f;
     ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
-        { "press": "Dialog/Panel/OkButton" }, { "wait": 0.1 })").ok);
+        { "press": "Dialog/Panel/OkButton" }, { "wait": 0.5 })").ok);
     EXPECT_EQ(m.scene.gosManager->Capture(), measured);
+    EXPECT_FLOAT_EQ(Global::northAngle, measuredNorth) << "the north angle is restored and kept";
     ASSERT_TRUE(Global::tool.has_value());
     EXPECT_EQ(Global::tool->name, "单开门");
     EXPECT_TRUE(Global::bUnsavedSegments) << "the back key asks about them again";

@@ -84,8 +84,8 @@ class PlanEdit : public layouttest::LayoutScreen {
   }
   void TearDown() override {
     driver.reset();
-    bridge::Registry::Default().Unregister(kRenderer);
     LayoutDraw2D::obj = bridge::JavaObject();
+    bridge::Registry::Default().Unregister(kRenderer);
     Global::bLoadFromLocal = false;
     Global::linesManager.Clear();
     PlanLines::Forget();

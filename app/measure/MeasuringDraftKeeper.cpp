@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "files/AtomicFile.h"
 #include "measure/GosManager.h"
 #include "measure/ToolsLoader.h"
 #include "model/Global.h"
@@ -41,6 +42,9 @@ void MeasuringDraftKeeper::Start() {
   }
   changed_ = gosManager->MeasuringChanged.Add([this] { Keep(); });
   const std::filesystem::path folder = DataFolder();
+  // A phone that ended the app while the draft was being replaced may have
+  // left the new draft's temporary file; it goes now, not at the next write.
+  if (!folder.empty()) files::AtomicFile::RemoveStaleTemporaries(folder);
   std::optional<MeasuringDraft> draft = MeasuringDraft::Load(folder);
   if (!draft) return;
   if (draft->state.empty()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Demo.h"
@@ -160,7 +161,9 @@ TEST(LeavingUnsaved, ADraftIsOfferedAtTheNextStartAndRemovedWhenDeclined) {
     EXPECT_TRUE(Global::bUnsavedSegments) << "the back key asks about them again";
   }
   {
-    // Once more, declined: the draft goes, nothing is rebuilt.
+    // Once more, declined: the draft goes, nothing is rebuilt, and the
+    // temporary file of a draft whose writer was killed goes too.
+    std::ofstream(data / ".halvorn-999999999-0.tmp") << R"({ "segments": [)";
     MainWithData m(data);
     ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
         { "press": "Dialog/Panel/CancelButton" }, { "wait": 0.1 })").ok);

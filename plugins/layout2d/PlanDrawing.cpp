@@ -32,10 +32,18 @@ void PlanDrawing::Init(int width, int height, float angle) {
                          " clamped to " + std::to_string(width_) + " x " + std::to_string(height_));
   angle_ = std::isfinite(angle) ? angle : 0.0f;
   if (!std::isfinite(angle)) engine::Log::Warning("layout2d: north angle is not a number; 0 used");
+  minText_ = 0.0;
   name_.clear();
   address_.clear();
   dateTime_.clear();
   points_.clear();
+}
+
+void PlanDrawing::SetMinText(double pixels) {
+  const double most = std::min(width_, height_) / 10.0;
+  minText_ = std::isfinite(pixels) && pixels > 0.0 ? std::min(pixels, most) : 0.0;
+  if (std::isfinite(pixels) && pixels > most)
+    engine::Log::Warning("layout2d: least text size " + std::to_string(pixels) + " cut to " + std::to_string(most));
 }
 
 void PlanDrawing::Set(std::string name, std::string address, std::string dateTime) {
@@ -64,13 +72,13 @@ PlanBounds PlanDrawing::WallBounds() const {
 PlanPage PlanDrawing::Paper() const { return PaperPage::For(WallBounds()); }
 
 PageFit PlanDrawing::FitOn(const PlanPage& page) const {
-  const PageRect area = PlanStyle(page.width, page.height, page.unit).planArea;
+  const PageRect area = PlanStyle(page.width, page.height, page.unit, page.minText).planArea;
   if (page.scale > 0) return PageFit::AtScale(WallBounds(), area, PaperPage::kPointsPerMetre / page.scale);
   return PageFit(WallBounds(), area);
 }
 
 void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLabel>* placed) const {
-  const PlanStyle style(page.width, page.height, page.unit);
+  const PlanStyle style(page.width, page.height, page.unit, page.minText);
   const PageFit fit = FitOn(page);
   const std::vector<PlanRun> runs = PlanRun::Split(points_);
   for (const PlanRun& run : runs)

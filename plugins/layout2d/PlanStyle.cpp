@@ -6,11 +6,22 @@ namespace layout2d {
 
 PlanStyle::PlanStyle(double w, double h) : PlanStyle(w, h, std::min(w, h) / 100.0) {}
 
-PlanStyle::PlanStyle(double w, double h, double pageUnit) : width(w), height(h), unit(pageUnit) {
+PlanStyle::PlanStyle(double w, double h, double pageUnit, double leastText)
+    : width(w), height(h), unit(pageUnit), minText(std::max(leastText, 0.0)) {
   const double u = unit;
   const double margin = 3.0 * u;
 
-  const double titleHeight = std::min(15.0 * u, h * 0.3);
+  thinLine = std::max(0.22 * u, 0.5);
+  hairLine = std::max(0.14 * u, 0.35);
+  dimensionOffset = 1.6 * u;
+  // Pango needs a positive size; tiny pages get clipped text, not a failure.
+  const double least = std::max(minText, 1.0);
+  titleFont = std::max(3.6 * u, least);
+  textFont = std::max(2.4 * u, least);
+  dimensionFont = std::max(2.0 * u, least);
+  areaFont = std::max(2.8 * u, least);
+
+  const double titleHeight = std::min(std::max(15.0 * u, 1.6 * (titleFont + textFont) + 3.2 * u), h * 0.3);
   title = {margin, h - margin - titleHeight, std::max(w - 2.0 * margin, 0.0), titleHeight};
 
   northRadius = 4.0 * u;
@@ -18,19 +29,10 @@ PlanStyle::PlanStyle(double w, double h, double pageUnit) : width(w), height(h),
 
   const double top = margin + 12.0 * u;      // below the north arrow
   const double bottom = title.y - 2.0 * u;   // above the title block
-  const double labelRoom = 6.5 * u;          // dimension lines and their text
+  // Dimension lines and their text, which grows with a text floor.
+  const double labelRoom = 6.5 * u + 2.5 * (dimensionFont - std::max(2.0 * u, 1.0));
   planArea = {margin + labelRoom, top + labelRoom, std::max(w - 2.0 * (margin + labelRoom), 1.0),
               std::max(bottom - top - 2.0 * labelRoom, 1.0)};
-
-
-  thinLine = std::max(0.22 * u, 0.5);
-  hairLine = std::max(0.14 * u, 0.35);
-  dimensionOffset = 1.6 * u;
-  // Pango needs a positive size; tiny pages get clipped text, not a failure.
-  titleFont = std::max(3.6 * u, 1.0);
-  textFont = std::max(2.4 * u, 1.0);
-  dimensionFont = std::max(2.0 * u, 1.0);
-  areaFont = std::max(2.8 * u, 1.0);
 }
 
 }  // namespace layout2d

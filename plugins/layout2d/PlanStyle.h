@@ -19,11 +19,13 @@ struct Rgb {
 
 struct PlanStyle {
   PlanStyle(double width, double height);
-  PlanStyle(double width, double height, double unit);
+  // minText: no text smaller, in page units (PlanPage::minText).
+  PlanStyle(double width, double height, double unit, double minText = 0.0);
 
   double width;
   double height;
   double unit;
+  double minText;
 
   PageRect title;      // title block frame
   PageRect planArea;   // the walls' bounding box is fitted in here

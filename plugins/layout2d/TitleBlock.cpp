@@ -13,8 +13,15 @@ void TitleBlock::Draw(cairo_t* cr, TextPainter& text, const PlanStyle& style, co
   const PageRect& r = style.title;
   const double u = style.unit;
   const double pad = 1.6 * u;
-  const double leftWidth = r.w * 0.5;
-  const double rightWidth = r.w * 0.3;
+  // The right cell widens (at the name's cost) to hold the time whole
+  // when the page's least text makes it long.
+  text.SetMaxWidth(0);
+  text.SetFont(style.textFont, true);
+  double rightNeeds = text.Measure(kDrawingTitle).x;
+  text.SetFont(style.textFont, false);
+  if (!texts.dateTime.empty()) rightNeeds = std::max(rightNeeds, text.Measure(texts.dateTime).x);
+  const double rightWidth = std::clamp(rightNeeds + 2 * pad + 0.5 * u, r.w * 0.3, r.w * 0.45);
+  const double leftWidth = r.w * 0.8 - rightWidth;
   const double middle = r.x + leftWidth;
   const double right = r.right() - rightWidth;
 

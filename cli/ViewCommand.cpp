@@ -172,7 +172,8 @@ void AddViewCommand(CLI::App& app, ChosenCommand& chosen) {
   view->add_option("--size", options->size, "Picture size WIDTHxHEIGHT (default: the phone's screen, 1080x2340)");
   view->add_option("--orbit", options->orbit,
                    "Orbit camera YAW,PITCH,DISTANCE: degrees about the vertical, degrees down, metres from the "
-                   "model's centre (default: straight above, as the view opens)");
+                   "model's centre (default: as the view opens, from above the south side, " +
+                       std::to_string(static_cast<int>(LayoutDraw3D::kOpeningPitch)) + " degrees down)");
   view->callback([&chosen, options] { chosen = [options] { return RunView(*options, std::cout, std::cerr); }; });
 }
 

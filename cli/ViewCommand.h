@@ -2,8 +2,9 @@
 // `halvorn view FILE.yxml -o OUT.png [--sun HH:MM] [--date D] [--tz ZONE]
 //  [--size WxH] [--orbit YAW,PITCH,DISTANCE]`: the layout screen's 3D view of a
 // saved layout drawn by the headless renderer, as the orbit camera shows it
-// (from straight above unless --orbit turns it), lit by the sun of that local
-// time at the file's place, with its shadows.
+// (as the app's view opens, from above the south side, unless --orbit turns
+// it), lit by the sun of that local time at the file's place, with its
+// shadows.
 
 #include <optional>
 #include <ostream>

@@ -67,13 +67,17 @@ void CameraRotateAround::LateUpdate() {
   }
 }
 
-void CameraRotateAround::Drag(float dx, float dy) {
-  eulerAngles_x += dx * xSpeed * distance * 0.02f;
-  eulerAngles_y -= dy * ySpeed * 0.02f;
-  eulerAngles_y = ClampAngle(eulerAngles_y, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
+void CameraRotateAround::Orbit(float pitch, float yaw) {
+  if (!target) return;
+  eulerAngles_x = yaw;
+  eulerAngles_y = ClampAngle(pitch, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
   const engine::Quaternion rotation = OrbitRotation(eulerAngles_y, eulerAngles_x);
   transform()->SetRotation(rotation);
   transform()->SetPosition(OrbitPosition(target->position(), rotation, distance));
+}
+
+void CameraRotateAround::Drag(float dx, float dy) {
+  Orbit(eulerAngles_y - dy * ySpeed * 0.02f, eulerAngles_x + dx * xSpeed * distance * 0.02f);
 }
 
 void CameraRotateAround::Pinch(float fingerDistance) {

@@ -12,9 +12,9 @@
 // target - d * forward.
 //
 // Lifecycle: the 3D model builder adds the camera under the model root and
-// calls Set() in the same frame; Start() then reads the yaw and pitch back
-// from the camera's world rotation (pitch 90 after Set, yaw from the model
-// root's turn). Until Set() there is no target and the late step does
+// calls Set() in the same frame, and may turn it with Orbit() before
+// Start(); Start() then reads the yaw and pitch back from the camera's world
+// rotation (pitch 90 after Set alone, yaw from the model root's turn). Until Set() there is no target and the late step does
 // nothing. `target` is not owned: it is the builder's pivot object, which
 // lives exactly as long as this camera. Main thread only.
 
@@ -56,6 +56,10 @@ class CameraRotateAround : public engine::Component {
   // back in (0, 360] or [-360, 0)), then clamps it to [min, max]. Infinite
   // angles clamp directly.
   static float ClampAngle(float angle, float min, float max);
+  // Turns the camera to a pitch (clamped to [yMinLimit, yMaxLimit]) and a
+  // yaw (world degrees, 0 looks along +z), on its sphere at `distance`;
+  // nothing without a target.
+  void Orbit(float pitch, float yaw);
 
   void Start() override;
   void LateUpdate() override;

@@ -89,6 +89,9 @@ void LayoutDraw3D::Draw() {
 
   standOff_ = Vector3::zero();
   parent->SetLocalEulerAngles({0.0f, -Halvorn::Global::northAngle, 0.0f});
+  // A view from straight above would look like the 2D plan: the model opens
+  // seen from above its south side (the stage's +z is north), walls upright.
+  if (localCamera) localCamera->Orbit(kOpeningPitch, 0.0f);
   bDraw = true;
 }
 

@@ -88,6 +88,8 @@ class LayoutDraw3D : public engine::Component {
   static constexpr float kWindowTop = engine::ToolTraits::kWindowHead;
   static constexpr float kFrenchWindowTop = engine::ToolTraits::kFrenchWindowHead;
 
+  // Degrees above the horizon the orbit camera opens at, looking north.
+  static constexpr float kOpeningPitch = 55.0f;
   CameraRotateAround* localCamera = nullptr;       // of the camera instance made by Draw
   engine::Template cameraPrefab;                   // scene-set: carries a CameraRotateAround
   engine::Transform* parent = nullptr;             // scene-set: the model root

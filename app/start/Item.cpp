@@ -9,7 +9,7 @@
 void Item::Set(const Header& header) {
   _header = header;
   if (_name) _name->text = header.name.empty() ? kNoName : header.name;
-  if (_address) _address->text = header.address.empty() ? kNoAddress : header.address;
+  if (_address) _address->text = header.address;
   if (_date) _date->text = DateText(header.dateTime);
 }
 

@@ -22,7 +22,6 @@ class Text;
 class Item : public engine::Component {
  public:
   static constexpr const char* kNoName = "No Name";
-  static constexpr const char* kNoAddress = "---------";
 
   ui::Text* _name = nullptr;     // scene-set
   ui::Text* _address = nullptr;  // scene-set
@@ -32,8 +31,8 @@ class Item : public engine::Component {
   ui::RawImage* _thumbnail = nullptr;   // scene-set
   engine::GameObject* _menu = nullptr;  // scene-set: the entry's "⋯" button
 
-  // Keeps a copy of the header and shows its name and address, or the
-  // placeholders when they are empty, and the date it was measured.
+  // Keeps a copy of the header and shows its name ("No Name" when empty),
+  // its address (nothing when empty) and the date it was measured.
   void Set(const Header& header);
   // Floor area of its rooms (square metres; 0 or less: no closed room, shown
   // as nothing) and its plan's picture (none: left blank).

@@ -161,7 +161,7 @@ SceneRenderer::LitUniforms SceneRenderer::LookUp(GlProgram& p) {
           p.Uniform("uShadowMatrix"),   p.Uniform("uColor"),          p.Uniform("uTexture"),
           p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),        p.Uniform("uLightCount"),
           p.Uniform("uLightDirection"), p.Uniform("uLightColor"),     p.Uniform("uShadowLight"),
-          p.Uniform("uShadowMap")};
+          p.Uniform("uShadowMap"),      p.Uniform("uShadowTexel")};
 }
 
 SceneRenderer::~SceneRenderer() { glDeleteTextures(1, &noShadowTexture_); }
@@ -307,37 +307,46 @@ unsigned SceneRenderer::MaterialTexture(const std::string& path) {
 bool SceneRenderer::RenderShadows(const Lights& lights, const std::vector<Item>& opaque,
                                   const std::vector<Item>& transparent) {
   if (lights.shadowed < 0 || !depth_.ok()) return false;
-  // Boxes in the light's frame: what receives in view, then the casters
-  // that stand between the light and it.
+  // Boxes in the light's frame: what receives in view decides whether the
+  // map is needed at all (some caster stands between the light and it).
+  // The map itself covers every receiver the lists hold, in view or not,
+  // with the casters that can shade them: so it stays the same while only
+  // the camera moves, and is drawn again only when the light or they do.
   const Vector3 forward = lights.shadowDirection.normalized();
   const Vector3 up = std::fabs(forward.y) > 0.99f ? Vector3{0, 0, 1} : Vector3::up();
   const Matrix4x4 toLight = ViewMatrix({0, 0, 0}, engine::Quaternion::LookRotation(forward, up));
-  LightBox receivers;
+  LightBox inView, all;
   int receiverCount = 0;
   const Item* onlyReceiver = nullptr;
+  constexpr float kBig = std::numeric_limits<float>::max();
+  Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
   for (const auto* list : {&opaque, &transparent})
     for (const Item& item : *list) {
-      if (!item.visible || !item.receiveShadows || item.label >= 0) continue;
-      receivers.Grow(InLightFrame(toLight, item.model, item.mesh->lo, item.mesh->hi));
+      if (!item.receiveShadows || item.label >= 0) continue;
+      const LightBox box = InLightFrame(toLight, item.model, item.mesh->lo, item.mesh->hi);
+      all.Grow(box);
+      GrowBounds(item.model, item.mesh->lo, item.mesh->hi, lo, hi);
+      if (!item.visible) continue;
+      inView.Grow(box);
       ++receiverCount;
       onlyReceiver = &item;
     }
   if (receiverCount == 0) return false;
-  constexpr float kBig = std::numeric_limits<float>::max();
-  Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
+  // Beside the receivers across the light, or wholly behind them along it: no shade on them.
+  const auto shades = [](const LightBox& caster, const LightBox& on) {
+    return !(caster.hi.x < on.lo.x || caster.lo.x > on.hi.x || caster.hi.y < on.lo.y || caster.lo.y > on.hi.y ||
+             caster.lo.z > on.hi.z);
+  };
   size_t signature = 0;
   bool anyCaster = false;
   std::vector<const Item*>& casters = shadowCasters_;
   casters.clear();
   for (const Item& item : opaque) {
     if (!item.castShadows) continue;
-    if (receiverCount == 1 && &item == onlyReceiver && Flat(*item.mesh)) continue;
     const LightBox box = InLightFrame(toLight, item.model, item.mesh->lo, item.mesh->hi);
-    // Beside the receivers across the light, or wholly behind them along it: no shade on them.
-    if (box.hi.x < receivers.lo.x || box.lo.x > receivers.hi.x || box.hi.y < receivers.lo.y ||
-        box.lo.y > receivers.hi.y || box.lo.z > receivers.hi.z)
-      continue;
-    anyCaster = true;
+    if (!shades(box, all)) continue;
+    const bool onlyItself = receiverCount == 1 && &item == onlyReceiver && Flat(*item.mesh);
+    anyCaster = anyCaster || (!onlyItself && shades(box, inView));
     casters.push_back(&item);
     GrowBounds(item.model, item.mesh->lo, item.mesh->hi, lo, hi);
     Mix(signature, reinterpret_cast<size_t>(item.mesh));
@@ -345,9 +354,6 @@ bool SceneRenderer::RenderShadows(const Lights& lights, const std::vector<Item>&
     MixMatrix(signature, item.model);
   }
   if (!anyCaster) return false;
-  for (const auto* list : {&opaque, &transparent})
-    for (const Item& item : *list)
-      if (item.visible && item.receiveShadows && item.label < 0) GrowBounds(item.model, item.mesh->lo, item.mesh->hi, lo, hi);
   const float frame[9] = {forward.x, forward.y, forward.z, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
   MixFloats(signature, frame, 9);
   if (signature == 0) signature = 1;
@@ -423,7 +429,10 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
     glUniform1i(u.shadowLight, v >= 2 ? lights.shadowed : -1);
-    if (v >= 2) glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, sm);
+    if (v >= 2) {
+      glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, sm);
+      glUniform2f(u.shadowTexel, 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
+    }
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_->texture() : noShadowTexture_);

@@ -104,7 +104,7 @@ class SceneRenderer {
   };
   struct LitUniforms {
     int model, viewProjection, normalMatrix, shadowMatrix, color, texture, cameraPosition, ambient, lightCount,
-        lightDirection, lightColor, shadowLight, shadowMap;
+        lightDirection, lightColor, shadowLight, shadowMap, shadowTexel;
   };
   struct CameraImageUniforms {
     int model, viewProjection, normalMatrix, color, texture, cameraPosition, ambient, lightDirection, lightColor;

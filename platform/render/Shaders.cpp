@@ -40,18 +40,24 @@ uniform vec3 uLightDirection[4];  // towards the light
 uniform vec3 uLightColor[4];      // colour times intensity
 uniform int uShadowLight;         // index of the shadowed light, -1 for none
 uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
 out vec4 fragColor;
 
-// One hardware-filtered lookup: the comparison is done on the four texels
-// around the point and blended, which softens the edge by a texel.
+// Nine hardware-filtered lookups a texel apart, each comparing and blending
+// the four texels around it: the edge softens over four texels. Fewer taps
+// show the map's texels as steps along shadow edges seen close up.
 float Lit() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+  float sum = 0.0;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z - 0.0015));
+  return sum / 9.0;
 }
 
 void main() {

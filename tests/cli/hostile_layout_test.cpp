@@ -215,6 +215,20 @@ TEST_F(HostileLayout, CsvCellsAreNeverFormulas) {
     if (tool == "'+窗|<b>x</b>`c`\xef\xbf\xbd") ++windowRows;  // BEL cannot be carried: U+FFFD
   }
   EXPECT_EQ(windowRows, 2) << run.out;  // 大寒 and 冬至
+
+  // report -o .csv: the one closed room goes by the layout's name.
+  const fs::path report = dir.path() / "r.csv";
+  run = Halvorn("report " + Q(layout) + " -o " + Q(report), dir.path());
+  ASSERT_EQ(run.code, 0) << run.err;
+  const json rooms = Consume("csv", report);
+  ASSERT_GE(rooms.size(), 2u) << rooms.dump();
+  int named = 0;
+  for (const json& row : rooms) {
+    ASSERT_EQ(row.size(), rooms[0].size()) << row.dump();
+    for (const std::string cell : row) EXPECT_TRUE(cell.empty() || std::string("=+@\t\r").find(cell[0]) == std::string::npos) << cell;
+    if (std::string(row.back()).rfind("'" + kFormula + kDxfGroups, 0) == 0) ++named;
+  }
+  EXPECT_EQ(named, 1) << rooms.dump();
 }
 
 TEST_F(HostileLayout, TerminalOutputShowsControlCharactersEscaped) {

@@ -59,8 +59,9 @@ class ViewCommand : public testing::Test {
 
 TEST_F(ViewCommand, TheSunsShadowsMoveThroughTheDay) {
   const fs::path dir = Folder("view-sun");
-  // Straight above the model at midsummer in the file's place (Wuhan).
-  cli::ViewOptions options{kEveryTool, "", "09:00", "2026-06-21", "Asia/Shanghai", "200x300", ""};
+  // Straight above the model (north up, at the distance the view opens at:
+  // twice the plan's 10 m diagonal) at midsummer in the file's place (Wuhan).
+  cli::ViewOptions options{kEveryTool, "", "09:00", "2026-06-21", "Asia/Shanghai", "200x300", "0,90,20"};
   options.output = (dir / "morning.png").string();
   std::string err;
   ASSERT_EQ(View(options, &err), 0) << err;

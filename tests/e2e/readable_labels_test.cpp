@@ -4,7 +4,8 @@
 // draws it (the text quad's x axis must run to the screen's right, its y
 // axis up, its face towards the camera), and with a headless OpenGL ES
 // device the screens are drawn to PNG files as a user sees them. With the
-// reticle on the run's first corner the closing hint is on screen.
+// reticle on the run's first corner the closing hint is on screen, and the
+// closed room's area shows after closing.
 
 #include <gtest/gtest.h>
 
@@ -155,9 +156,12 @@ TEST_P(ReadableLabels, EveryLabelInViewReadsTheRightWayRound) {
   EXPECT_NE(driver->VisibleTexts().count(ClosingHint::kHint), 0u);
   Shoot(walk + "-closing");
 
-  Play(R"({ "press": "OkButton" }, { "wait": 0.7 })");
+  // The clockwise room is closed with OK, the other with a tap; either way
+  // the room's area shows for a moment.
+  Play(clockwise ? R"({ "press": "OkButton" }, { "wait": 0.7 })" : R"({ "tap": [540, 1600] }, { "wait": 0.7 })");
   ASSERT_EQ(Global::linesManager.Count(), 4);
   EXPECT_FALSE(scene.gosManager->closingHint->closing());
+  EXPECT_NE(driver->VisibleTexts().count(ClosingHint::AreaText(12.8f)), 0u) << "the closed room's area is on screen";
   std::set<int> seen;
   for (size_t v = 0; v < std::size(kViews); ++v) {
     Play(std::string(kViews[v]) + R"(, { "wait": 0.1 })");
@@ -165,6 +169,27 @@ TEST_P(ReadableLabels, EveryLabelInViewReadsTheRightWayRound) {
     Shoot(walk + "-view-" + std::to_string(v));
   }
   EXPECT_EQ(seen.size(), 4u) << "every label is checked in some view";
+}
+
+// A run ended with OK away from its first corner is legitimate: it stays
+// open, with no closing hint on the way and no area after it.
+TEST_P(ReadableLabels, ARunEndedAwayFromItsFirstCornerStaysOpen) {
+  const bool clockwise = GetParam();
+  std::string steps = R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.5 } },
+                         { "expectText": "工具", "within": 8 }, { "wait": 0.6 })";
+  for (const char* corner : clockwise ? std::vector<const char*>{kSW, kNW, kNE} : std::vector<const char*>{kSW, kSE, kNE})
+    steps += std::string(",") + corner + R"(, { "tap": [540, 1600] })";
+  steps += std::string(",") + (clockwise ? kSE : kNW) + R"(, { "wait": 0.2 })";
+  Play(steps);
+  EXPECT_FALSE(scene.gosManager->closingHint->closing()) << "the reticle is not on the first corner";
+  EXPECT_EQ(driver->VisibleTexts().count(ClosingHint::kHint), 0u);
+
+  Play(R"({ "press": "OkButton" }, { "wait": 0.5 })");
+  ASSERT_EQ(Global::linesManager.Count(), 3) << "OK ends the run at the reticle";
+  const Vector3 first = Global::linesManager.Get(0)->GetStart(), last = Global::linesManager.Get(2)->GetEnd();
+  EXPECT_GT(Vector3::Distance(first, last), 3.0f) << "the run is left open";
+  for (const std::string& text : driver->VisibleTexts())
+    EXPECT_EQ(text.find("面积"), std::string::npos) << "no area for an open run: " << text;
 }
 
 // The live length next to the reticle keeps a readable size from 4 m away;

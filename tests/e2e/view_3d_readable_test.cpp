@@ -1,5 +1,5 @@
 // The layout screen's 3D view of the default room (the demo's room in Wuhan),
-// as the user sees it after tilting the orbit camera: at every hour the
+// as the user sees it when it opens: at every hour the
 // walls, the floor and the openings stay told apart. Each visible surface
 // is found by casting the camera's rays into the model (a wall's face, its
 // top, a door leaf, a pane; where no piece is hit, the floor or the ground
@@ -22,6 +22,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/MeshFilter.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
@@ -128,17 +129,10 @@ TEST_F(View3D, WallsFloorAndOpeningsStayDistinctAtEveryHour) {
     ASSERT_NE(builder->localCamera, nullptr);
     const engine::Camera* camera = builder->localCamera->GetComponent<engine::Camera>();
 
-    // A one-finger drag up and to the side tilts the view to 55 degrees
-    // above the room and turns it a little.
-    rt.input().InjectTouchDown(0, {540, 900});
-    rt.RunFrames(1);
-    for (int i = 1; i <= 6; ++i) {
-      rt.input().InjectTouchMove(0, {540.0f + 4.0f * static_cast<float>(i), 900.0f + 50.0f * static_cast<float>(i)});
-      rt.RunFrames(1);
-    }
-    rt.input().InjectTouchUp(0);
-    rt.RunFrames(1);
-    EXPECT_NEAR(builder->localCamera->eulerAngles_y, 55.0f, 0.5f);
+    // It opens seen from above the room's south side, not from straight
+    // above like the 2D plan.
+    EXPECT_NEAR(builder->localCamera->eulerAngles_y, LayoutDraw3D::kOpeningPitch, 0.01f);
+    EXPECT_NEAR(std::remainder(builder->localCamera->eulerAngles_x, 360.0f), 0.0f, 0.01f);
 
     // The room's floor, from the builder's floor polygon bounds.
     engine::Transform* root = builder->parent;
@@ -232,6 +226,67 @@ TEST_F(View3D, WallsFloorAndOpeningsStayDistinctAtEveryHour) {
                                [builder] { builder->SunLightMonitor(); });
     }
   }
+}
+
+// Turned all the way round, at the lowest and the highest tilt, every
+// vertex of the model stays in the picture between the header and the
+// button bar: a wide model on a tall screen is not cut off at its sides.
+TEST(View3DFraming, TheWholeModelStaysInThePictureWhateverTheOrbit) {
+  std::string error;
+  std::optional<cli::LayoutFileInput> layout = cli::LayoutFileInput::Read(kDefaultRoom, error);
+  ASSERT_TRUE(layout) << error;
+  engine::Runtime rt;
+  rt.screen().width = kWidth;
+  rt.screen().height = kHeight;
+  cli::RegisterPlanRenderer();
+  const Halvorn::SegmentScope collection = layout->FillCollection();
+  engine::GameObject* canvas = ui::CreateCanvas("Canvas");
+  engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
+  ASSERT_NE(screen, nullptr);
+  LayoutDraw3D* builder = screen->GetComponent<Layout>()->layoutDraw3D;
+  rt.RunFrames(1);
+  screen->GetComponent<Layout>()->On3D();
+  rt.RunFrames(1);
+  ASSERT_NE(builder->localCamera, nullptr);
+  const engine::Camera* camera = builder->localCamera->GetComponent<engine::Camera>();
+
+  const auto drag = [&](Vector2 by) {
+    const Vector2 from{540, 1200};
+    rt.input().InjectTouchDown(0, from);
+    rt.RunFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+      rt.input().InjectTouchMove(0, from + by * (static_cast<float>(i) / 10.0f));
+      rt.RunFrames(1);
+    }
+    rt.input().InjectTouchUp(0);
+    rt.RunFrames(1);
+  };
+  const auto checkFramed = [&](const std::string& view) {
+    int corners = 0;  // mesh vertices, each checked
+    for (auto* filter : builder->parent->gameObject()->GetComponentsInChildren<engine::MeshFilter>()) {
+      if (filter->gameObject()->layer() != engine::LayerMask::Model || !filter->mesh) continue;
+      for (const Vector3& local : filter->mesh->vertices) {
+        const Vector3 p = camera->WorldToScreenPoint(filter->transform()->TransformPoint(local));
+        ++corners;
+        ASSERT_GT(p.z, 0.0f) << view;
+        EXPECT_TRUE(p.x >= 0 && p.x <= kWidth && p.y >= 180 && p.y <= kHeight - 240)
+            << view << ": " << filter->gameObject()->name() << " vertex at " << p.x << ", " << p.y;
+        if (HasFailure()) return;
+      }
+    }
+    EXPECT_GT(corners, 100) << view << ": the walls, posts, door and window";
+  };
+  checkFramed("as opened");
+  for (const float dy : {600.0f, -2000.0f}) {  // down to the lowest tilt, then up to the highest
+    drag({0, dy});
+    for (int turn = 0; turn < 8; ++turn) {
+      drag({225, 0});  // about 45 degrees at this distance
+      checkFramed("pitch " + std::to_string(builder->localCamera->eulerAngles_y) + " yaw " +
+                  std::to_string(builder->localCamera->eulerAngles_x));
+    }
+  }
+  Halvorn::Global::linesManager.Clear();
+  Halvorn::Global::northAngle = 0.0f;
 }
 
 }  // namespace

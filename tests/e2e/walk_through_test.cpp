@@ -22,6 +22,8 @@
 #include "model/Global.h"
 #include "model/LinesManager.h"
 #include "model/SegmentScope.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioDriver.h"
 #include "scenes/LayoutTemplate.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -149,6 +151,55 @@ TEST_F(WalkThrough, NoWalkPassesAWall) {
     // The next case starts from the room's centre again.
     screen->roamingCamera->Enter(screen->layoutDraw3D->localCamera->target->position(), 0.0f);
   }
+}
+
+// The same walk as a scenario plays it, step by step as a user's fingers:
+// 漫游, two fingers pushed forward again and again, a look round, and on
+// towards the door; the room keeps the walker in after every step.
+TEST_F(WalkThrough, AScenarioWalkingIntoTheWallsStaysInTheRoom) {
+  scenario::ScenarioDriver driver(rt, nullptr, nullptr);
+  const auto play = [&](const std::string& steps) {
+    auto parsed = scenario::Scenario::Parse(R"({"steps": [)" + steps + "]}", "walk-into-walls.json");
+    ASSERT_TRUE(parsed) << parsed.error;
+    const scenario::RunResult r = driver.Run(*parsed.scenario);
+    ASSERT_TRUE(r.ok) << r.error;
+  };
+  const std::string forward =
+      R"({"drag": {"from": [540, 700], "to": [540, 2000], "seconds": 0.5, "fingers": 2}})";
+  const std::string lookRound =
+      R"({"drag": {"from": [1000, 1200], "to": [100, 1200], "seconds": 0.3}})";
+  // The room's measured lines are its walls' inner faces: a walker stays a
+  // body's width inside them (0.6 of it, for the slide along a wall), except
+  // in the south wall's doorway (x 0.6 to 1.5), where it may step into the
+  // wall's depth up to the closed leaf but not through it.
+  const auto inside = [&](const std::string& after) {
+    const Vector3 at = InPlan();
+    const float margin = RoamingCamera::kBodyRadius * 0.6f;
+    const bool inDoorway = at.x > 0.6f && at.x < 1.5f;
+    EXPECT_LE(std::fabs(at.x), 2.0f - margin) << after << ": x " << at.x;
+    EXPECT_LE(at.z, 1.6f - margin) << after << ": z " << at.z;
+    EXPECT_GE(at.z, inDoorway ? -1.6f - RoamingCamera::kBodyRadius : -1.6f + margin) << after << ": x " << at.x << " z " << at.z;
+    EXPECT_NEAR(at.y, RoamingCamera::kEyeHeight, 1e-3f) << after;
+  };
+
+  play(R"({"press": "RoamingButton"}, {"wait": 0.2})");
+  ASSERT_TRUE(screen->roamingCamera->gameObject()->activeInHierarchy());
+  const Vector3 start = InPlan();
+  play(forward);
+  EXPECT_GT(InPlan().z - start.z, 0.5f) << "two fingers pushed up walk forward";
+  for (int i = 0; i < 3; ++i) {
+    play(forward);
+    inside("pushing on against the north wall " + std::to_string(i + 1));
+  }
+  for (int turn = 1; turn <= 4; ++turn) {  // round the room, walking into each side
+    play(lookRound);
+    for (int i = 0; i < 2; ++i) {
+      play(forward);
+      inside("after turn " + std::to_string(turn) + ", walk " + std::to_string(i + 1));
+    }
+  }
+  play(R"({"press": "Layout3DButton"}, {"press": "RoamingButton"}, )" + forward);
+  inside("back in the orbit view and walking again");
 }
 
 }  // namespace

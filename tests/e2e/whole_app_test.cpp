@@ -87,7 +87,7 @@ TEST_F(WholeApp, MeasuresSavesShowsIn3DAndReopensAfterARestart) {
 
   // What the user saw: the save dialog, the sun clock of the 3D view, the
   // reopened layout's 3D view again, and the list entry after the restart.
-  const std::string seenTexts[] = {"文件成功保存至系统相簿！", "06:00", "---------", "Segments (8)", "单开门", "窗",
+  const std::string seenTexts[] = {"文件成功保存至系统相簿！", "06:00", "Segments (8)", "单开门", "窗",
                                   file.string(), images[0].string()};
   for (const std::string& seen : seenTexts)
     EXPECT_NE(text.find(seen), std::string::npos) << seen;

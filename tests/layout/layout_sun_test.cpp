@@ -10,6 +10,7 @@
 #include <string>
 
 #include "LayoutScreenFixture.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "geo/CelestialCoordinates.h"
 #include "ui/Image.h"
@@ -173,6 +174,7 @@ TEST_P(SunPathNowhere, ShowsTheRoomWithoutASun) {
   OpenScreen();
   builder->Set(GetParam().first, GetParam().second);
   AddRun("墙", {{0, 0, 0}, {4, 0, 0}, {4, 0, 3}, {0, 0, 3}, {0, 0, 0}});
+  engine::Log::ClearLines();
   screen->On3D();  // returns: no loop over the sidereal time
   ASSERT_TRUE(builder->bDraw);
   EXPECT_EQ(ModelChildren("地板").size(), 1u);  // the room is built
@@ -184,6 +186,14 @@ TEST_P(SunPathNowhere, ShowsTheRoomWithoutASun) {
   rt.RunFor(0.5f);
   EXPECT_FALSE(builder->sun->activeSelf());
   EXPECT_EQ(builder->sunPosIndex, 0);
+  // Said once, in one line, however long the screen stays open.
+  int said = 0;
+  for (const engine::LogLine& line : engine::Log::Lines())
+    if (line.text.find("is not a place on Earth") != std::string::npos) {
+      ++said;
+      EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+    }
+  EXPECT_EQ(said, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SunPathNowhere,

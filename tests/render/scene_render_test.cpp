@@ -90,7 +90,8 @@ TEST(SceneRender, ObjectsOutsideTheViewAreNotDrawnButStillCastShadows) {
   for (const Above& c : above) {
     SmallScene s(200, 150, {0, 5, -5}, {0, 0, 0});
     s.Cube({0, -0.05f, 0}, {8, 0.1f, 8}, {0.8f, 0.8f, 0.8f});
-    s.Cube(c.box, {1, 1, 1}, {0.9f, 0.2f, 0.2f});
+    // Receiving no shadow itself: the ground is all the map has to cover.
+    s.Cube(c.box, {1, 1, 1}, {0.9f, 0.2f, 0.2f})->GetComponent<engine::MeshRenderer>()->receiveShadows = false;
     s.Sun({45, -90, 0}, true);  // from +X, 45 degrees up
     const auto image = r->Capture(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.drawCalls) << "box at x " << c.box.x;

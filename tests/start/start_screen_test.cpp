@@ -153,10 +153,11 @@ TEST_F(StartScreenTest, ListsEveryLayoutFileInListingOrderWithPlaceholders) {
     const Header& h = listing.headers[i];
     EXPECT_EQ(entries[i]->_header, h);
     EXPECT_EQ(entries[i]->_name->text, h.name.empty() ? "No Name" : h.name);
-    EXPECT_EQ(entries[i]->_address->text, h.address.empty() ? "---------" : h.address);
+    EXPECT_EQ(entries[i]->_address->text, h.address) << "an empty address shows nothing";
     EXPECT_EQ(entries[i]->transform()->localScale(), Vector3::one());
   }
-  // Every saved value shows once, the placeholders where one is empty.
+  // Every saved value shows once: "No Name" for an empty name, nothing
+  // for an empty address.
   std::vector<std::string> names, addresses;
   for (Item* e : entries) {
     names.push_back(e->_name->text);
@@ -165,7 +166,7 @@ TEST_F(StartScreenTest, ListsEveryLayoutFileInListingOrderWithPlaceholders) {
   std::sort(names.begin(), names.end());
   std::sort(addresses.begin(), addresses.end());
   std::vector<std::string> expectedNames = {"No Name", "书房", "主卧 & <阳台>"};
-  std::vector<std::string> expectedAddresses = {"---------", "上海市黄浦区", "上海市黄浦区人民大道200号"};
+  std::vector<std::string> expectedAddresses = {"", "上海市黄浦区", "上海市黄浦区人民大道200号"};
   std::sort(expectedNames.begin(), expectedNames.end());
   std::sort(expectedAddresses.begin(), expectedAddresses.end());
   EXPECT_EQ(names, expectedNames);

@@ -118,6 +118,10 @@ int SimProcess::WaitForExit(double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+  // The child has gone, but the reader may not have taken its last lines yet:
+  // wait (briefly) for the pipe's end so journal() holds everything it wrote.
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_until(lock, Clock::now() + std::chrono::seconds(5), [this] { return eof_; });
   return *status_;
 }
 

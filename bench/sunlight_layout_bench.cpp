@@ -1,9 +1,12 @@
 // The sunlight of every window of a large layout, as `halvorn sun --layout`
 // and `halvorn report` compute it: rooms of 10 segments (walls, a door, a
 // south window) in a square grid, 0.6 m apart, so every window but the front
-// row's looks at the back of the next room. Both standard days at one-minute
-// steps, three sample points per window. The argument is the number of
-// segments; the time should grow about linearly with it.
+// row's looks at the back of the next room; and the same rooms in one row,
+// where every window looks out unshaded, so every ray runs out of the
+// layout without meeting a solid (the case that costs most when each ray
+// is tried against every solid). Both standard days at one-minute steps,
+// three sample points per window. The argument is the number of segments;
+// the time should grow about linearly with it.
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +25,13 @@ struct Seg {
   float x0, z0, x1, z1;
 };
 
-std::vector<std::unique_ptr<Line>> GridLayout(int segments) {
+// Rooms of ten segments, `columns` to a row (0 for a square grid).
+std::vector<std::unique_ptr<Line>> GridLayout(int segments, int columns = 0) {
   const std::vector<Seg> room{{"墙", 0, 0, 1, 0},    {"窗", 1, 0, 2.5f, 0}, {"墙", 2.5f, 0, 4, 0}, {"墙", 4, 0, 4, 1.5f},
                               {"墙", 4, 1.5f, 4, 3}, {"墙", 4, 3, 2, 3},    {"墙", 2, 3, 0, 3},    {"墙", 0, 3, 0, 2},
                               {"单开门", 0, 2, 0, 1.1f}, {"墙", 0, 1.1f, 0, 0}};
   const int rooms = segments / static_cast<int>(room.size());
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
+  if (columns <= 0) columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(rooms))));
   std::vector<std::unique_ptr<Line>> lines;
   for (int r = 0; r < rooms; ++r) {
     const float ox = (r % columns) * 4.6f, oz = (r / columns) * 3.6f;
@@ -43,8 +47,7 @@ std::vector<std::unique_ptr<Line>> GridLayout(int segments) {
   return lines;
 }
 
-void BM_SunlightOfLayout(benchmark::State& state) {
-  const auto owned = GridLayout(static_cast<int>(state.range(0)));
+void Analyse(benchmark::State& state, const std::vector<std::unique_ptr<Line>>& owned) {
   std::vector<const Line*> lines;
   for (const auto& l : owned) lines.push_back(l.get());
   const quantities::WallDimensions walls = quantities::WallDimensions::OfModel();
@@ -63,6 +66,13 @@ void BM_SunlightOfLayout(benchmark::State& state) {
   state.counters["windows"] = static_cast<double>(windows);
   state.counters["dahanPass"] = static_cast<double>(passing);
 }
+void BM_SunlightOfLayout(benchmark::State& state) { Analyse(state, GridLayout(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_SunlightOfLayout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SunlightOfOneRow(benchmark::State& state) {
+  const int segments = static_cast<int>(state.range(0));
+  Analyse(state, GridLayout(segments, segments / 10));
+}
+BENCHMARK(BM_SunlightOfOneRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

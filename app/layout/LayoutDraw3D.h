@@ -54,6 +54,7 @@
 #include "engine/ToolTraits.h"
 #include "engine/Vector3.h"
 #include "room/PlanVec.h"
+#include "room/RoomParts.h"
 
 namespace engine {
 class GameObject;
@@ -79,8 +80,8 @@ class LayoutDraw3D : public engine::Component {
 
   // Storey height and wall thickness unless the scene overrides them, and
   // the heights above the floor line of the openings the builders cut.
-  static constexpr float kDefaultHeight = 2.7f;
-  static constexpr float kDefaultThickness = 0.2f;
+  static constexpr float kDefaultHeight = room::Dimensions::kDefaultHeight;
+  static constexpr float kDefaultThickness = room::Dimensions::kDefaultThickness;
   // (the tool traits' heights: one table for every reader)
   static constexpr float kDoorTop = engine::ToolTraits::kDoorHead;
   static constexpr float kGlassSingleDoorTop = engine::ToolTraits::kGlassSingleDoorHead;

@@ -123,6 +123,7 @@ void PlanEditView::OnDrag(const ui::PointerEventData& e) {
   }
   drag_->at = to;
   PlanLines::Write(preview.segments(), Global::linesManager);
+  previewShown_ = true;
   if (plan) plan->Redraw();
   selected_ = {PlanPickResult::Kind::Corner, -1, to};
   ShowSelection(preview.segments());
@@ -146,7 +147,9 @@ void PlanEditView::Apply(const EditOutcome& outcome) {
 }
 
 void PlanEditView::Written(const std::vector<PlanSegment>& segments) {
-  const bool changed = PlanLines::Read(Global::linesManager) != segments;
+  // A drag's preview is in the collection already, but the plan on show still changed.
+  const bool changed = previewShown_ || PlanLines::Read(Global::linesManager) != segments;
+  previewShown_ = false;
   PlanLines::Write(segments, Global::linesManager);
   if (changed && model) model->Forget();
   if (plan && changed) plan->Edited(editor_ && editor_->edited());

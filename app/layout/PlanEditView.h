@@ -106,4 +106,5 @@ class PlanEditView : public engine::Component,
     float y;
   };
   std::optional<Drag> drag_;
+  bool previewShown_ = false;  // the collection holds a drag's preview, not the editor's plan
 };

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "layout/LayoutDraw3D.h"
+#include "engine/RunClosure.h"
 #include "model/Line.h"
 #include "model/PlaceableRuns.h"
+#include "room/RoomParts.h"
 
 namespace quantities {
 namespace {
@@ -26,9 +27,8 @@ RoomQuantities Measure(const std::vector<const Line*>& run, int number, WallDime
   RoomQuantities room;
   room.number = number;
   room.groupID = run.front()->groupID;
-  std::vector<Line*> asModelRun;  // isClosed only reads the segments
-  for (const Line* line : run) asModelRun.push_back(const_cast<Line*>(line));
-  room.closed = LayoutDraw3D::isClosed(asModelRun);
+  const engine::Vector3 first = run.front()->GetStart(), last = run.back()->GetEnd();
+  room.closed = engine::RunClosure::Closes(run.size(), first.x, first.z, last.x, last.z);
 
   std::vector<PlanXZ> ring;
   double solidWallLength = 0.0;
@@ -74,7 +74,7 @@ RoomQuantities Measure(const std::vector<const Line*>& run, int number, WallDime
 }  // namespace
 
 WallDimensions WallDimensions::OfModel() {
-  return {ToolClass::Decimal(LayoutDraw3D::kDefaultHeight), ToolClass::Decimal(LayoutDraw3D::kDefaultThickness)};
+  return {ToolClass::Decimal(room::Dimensions::kDefaultHeight), ToolClass::Decimal(room::Dimensions::kDefaultThickness)};
 }
 
 double LayoutQuantities::SignedArea(const std::vector<PlanXZ>& ring) {

@@ -220,6 +220,15 @@ std::vector<PlanXZ> SunlightAnalysis::OutwardNormals(const RoomQuantities& room)
   return normals;
 }
 
+room::RoomModel SunlightAnalysis::ShadingModel(const std::vector<RoomQuantities>& rooms, WallDimensions walls) {
+  std::vector<std::vector<room::SegmentInput>> runs;
+  for (const RoomQuantities& room : rooms) {
+    std::vector<room::SegmentInput>& run = runs.emplace_back();
+    for (const RunSegment& s : room.segments) run.push_back({s.tool, {s.a.x, s.a.z}, {s.b.x, s.b.z}, s.length});
+  }
+  return room::RoomModel::Build(runs, {walls.height, walls.thickness});
+}
+
 SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& rooms, WallDimensions walls,
                                          const SunPlace& place, const std::vector<SunlightDay>& days) {
   SunlightResult result;
@@ -227,12 +236,7 @@ SunlightResult SunlightAnalysis::Analyse(const std::vector<RoomQuantities>& room
   result.days = days;
   std::vector<SunPath> paths;
   for (const SunlightDay& day : days) paths.emplace_back(place, day);
-  std::vector<std::vector<room::SegmentInput>> runs;
-  for (const RoomQuantities& room : rooms) {
-    std::vector<room::SegmentInput>& run = runs.emplace_back();
-    for (const RunSegment& s : room.segments) run.push_back({s.tool, {s.a.x, s.a.z}, {s.b.x, s.b.z}, s.length});
-  }
-  const room::RoomModel model = room::RoomModel::Build(runs, {walls.height, walls.thickness});
+  const room::RoomModel model = ShadingModel(rooms, walls);
   const ModelOccluders occluders(model);
   size_t firstWallOfRoom = 0;
 

@@ -23,6 +23,7 @@
 
 #include "quantities/LayoutQuantities.h"
 #include "quantities/SunPath.h"
+#include "room/RoomModel.h"
 
 namespace quantities {
 
@@ -78,6 +79,10 @@ class SunlightAnalysis {
 
   static SunlightResult Analyse(const std::vector<RoomQuantities>& rooms, WallDimensions walls,
                                 const SunPlace& place, const std::vector<SunlightDay>& days);
+
+  // The room model whose solids shade the windows: every run of `rooms`,
+  // open ones too, one wall per segment in order.
+  static room::RoomModel ShadingModel(const std::vector<RoomQuantities>& rooms, WallDimensions walls);
 
   // Outward unit normal (plan) of segment i of a closed room.
   static PlanXZ OutwardNormal(const RoomQuantities& room, size_t i);

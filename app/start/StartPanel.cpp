@@ -18,6 +18,7 @@
 #include "start/ItemMenu.h"
 #include "start/PlanThumbnail.h"
 #include "storage/LayoutRename.h"
+#include "storage/LayoutWriter.h"
 #include "model/RoomOfLines.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -29,10 +30,25 @@ void StartPanel::Start() {
   const std::filesystem::path folder =
       device::Phone::HasCurrent() ? device::Phone::Current().persistentDataPath() : std::filesystem::path{};
   fileManager = std::make_unique<FileManager>(folder);
+  listedAfter_ = LayoutWriter::WrittenCount();
   if (fileManager->GetFiles() < 1) {
     OnMeasure();
     return;
   }
+  ListLayouts();
+  BannerAds::showBanner(1);
+}
+
+void StartPanel::Update() {
+  if (!fileManager || LayoutWriter::WrittenCount() == listedAfter_) return;
+  listedAfter_ = LayoutWriter::WrittenCount();
+  fileManager->GetFiles();
+  ListLayouts();
+}
+
+void StartPanel::ListLayouts() {
+  if (content)
+    for (engine::Transform* t : content->transform()->children()) engine::Destroy(t->gameObject());
   for (const Header& header : fileManager->headers) {
     engine::GameObject* entry = engine::Instantiate(itemPrefab, content ? content->transform() : nullptr);
     if (!entry) break;
@@ -55,7 +71,6 @@ void StartPanel::Start() {
     }
     PointerClickListener::Get(entry)->onClick.Add([this](engine::GameObject* go) { OnItemClick(go); });
   }
-  BannerAds::showBanner(1);
 }
 
 void StartPanel::OnMeasure() {

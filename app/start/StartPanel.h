@@ -18,6 +18,10 @@
 // button opens the entry's menu (itemMenuPrefab): renaming rewrites only the
 // name in the layout file; deleting asks first, then removes the layout
 // file and the entry, and nothing else.
+//
+// A layout saved while the list is up (an edited layout saved from the
+// layout screen over it) is listed by the next frame: the list is read
+// again whenever LayoutWriter has written a file since it was last read.
 
 #include <memory>
 #include <vector>
@@ -52,6 +56,7 @@ class StartPanel : public engine::Component {
   static constexpr const char* kDeleteFailedText = "删除失败！";
 
   void Start() override;
+  void Update() override;
   void OnMeasure();
   void OnItemClick(engine::GameObject* go);
   // The entry's menu, and what its buttons do.
@@ -67,6 +72,9 @@ class StartPanel : public engine::Component {
   static inline std::vector<std::unique_ptr<Line>> openedLines;
 
  private:
+  // Makes one entry per header of the last listing, in place of those shown.
+  void ListLayouts();
   void ShowOpenFailed();
+  int listedAfter_ = 0;  // LayoutWriter::WrittenCount() when the folder was last read
   Dialog* ShowDialog(const std::string& text, int buttons);
 };

@@ -108,6 +108,7 @@ LayoutWriter::Result LayoutWriter::SaveDataToLocal(const std::filesystem::path& 
   switch (result) {
     case files::AtomicFile::Result::kWritten:
       engine::Log::Info("LayoutWriter: layout saved to " + path.string());
+      ++written_;
       return Result::kWritten;
     case files::AtomicFile::Result::kExists:
       return kept();

@@ -27,7 +27,14 @@ class LayoutWriter {
   // the header values. The folder is created when missing. kFailed when the
   // folder is empty or cannot be made, `now` is not a valid date and time,
   // or the file cannot be written.
+  // How many layout files this process has written; a list of the files
+  // that remembers this number knows when it is out of date.
+  static int WrittenCount() { return written_; }
+
   static Result SaveDataToLocal(const std::filesystem::path& folder, const std::string& name,
                                 const std::string& address, const LocalDateTime& now, float northAngle,
                                 float longitude, float latitude, const LinesManager& lines);
+
+ private:
+  static inline int written_ = 0;
 };

@@ -13,6 +13,11 @@ namespace room {
 
 // Storey height and wall thickness of every wall.
 struct Dimensions {
+  // What the app builds unless a scene says otherwise: the 3D model's
+  // single-precision values, which the room quantities print to the micrometre.
+  static constexpr float kDefaultHeight = 2.7f;
+  static constexpr float kDefaultThickness = 0.2f;
+
   double height = 2.7;
   double thickness = 0.2;
 };

@@ -1,11 +1,14 @@
-// The same door hinges on the same side in the image plans (PNG; the PDF
-// and SVG come from the same painter) and in the DXF: at the end where the
-// user finished measuring it, on the wall's inner face, opening into the
-// room; measured the other way round, it hinges at the other jamb in both.
+// The same door hinges on the same side in the PNG, PDF and SVG plans and
+// in the DXF: at the end where the user finished measuring it, on the
+// wall's inner face, opening into the room; measured the other way round,
+// it hinges at the other jamb in all of them. The PDF and SVG are looked at
+// as a reader sees them: rasterized by Poppler and librsvg.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "model/LinesManager.h"
 #include "quantities/LayoutBuilder.h"
 #include "quantities/Report.h"
+#include "support/ShellCommand.h"
 
 namespace {
 
@@ -32,7 +36,42 @@ Rgb PixelAt(const engine::Texture2D& t, layout2d::Vec2 p) {
   return {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255)};
 }
 
-TEST(DoorHinge, TheSameSideInTheImagePlanAndTheDxf) {
+// A plan as its reader shows it: the image, and where plan metres land on it.
+struct Seen {
+  std::shared_ptr<engine::Texture2D> image;
+  layout2d::PageFit fit;
+  double pixelsPerUnit = 1.0;
+  layout2d::Vec2 At(layout2d::Vec2 plan) const {
+    const layout2d::Vec2 q = fit.ToPage(plan);
+    return {q.x * pixelsPerUnit, q.y * pixelsPerUnit};
+  }
+};
+
+constexpr int kPaperPixels = 3000;  // the paper plans' raster width
+
+// The paper plan in `format`, written and rasterized kPaperPixels wide by
+// `command`, which reads %in and writes %out.png.
+Seen Rasterized(const layout2d::PlanDrawing& d, layout2d::PlanFormat format, const std::string& name,
+                const std::string& command) {
+  const std::string in = testing::TempDir() + "/hinge." + name, out = testing::TempDir() + "/hinge-" + name;
+  const std::vector<std::uint8_t> bytes = d.Render(format);
+  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::string c = command;
+  c.replace(c.find("%in"), 3, "'" + in + "'");
+  c.replace(c.find("%out"), 4, "'" + out + "'");
+  int status = 0;
+  test_support::ShellCommand(c + " 2>&1", status);
+  EXPECT_EQ(status, 0) << c;
+  std::ifstream png(out + ".png", std::ios::binary);
+  const std::vector<std::uint8_t> raster{std::istreambuf_iterator<char>(png), {}};
+  const layout2d::PlanPage paper = d.Paper();
+  return {engine::Texture2D::Decode(raster), d.FitOn(paper), kPaperPixels / paper.width};
+}
+
+TEST(DoorHinge, TheSameSideInThePngPdfSvgAndDxfPlans) {
+  int status = 0;
+  test_support::ShellCommand("command -v pdftoppm && command -v rsvg-convert", status);
+  if (status != 0) GTEST_SKIP() << "pdftoppm or rsvg-convert missing: run scripts/install-deps.sh (poppler-utils, librsvg2-bin)";
   // A 4 x 3 room with a 1 m single door in its south wall (z = 0, the room to +z).
   const struct {
     const char* name;
@@ -58,21 +97,28 @@ TEST(DoorHinge, TheSameSideInTheImagePlanAndTheDxf) {
     EXPECT_TRUE(leaf);
     EXPECT_TRUE(arc);
 
-    // The PNG: beside the hinge, half a leaf into the room, the leaf; at the
-    // strike the same way in, the bare floor.
+    // Each plan: beside the hinge, half a leaf into the room, the leaf; at
+    // the strike the same way in, the bare floor.
     std::vector<Line*> run;
     for (const Line* l : b.lines()) run.push_back(const_cast<Line*>(l));
     layout2d::PlanDrawing d;
     d.Init(800, 800, 0.0f);
     for (const Point& p : LinesManager::BuildPoints(run)) d.AddPoint(p.name, p.x, p.y, p.groupID);
-    const auto image = engine::Texture2D::Decode(d.RenderPng());
-    ASSERT_NE(image, nullptr);
+    std::vector<std::pair<std::string, Seen>> plans{{"png", {engine::Texture2D::Decode(d.RenderPng()), d.Fit()}}};
+    const std::string width = std::to_string(kPaperPixels);
+    plans.emplace_back("pdf", Rasterized(d, layout2d::PlanFormat::Pdf, "pdf",
+                                         "pdftoppm -png -singlefile -scale-to-x " + width + " -scale-to-y -1 %in %out"));
+    plans.emplace_back("svg", Rasterized(d, layout2d::PlanFormat::Svg, "svg", "rsvg-convert -b white -w " + width + " -o %out.png %in"));
     const double side = c.strikeX > c.hingeX ? 1 : -1;
-    const Rgb floor = PixelAt(*image, d.Fit().ToPage({2.0, 2.0}));
-    const Rgb atHinge = PixelAt(*image, d.Fit().ToPage({c.hingeX + side * 0.01, 0.5}));
-    const Rgb atStrike = PixelAt(*image, d.Fit().ToPage({c.strikeX - side * 0.01, 0.5}));
-    EXPECT_GT(atHinge.Distance(floor), 30) << "no leaf beside the hinge";
-    EXPECT_LT(atStrike.Distance(floor), 10) << "something at the strike";
+    for (const auto& [name, plan] : plans) {
+      SCOPED_TRACE(name);
+      ASSERT_NE(plan.image, nullptr);
+      const Rgb floor = PixelAt(*plan.image, plan.At({2.0, 2.0}));
+      const Rgb atHinge = PixelAt(*plan.image, plan.At({c.hingeX + side * 0.01, 0.5}));
+      const Rgb atStrike = PixelAt(*plan.image, plan.At({c.strikeX - side * 0.01, 0.5}));
+      EXPECT_GT(atHinge.Distance(floor), 30) << "no leaf beside the hinge";
+      EXPECT_LT(atStrike.Distance(floor), 10) << "something at the strike";
+    }
   }
 }
 

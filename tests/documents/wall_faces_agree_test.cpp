@@ -1,9 +1,12 @@
 // Where each wall's faces are, read back from the outputs themselves on a
 // table of layouts: the DXF plan by ezdxf (its wall polylines, as wide as
-// the wall) and the glTF model by tinygltf (its wall boxes). For every wall
-// of a closed run the inner face lies on the measured line and the outer
-// face a thickness outside it; an open run's wall is centred on its line.
-// Both outputs must put both faces there to the millimetre.
+// the wall), the SVG plan (its wall strokes, as wide as the wall, mapped
+// back from paper by the plan's page fit; the PNG and PDF are painted by
+// the same code), the glTF model by tinygltf (its wall boxes) and the
+// sunlight's shading solids (probed just inside and just outside each face).
+// For every wall of a closed run the inner face lies on the measured line
+// and the outer face a thickness outside it; an open run's wall is centred
+// on its line. Every output must put both faces there to the millimetre.
 
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
@@ -12,12 +15,20 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "LayoutFileInput.h"
 #include "ModelCommand.h"
 #include "PlanCommand.h"
+#include "layout/LayoutDraw2D.h"
+#include "layout2d/PlanDrawing.h"
+#include "quantities/LayoutQuantities.h"
+#include "quantities/ModelOccluders.h"
+#include "quantities/SunlightAnalysis.h"
 #include "support/ShellCommand.h"
 
 namespace {
@@ -116,7 +127,104 @@ bool OnStrip(const Faces& f, P c, P d, double h) {
   return std::abs(ToLine(m0, c, d) - h) < kMm && std::abs(ToLine(m1, c, d) - h) < kMm && ToLine(mid, c, d) < kMm;
 }
 
-TEST(WallFaces, TheDxfAndTheGltfPutEveryWallWhereTheRoomModelStandsIt) {
+// A drawn strip: a centre line and the distance of its sides from it.
+struct Strip {
+  P a, b;
+  double half;
+};
+
+// The SVG plan's wall strokes (the wall colour, as wide as a wall on this
+// paper), back in plan metres through the plan's page fit.
+std::vector<Strip> SvgWallStrips(const std::string& layoutPath, const std::string& svgPath) {
+  std::string error;
+  const std::optional<cli::LayoutFileInput> layout = cli::LayoutFileInput::Read(layoutPath, error);
+  EXPECT_TRUE(layout) << error;
+  if (!layout) return {};
+  layout2d::PlanDrawing plan;
+  {
+    const Halvorn::SegmentScope collection = layout->FillCollection();
+    plan.Init(layout2d::PlanDrawing::kDefaultWidth, layout2d::PlanDrawing::kDefaultHeight, -layout->header.angle);
+    for (const Point& p : LayoutDraw2D::PlanPoints()) plan.AddPoint(p.name, p.x, p.y, p.groupID);
+  }
+  const layout2d::PageFit fit = plan.FitOn(plan.Paper());
+  const layout2d::Vec2 origin = fit.ToPage({0, 0});
+  auto toPlan = [&](double x, double y) { return P{(x - origin.x) / fit.scale(), -(y - origin.y) / fit.scale()}; };
+  const double wallWidth = kT * fit.scale();
+
+  pugi::xml_document svg;
+  EXPECT_TRUE(svg.load_file(svgPath.c_str())) << svgPath;
+  std::vector<Strip> strips;
+  for (pugi::xpath_node node : svg.select_nodes("//path")) {
+    const std::string style = node.node().attribute("style").value();
+    const size_t w = style.find("stroke-width:");
+    if (style.find("stroke:rgb(22%,22%,22%)") == std::string::npos || w == std::string::npos) continue;
+    if (std::abs(std::stod(style.substr(w + 13)) - wallWidth) > 1e-3 * wallWidth) continue;
+    // "M x y L x y ... Z", one or more subpaths.
+    std::istringstream d(node.node().attribute("d").value());
+    std::vector<P> points;
+    auto flush = [&](bool closed) {
+      for (size_t k = 0; k + 1 < points.size() + (closed ? 1 : 0); ++k)
+        strips.push_back({points[k], points[(k + 1) % points.size()], kT / 2});
+      points.clear();
+    };
+    std::string token;
+    while (d >> token) {
+      if (token == "M") flush(false);
+      if (token == "Z") flush(true);
+      if (token == "M" || token == "L") {
+        double x = 0, y = 0;
+        d >> x >> y;
+        points.push_back(toPlan(x, y));
+      }
+    }
+    flush(false);
+  }
+  return strips;
+}
+
+// Whether the plan point p at height y lies inside one of the sunlight's
+// shading solids: inside a convex prism a horizontal line through p meets
+// the solid on both sides of p, outside it on one side at most.
+bool InShade(const std::vector<room::Solid>& solids, P p, double y) {
+  for (const room::Solid& s : solids)
+    if (quantities::ModelOccluders::Hits(s, p.x, y, p.z, 1, 0, 0) && quantities::ModelOccluders::Hits(s, p.x, y, p.z, -1, 0, 0))
+      return true;
+  return false;
+}
+
+// Whether p lies within the rectangle between a wall's two faces.
+bool Between(const Faces& f, P p) {
+  auto side = [](P a, P b, P q) { return (b.x - a.x) * (q.z - a.z) - (b.z - a.z) * (q.x - a.x); };
+  const std::array<P, 4> quad{f.a0, f.b0, f.b1, f.a1};
+  bool pos = false, neg = false;
+  for (size_t k = 0; k < 4; ++k) {
+    const double s = side(quad[k], quad[(k + 1) % 4], p);
+    pos |= s > 0, neg |= s < 0;
+  }
+  return !(pos && neg);
+}
+
+// The sunlight's solids have this wall's faces where `f` says: half a
+// millimetre inside either face is solid, half a millimetre beyond it is
+// not, unless another wall stands there (two rooms sharing a wall measured
+// on one line). Probed at 1.2 m, clear of sills and door leaves and within
+// a window's glass.
+bool SunlightHasFaces(const std::vector<room::Solid>& solids, const std::vector<Faces>& walls, const Faces& f) {
+  const P m0{(f.a0.x + f.b0.x) / 2, (f.a0.z + f.b0.z) / 2}, m1{(f.a1.x + f.b1.x) / 2, (f.a1.z + f.b1.z) / 2};
+  const double gap = std::hypot(m1.x - m0.x, m1.z - m0.z);
+  const P across{(m1.x - m0.x) / gap, (m1.z - m0.z) / gap};  // from face 0 to face 1
+  auto at = [&](P m, double d) { return P{m.x + across.x * d, m.z + across.z * d}; };
+  auto clear = [&](P p) {
+    for (const Faces& other : walls)
+      if (Between(other, p)) return true;  // another wall's solid is there by right
+    return !InShade(solids, p, 1.2);
+  };
+  constexpr double kProbe = 0.5e-3;
+  return InShade(solids, at(m0, kProbe), 1.2) && InShade(solids, at(m1, -kProbe), 1.2) && clear(at(m0, -kProbe)) &&
+         clear(at(m1, kProbe));
+}
+
+TEST(WallFaces, ThePlansTheGltfAndTheSunlightPutEveryWallInOnePlace) {
   int status = 0;
   ShellCommand(std::string(kPython) + " -c 'import ezdxf' 2>&1", status);
   if (status != 0) GTEST_SKIP() << kPython << " cannot import ezdxf: run scripts/install-deps.sh (Debian python3-ezdxf)";
@@ -139,11 +247,13 @@ TEST(WallFaces, TheDxfAndTheGltfPutEveryWallWhereTheRoomModelStandsIt) {
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
     const std::string dir = testing::TempDir(), in = dir + "/faces.yxml", dxfPath = dir + "/faces.dxf",
-                      gltfPath = dir + "/faces.gltf";
+                      gltfPath = dir + "/faces.gltf", svgPath = dir + "/faces.svg";
     std::ofstream(in) << LayoutFile(layout.segments);
     std::ostringstream out, err;
     ASSERT_EQ(cli::RunPlan({in, dxfPath, "1080x1920"}, out, err), 0) << err.str();
+    ASSERT_EQ(cli::RunPlan({in, svgPath, "1080x1920"}, out, err), 0) << err.str();
     ASSERT_EQ(cli::RunModel({in, gltfPath, "", "", ""}, out, err), 0) << err.str();
+    const std::vector<Strip> svgStrips = SvgWallStrips(in, svgPath);
 
     // The DXF's wall strips: each polyline edge, half its width either side.
     const json dxf = json::parse(ShellCommand(std::string(kPython) + " " + kReader + " '" + dxfPath + "'", status));
@@ -184,14 +294,28 @@ TEST(WallFaces, TheDxfAndTheGltfPutEveryWallWhereTheRoomModelStandsIt) {
       boxHalf.push_back(node.scale[2] / 2);
     }
 
+    // The sunlight's shading solids, as the analysis builds them from the file's segments.
+    std::string readError;
+    const std::optional<cli::LayoutFileInput> file = cli::LayoutFileInput::Read(in, readError);
+    ASSERT_TRUE(file) << readError;
+    std::vector<const Line*> lines;
+    for (const auto& l : file->lines) lines.push_back(l.get());
+    const quantities::WallDimensions walls = quantities::WallDimensions::OfModel();
+    const room::RoomModel shading =
+        quantities::SunlightAnalysis::ShadingModel(quantities::LayoutQuantities::Compute(lines, walls), walls);
+
     const std::vector<Faces> expected = Expected(layout.segments);
     ASSERT_FALSE(expected.empty());
     for (const Faces& f : expected) {
-      bool inDxf = false, inGltf = false;
+      bool inDxf = false, inSvg = false, inGltf = false;
       for (size_t k = 0; k < dxfEdges.size(); ++k) inDxf |= OnStrip(f, dxfEdges[k][0], dxfEdges[k][1], dxfHalf[k]);
+      for (const Strip& strip : svgStrips) inSvg |= OnStrip(f, strip.a, strip.b, strip.half);
       for (size_t k = 0; k < boxAxes.size(); ++k) inGltf |= OnStrip(f, boxAxes[k][0], boxAxes[k][1], boxHalf[k]);
       EXPECT_TRUE(inDxf) << "DXF: no wall with faces (" << f.a0.x << ", " << f.a0.z << ")-(" << f.b0.x << ", " << f.b0.z << ")";
+      EXPECT_TRUE(inSvg) << "SVG: no wall with faces (" << f.a0.x << ", " << f.a0.z << ")-(" << f.b0.x << ", " << f.b0.z << ")";
       EXPECT_TRUE(inGltf) << "glTF: no wall with faces (" << f.a0.x << ", " << f.a0.z << ")-(" << f.b0.x << ", " << f.b0.z << ")";
+      EXPECT_TRUE(SunlightHasFaces(shading.solids(), expected, f))
+          << "sunlight: no wall with faces (" << f.a0.x << ", " << f.a0.z << ")-(" << f.b0.x << ", " << f.b0.z << ")";
     }
   }
 }

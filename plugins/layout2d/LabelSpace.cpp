@@ -85,7 +85,7 @@ void LabelSpace::Take(const Quad& q, Kind kind) {
     for (int x = r.x0; x <= r.x1; ++x) cells_[y * kCells + x].push_back(index);
 }
 
-bool LabelSpace::Hits(const Quad& q, bool walls, bool lines) const {
+bool LabelSpace::Hits(const Quad& q, bool walls, bool lines, bool leaders) const {
   const auto [minX, minY, maxX, maxY] = ExtentOf(q);
   if (++query_ == 0) {  // the stamps wrapped round: start them afresh
     std::fill(seen_.begin(), seen_.end(), 0);
@@ -98,19 +98,24 @@ bool LabelSpace::Hits(const Quad& q, bool walls, bool lines) const {
         if (seen_[index] == query_) continue;
         seen_[index] = query_;
         const Taken& t = taken_[index];
-        if ((t.kind == Kind::Wall && !walls) || (t.kind == Kind::Line && !lines)) continue;
+        if ((t.kind == Kind::Wall && !walls) || (t.kind == Kind::Line && !lines) || (t.kind == Kind::Leader && !leaders))
+          continue;
         if (maxX <= t.minX || t.maxX <= minX || maxY <= t.minY || t.maxY <= minY) continue;
         if (Overlap(q, t.quad)) return true;
       }
   return false;
 }
 
-bool LabelSpace::Free(const Quad& q) const {
+bool LabelSpace::OnPage(const Quad& q) const {
   for (const Vec2& p : q)
     if (p.x < page_.x || p.y < page_.y || p.x > page_.right() || p.y > page_.bottom()) return false;
-  return !Hits(q, true, true);
+  return true;
 }
 
-bool LabelSpace::Clear(const Quad& leader, bool crossWalls) const { return !Hits(leader, !crossWalls, false); }
+bool LabelSpace::Free(const Quad& q) const { return OnPage(q) && !Hits(q, true, true, true); }
+
+bool LabelSpace::FreeBesideLines(const Quad& q) const { return OnPage(q) && !Hits(q, true, false, true); }
+
+bool LabelSpace::Clear(const Quad& leader, bool crossWalls) const { return !Hits(leader, !crossWalls, false, false); }
 
 }  // namespace layout2d

@@ -22,7 +22,8 @@ class LabelSpace {
   enum class Kind {
     Wall,  // wall bands
     Text,  // labels, the north arrow, the title block
-    Line,  // dimension lines, their ticks and extension lines, leaders
+    Line,    // dimension lines, their ticks and extension lines
+    Leader,  // leaders from lines to moved labels
   };
 
   explicit LabelSpace(const PageRect& page);
@@ -36,6 +37,10 @@ class LabelSpace {
 
   // On the page and clear of everything taken.
   bool Free(const Quad& q) const;
+  bool OnPage(const Quad& q) const;
+  // On the page and clear of everything but dimension lines (a number on
+  // the line it stands for).
+  bool FreeBesideLines(const Quad& q) const;
   // Clear of every text, and of every wall unless `crossWalls`.
   bool Clear(const Quad& leader, bool crossWalls) const;
   void Take(const Quad& q, Kind kind);
@@ -62,7 +67,7 @@ class LabelSpace {
   mutable unsigned query_ = 0;
 
   CellRange CellsOf(double minX, double minY, double maxX, double maxY) const;
-  bool Hits(const Quad& q, bool walls, bool lines) const;
+  bool Hits(const Quad& q, bool walls, bool lines, bool leaders) const;
 };
 
 }  // namespace layout2d

@@ -25,6 +25,11 @@ class PageFit {
   double scale() const { return scale_; }
   Vec2 ToPage(Vec2 plan) const { return {pageCentre_.x + (plan.x - planCentre_.x) * scale_,
                                          pageCentre_.y - (plan.y - planCentre_.y) * scale_}; }
+  // The plan point at a page point; the plan's centre when the scale is 0.
+  Vec2 ToPlan(Vec2 page) const {
+    if (scale_ <= 0.0) return planCentre_;
+    return {planCentre_.x + (page.x - pageCentre_.x) / scale_, planCentre_.y - (page.y - pageCentre_.y) / scale_};
+  }
   // A plan direction as a page direction (same length, y flipped).
   static Vec2 DirToPage(Vec2 planDir) { return {planDir.x, -planDir.y}; }
 

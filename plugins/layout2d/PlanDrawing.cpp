@@ -63,14 +63,22 @@ PlanBounds PlanDrawing::WallBounds() const {
 
 PlanPage PlanDrawing::Paper() const { return PaperPage::For(WallBounds()); }
 
+PlanStyle PlanDrawing::StyleOn(const PlanPage& page) const {
+  const PlanStyle below(page.width, page.height, page.unit);
+  if (page.scale > 0 || !PlanStyle::WideImage(page.width, page.height)) return below;
+  // A wide image: the title block beside the plan, when that draws it larger.
+  const PlanStyle beside(page.width, page.height, page.unit, true);
+  return PageFit(WallBounds(), beside.planArea).scale() > PageFit(WallBounds(), below.planArea).scale() ? beside : below;
+}
+
 PageFit PlanDrawing::FitOn(const PlanPage& page) const {
-  const PageRect area = PlanStyle(page.width, page.height, page.unit).planArea;
+  const PageRect area = StyleOn(page).planArea;
   if (page.scale > 0) return PageFit::AtScale(WallBounds(), area, PaperPage::kPointsPerMetre / page.scale);
   return PageFit(WallBounds(), area);
 }
 
 void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLabel>* placed) const {
-  const PlanStyle style(page.width, page.height, page.unit);
+  const PlanStyle style = StyleOn(page);
   const PageFit fit = FitOn(page);
   const std::vector<PlanRun> runs = PlanRun::Split(points_);
   for (const PlanRun& run : runs)
@@ -97,16 +105,17 @@ void PlanDrawing::Paint(cairo_t* cr, const PlanPage& page, std::vector<PlacedLab
 
   TextPainter text(cr);
   PlanLabels labels(cr, text, fit, style, space);
-  for (const PlanRun& run : runs) labels.TakeWallsAndLines(run);
+  labels.TakeWallsAndLines(runs);
   for (const PlanRun& run : runs) {
     const auto name = runNames_.find(run.groupID());
     labels.Area(run, name == runNames_.end() ? std::string() : name->second);
   }
   for (const PlanRun& run : runs) labels.Dimensions(run);
+  labels.Table();
   if (placed) *placed = labels.placed();
   if (labels.leftOut() > 0)
     engine::Log::Info("layout2d: " + std::to_string(labels.leftOut()) +
-                      " labels left out: no free place near their segments (the plan is too dense for its page)");
+                      " labels neither drawn nor listed: the plan is too dense for its page");
 
   PlanMarks marks(cr, text, style);
   marks.NorthArrow(angle_);

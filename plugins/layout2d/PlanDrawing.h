@@ -39,6 +39,7 @@
 #include "layout2d/PlanLabels.h"
 #include "layout2d/PlanPage.h"
 #include "layout2d/PlanPoint.h"
+#include "layout2d/PlanStyle.h"
 
 typedef struct _cairo cairo_t;
 
@@ -69,6 +70,9 @@ class PlanDrawing {
   PlanPage Paper() const;
   // The points' bounds with room for the walls (what a page must hold).
   PlanBounds WallBounds() const;
+  // Where things go on a page: on a wide image the title block stands
+  // beside the plan when that draws the plan larger, else below it.
+  PlanStyle StyleOn(const PlanPage& page) const;
   // Where plan metres land on a page for the points added so far
   // (Fit: on the image page).
   PageFit FitOn(const PlanPage& page) const;

@@ -6,7 +6,10 @@
 //
 // Page, top to bottom: the north arrow in the top-right corner, the plan
 // (with room around it for dimension labels), the title block (with the
-// scale bar in its middle cell).
+// scale bar in its middle cell). A wide image (wider than kWide times its
+// height) puts the title block, its cells stacked, in the bottom-right
+// corner under the north arrow instead, and gives the plan the page's whole
+// height beside them.
 
 #include "layout2d/PageRect.h"
 #include "layout2d/Vec2.h"
@@ -19,7 +22,12 @@ struct Rgb {
 
 struct PlanStyle {
   PlanStyle(double width, double height);
-  PlanStyle(double width, double height, double unit);
+  // `titleBeside`: the wide image's arrangement (see above).
+  PlanStyle(double width, double height, double unit, bool titleBeside = false);
+
+  static constexpr double kWide = 1.25;
+  // Whether an image of this size is wide (paper keeps its title block below).
+  static bool WideImage(double width, double height) { return width > kWide * height; }
 
   double width;
   double height;

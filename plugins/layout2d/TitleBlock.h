@@ -2,7 +2,8 @@
 // The title block along the bottom of a page, in three cells: the layout's
 // name (large) and address on the left; the scale in the middle ("比例 1:50"
 // on paper) over a scale bar; the drawing's title and the layout's time on
-// the right. Texts that do not fit are cut with an ellipsis; empty texts
+// the right. A block taller than wide (a wide image's, PlanStyle) stacks the
+// same cells from top to bottom. Texts that do not fit are cut with an ellipsis; empty texts
 // leave their place empty; without a fit (no plan) the middle stays empty.
 // The cairo context and painter are borrowed.
 //

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,4 +218,33 @@ TEST_F(PlanEdit, ToolsChangeWithinTheirFamilyAndAnOpeningIsAddedByWidthAndDistan
            {"type": {"into": "OpeningOffsetField", "text": "0"}}, {"press": "OpeningOkButton"}])");
   EXPECT_EQ(lm.Count(), 10);
   EXPECT_EQ(Message(), PlanEditor::kOpeningMisplacedText);
+}
+
+TEST_F(PlanEdit, TheLengthsAtADraggedCornerShowWhileTheFingerMoves) {
+  Play(R"([{"press": "EditButton"}])");
+  // The plan as placed when the finger goes down: the drag keeps that placing
+  // while the plan is drawn again around the moving corner.
+  std::map<float, engine::Vector2> placed;
+  for (float x : {2.0f, 2.05f, 2.2f, 2.35f, 2.5f}) placed[x] = *view->PlanToScreen({x, -1.6f});
+  auto screenAt = [&placed](float x) { return placed.at(x); };
+  // The south-east corner, taken east in moves of a finger that stays down;
+  // the first move only starts the drag.
+  rt.input().InjectTouchDown(0, screenAt(2));
+  rt.RunFrames(1);
+  rt.input().InjectTouchMove(0, screenAt(2.05f));
+  rt.RunFrames(1);
+  const struct {
+    float x;
+    const char* said;  // the south wall's piece and the east wall (turning about its far corner)
+  } moves[] = {{2.2f, "墙 0.70 m  墙 3.21 m"}, {2.35f, "墙 0.85 m  墙 3.22 m"}, {2.5f, "墙 1.00 m  墙 3.24 m"}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.x);
+    rt.input().InjectTouchMove(0, screenAt(m.x));
+    rt.RunFrames(1);
+    EXPECT_NE(Message().find(m.said), std::string::npos) << Message();
+  }
+  rt.input().InjectTouchUp(0);
+  rt.RunFrames(2);
+  ExpectAt(*Global::linesManager.Get(2), {1.5f, 0, -1.6f}, {2.5f, 0, -1.6f});
+  EXPECT_TRUE(root->transform()->Find("Layout2D/SaveButton")->gameObject()->activeSelf()) << "a drag is an edit";
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,35 @@ Drawn Draw(const std::vector<plan_fixture::Run>& runs, bool paper, int width = 7
   return drawn;
 }
 
+// The labels' texts as a reader finds them: lengths and areas drawn on the
+// plan, and those the table lists under a number that stands on the plan.
+std::multiset<std::string> TextsShown(const std::vector<PlacedLabel>& labels) {
+  std::multiset<std::string> shown, numbers;
+  for (const PlacedLabel& l : labels) {
+    if (l.kind == PlacedLabel::Kind::Length || l.kind == PlacedLabel::Kind::Area) shown.insert(l.text);
+    if (l.kind == PlacedLabel::Kind::Number) numbers.insert(l.text);
+  }
+  for (const PlacedLabel& l : labels) {
+    const size_t gap = l.text.find("  ");
+    if (l.kind != PlacedLabel::Kind::TableRow || gap == std::string::npos) continue;
+    EXPECT_EQ(numbers.count(l.text.substr(0, gap)), 1u) << "row " << l.text << " has its number on the plan";
+    shown.insert(l.text.substr(gap + 2));
+  }
+  return shown;
+}
+
+
+// Every segment's length and every closed run's area, as the plan writes them.
+std::multiset<std::string> TextsOf(const std::vector<plan_fixture::Run>& runs) {
+  std::multiset<std::string> texts;
+  for (const auto& run : runs) {
+    const PlanRun plan = PlanRun::Split(run.Points()).front();
+    for (const auto& s : plan.segments()) texts.insert(layout2d::PlanLabels::LengthText(s.Length()));
+    if (plan.closed()) texts.insert(layout2d::PlanLabels::AreaText(plan.area()));
+  }
+  return texts;
+}
+
 }  // namespace
 
 TEST(LabelSpace, OverlapIsExactForTurnedBoxes) {
@@ -142,12 +174,14 @@ TEST(PlanLabels, NoLabelOverlapsAnotherOrAWall) {
   };
   for (const Case& c : cases) {
     const Drawn drawn = Draw(c.runs, c.paper);
-    const auto segments = Segments(c.runs);
-    const size_t labels = segments.size() + c.runs.size();
     if (c.all) {
-      ASSERT_EQ(drawn.labels.size(), labels) << c.what << ": every length and every area";
+      EXPECT_EQ(TextsShown(drawn.labels), TextsOf(c.runs)) << c.what << ": every length and every area";
     } else {
-      EXPECT_LT(drawn.labels.size(), labels) << c.what << ": labels with no place near their segment are left out";
+      // Far too dense: the table's last line counts the labels neither drawn nor numbered.
+      const bool counted = std::any_of(drawn.labels.begin(), drawn.labels.end(), [](const PlacedLabel& l) {
+        return l.kind == PlacedLabel::Kind::TableRow && l.text.find("未能标注") != std::string::npos;
+      });
+      EXPECT_TRUE(counted) << c.what;
       EXPECT_GT(drawn.labels.size(), 0u) << c.what;
     }
     const layout2d::PageRect page{0, 0, drawn.page.width, drawn.page.height};
@@ -202,4 +236,85 @@ TEST(PlanRun, TheAreaLabelSitsAtTheRoomsVisualCentre) {
     const Vec2 at = PlanRun::Split(points).front().AreaLabelPoint();
     EXPECT_GT(PlanRun::SignedDistance(c.ring, at), c.radius - 0.02) << c.what << " at " << at.x << ", " << at.y;
   }
+}
+
+
+// A realistic flat of twelve rooms a wall apart, with doors beside corners,
+// on a phone, a small phone, a wide image and paper: every segment's length
+// and every room's area is on the page (beside its line, moved with a leader,
+// or numbered and listed), no two texts overlap, no text lies on a wall, no
+// leader crosses a text, and no dimension line runs through a neighbouring
+// room's floor.
+TEST(PlanLabels, ATwelveRoomFlatShowsEveryLengthWithoutOverlapsOrCrossedLeaders) {
+  const std::vector<plan_fixture::Run> flat = plan_fixture::TwelveRoomFlat();
+  const std::multiset<std::string> expected = TextsOf(flat);
+  std::vector<std::vector<Vec2>> floors;
+  for (const auto& run : flat) floors.push_back(PlanRun::Split(run.Points()).front().points());
+  struct Page {
+    const char* what;
+    bool paper;
+    int width, height;
+  };
+  for (const Page& page : {Page{"phone", false, 1080, 1920}, Page{"small phone", false, 540, 960},
+                           Page{"wide image", false, 1600, 900}, Page{"paper", true, 0, 0}}) {
+    const Drawn drawn = page.paper ? Draw(flat, true) : Draw(flat, false, page.width, page.height);
+    std::multiset<std::string> shown = TextsShown(drawn.labels);
+    std::vector<std::string> missing;
+    std::set_difference(expected.begin(), expected.end(), shown.begin(), shown.end(), std::back_inserter(missing));
+    EXPECT_EQ(shown, expected) << page.what << ": missing " << testing::PrintToString(missing);
+
+    PlanDrawing d;
+    d.Init(page.paper ? 720 : page.width, page.paper ? 1280 : page.height, -30.0f);
+    for (const auto& run : flat)
+      for (const auto& p : run.Points()) d.AddPoint(p.name, static_cast<float>(p.x), static_cast<float>(p.y), p.groupID);
+    const layout2d::PageFit fit = d.FitOn(drawn.page);
+    int moved = 0;
+    for (size_t i = 0; i < drawn.labels.size(); ++i) {
+      const PlacedLabel& a = drawn.labels[i];
+      EXPECT_EQ(a.text.find("未能标注"), std::string::npos) << page.what << ": nothing is left out";
+      for (size_t j = 0; j < drawn.labels.size(); ++j) {
+        if (j == i) continue;
+        if (j > i) {
+          EXPECT_FALSE(LabelSpace::Overlap(a.box, drawn.labels[j].box))
+              << page.what << ": " << a.text << " over " << drawn.labels[j].text;
+        }
+        if (a.leader) {
+          EXPECT_FALSE(LabelSpace::Overlap(a.leaderLine, drawn.labels[j].box))
+              << page.what << ": the leader of " << a.text << " crosses " << drawn.labels[j].text;
+        }
+      }
+      for (size_t w = 0; w < drawn.walls.size(); ++w) {
+        EXPECT_FALSE(LabelSpace::Overlap(a.box, drawn.walls[w])) << page.what << ": " << a.text << " over wall " << w;
+      }
+      moved += a.leader;
+      if (a.kind != PlacedLabel::Kind::Length) continue;
+      const Vec2 at = fit.ToPlan(a.anchor);
+      for (size_t r = 0; r < floors.size(); ++r)
+        if (static_cast<int>(r) != a.group)
+          EXPECT_LT(PlanRun::SignedDistance(floors[r], at), 0.01)
+              << page.what << ": the dimension line of " << a.text << " (room " << a.group << ") runs through room " << r;
+    }
+    EXPECT_GT(moved, 0) << page.what << ": short pieces beside doors move out with leaders";
+  }
+}
+
+// A wide image gives the plan its width: the title block stands beside the
+// plan, its cells stacked, and the flat is drawn far larger than below a
+// title block along the bottom.
+TEST(PlanStyle, AWideImageGivesThePlanItsWidth) {
+  PlanDrawing d;
+  d.Init(1600, 900, 0.0f);
+  for (const auto& run : plan_fixture::TwelveRoomFlat())
+    for (const auto& p : run.Points()) d.AddPoint(p.name, static_cast<float>(p.x), static_cast<float>(p.y), p.groupID);
+  const PlanPage page = d.ImagePage();
+  const layout2d::PlanStyle style = d.StyleOn(page);
+  EXPECT_GT(style.title.h, style.title.w) << "the title block stands beside the plan";
+  const layout2d::PlanBounds b = d.WallBounds();
+  const double drawnWidth = (b.maxX - b.minX) * d.FitOn(page).scale();
+  EXPECT_GT(drawnWidth, 0.55 * page.width);
+  const layout2d::PlanStyle below(page.width, page.height, page.unit, false);
+  EXPECT_GT(d.FitOn(page).scale(), 1.3 * layout2d::PageFit(b, below.planArea).scale());
+  // A tall phone keeps the title block along the bottom.
+  d.Init(1080, 1920, 0.0f);
+  EXPECT_LT(d.StyleOn(d.ImagePage()).title.h, d.StyleOn(d.ImagePage()).title.w);
 }

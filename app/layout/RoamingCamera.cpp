@@ -1,15 +1,19 @@
 #include "layout/RoamingCamera.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Mathf.h"
 #include "engine/Physics.h"
 #include "engine/Quaternion.h"
 #include "engine/Ray.h"
 #include "engine/RaycastHit.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 
 using engine::Vector3;
@@ -17,6 +21,13 @@ using engine::Vector3;
 namespace {
 // Steps nearly along a wall keep at most this many radii along the ray.
 constexpr float kMinSlant = 0.2f;
+
+// "1.25" with a '.' whatever the locale.
+std::string Fixed(float value, int decimals) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+  return {buffer, end};
+}
 }  // namespace
 
 void RoamingCamera::Enter(Vector3 floorPoint, float yawDegrees) {
@@ -83,7 +94,33 @@ float RoamingCamera::Walk(float forward, float right) {
   return walked;
 }
 
+bool RoamingCamera::WalkByKeys() {
+  using engine::KeyCode;
+  engine::Input& input = runtime().input();
+  input.ClaimWalkingKeys();
+  const auto axis = [&input](KeyCode plus, KeyCode minus) {
+    return (input.GetKey(plus) ? 1.0f : 0.0f) - (input.GetKey(minus) ? 1.0f : 0.0f);
+  };
+  const float forward = axis(KeyCode::W, KeyCode::S), right = axis(KeyCode::D, KeyCode::A);
+  const float turn = axis(KeyCode::RightArrow, KeyCode::LeftArrow), tilt = axis(KeyCode::DownArrow, KeyCode::UpArrow);
+  const bool held = input.GetKey(KeyCode::W) || input.GetKey(KeyCode::S) || input.GetKey(KeyCode::A) ||
+                    input.GetKey(KeyCode::D) || input.GetKey(KeyCode::LeftArrow) ||
+                    input.GetKey(KeyCode::RightArrow) || input.GetKey(KeyCode::UpArrow) ||
+                    input.GetKey(KeyCode::DownArrow);
+  const float dt = engine::Time::deltaTime();
+  if (turn != 0.0f || tilt != 0.0f) Look(turn * kKeyTurnSpeed * dt, tilt * kKeyTiltSpeed * dt);
+  if (forward != 0.0f || right != 0.0f) Walk(forward * kKeyWalkSpeed * dt, right * kKeyWalkSpeed * dt);
+  return held;
+}
+
 void RoamingCamera::LateUpdate() {
+  const bool held = WalkByKeys();
+  if (keysHeld_ && !held) {
+    const Vector3 at = transform()->position();
+    engine::Log::Info("漫游: standing at x " + Fixed(at.x, 2) + " z " + Fixed(at.z, 2) +
+                      ", facing " + Fixed(yaw, 0) + " degrees");
+  }
+  keysHeld_ = held;
   const engine::Input& input = runtime().input();
   const int count = input.touchCount();
   if (count != 2) lastSpread_ = 0.0f;

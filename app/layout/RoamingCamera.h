@@ -6,7 +6,10 @@
 // forward or back. Walls, door leaves, panes, sills and rails stop the walk
 // a body's width short of them (tested at eye and at knee height), and a
 // step into a wall at a slant slides along it. Open doorways let the
-// walker through.
+// walker through. In the desktop simulator the phone's walking keys walk
+// here instead (W / S forward and back, A / D to the side, the arrows turn
+// and tilt, at the phone's speeds): the walker claims them while it is
+// shown, and says where it stands when they are let go.
 //
 // The object carries an engine::Camera drawing the same picture as the
 // orbit camera; the layout screen shows one of the two at a time. Enter()
@@ -29,6 +32,9 @@ class RoamingCamera : public engine::Component {
   static constexpr float kMaxPitch = 60.0f;    // degrees up or down
   static constexpr float kLookDegreesPerPixel = 0.12f;
   static constexpr float kWalkMetresPerPixel = 0.004f;
+  static constexpr float kKeyWalkSpeed = 1.2f;   // metres a second, as the simulated phone walks
+  static constexpr float kKeyTurnSpeed = 75.0f;  // degrees a second
+  static constexpr float kKeyTiltSpeed = 60.0f;  // degrees a second
 
   int CollisionLayerMask = 1 << engine::LayerMask::Model;
   float yaw = 0.0f;    // degrees, clockwise from +z seen from above
@@ -49,8 +55,11 @@ class RoamingCamera : public engine::Component {
   // direction, before a body's width from the nearest piece.
   float Clearance(engine::Vector3 direction, float wanted) const;
   void Apply();
+  // The walking keys held this frame; true when one is.
+  bool WalkByKeys();
 
   float floorY_ = 0.0f;
   float lastSpread_ = 0.0f;  // pixels between two fingers at the last frame; 0: none
   engine::Vector2 lastMiddle_;
+  bool keysHeld_ = false;  // a walking key was down last frame
 };

@@ -23,6 +23,26 @@ bool IsMotion(Control control) {
   return control != Control::BackKey && control != Control::PauseApp && control != Control::Screenshot;
 }
 
+std::optional<engine::KeyCode> EngineKeyFor(Control control) {
+  using engine::KeyCode;
+  switch (control) {
+    case Control::WalkForward: return KeyCode::W;
+    case Control::WalkBack: return KeyCode::S;
+    case Control::StepLeft: return KeyCode::A;
+    case Control::StepRight: return KeyCode::D;
+    case Control::TurnLeft: return KeyCode::LeftArrow;
+    case Control::TurnRight: return KeyCode::RightArrow;
+    case Control::TiltUp: return KeyCode::UpArrow;
+    case Control::TiltDown: return KeyCode::DownArrow;
+    case Control::Lower:
+    case Control::Raise:
+    case Control::BackKey:
+    case Control::PauseApp:
+    case Control::Screenshot: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 const std::vector<LegendLine>& Legend() {
   static const std::vector<LegendLine> legend = {
       {"W / S", "walk forward / back"},

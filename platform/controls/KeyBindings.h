@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Input.h"
+
 namespace controls {
 
 enum class Control {
@@ -38,6 +40,10 @@ const std::vector<KeyBinding>& KeyBindings();
 std::optional<Control> ControlForKey(std::string_view keyName);
 // Held motions move the phone while down; the others act once per press.
 bool IsMotion(Control control);
+// The engine key a motion reaches the app as, for a part of the app that
+// walks by the same keys itself (engine::Input::ClaimWalkingKeys): W, S, A,
+// D and the arrows; none for raising or lowering the phone.
+std::optional<engine::KeyCode> EngineKeyFor(Control control);
 
 // What a user reads in a legend: "W / S" -> "walk forward / back".
 struct LegendLine {

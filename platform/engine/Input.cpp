@@ -44,6 +44,7 @@ void Input::BeginFrame() {
   }
   down_.clear();
   up_.clear();
+  walkingKeysClaimed_ = false;
 
   // Apply queued events in order; a finger or key that already changed phase
   // this frame keeps its later events for the next frame.

@@ -24,7 +24,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Return, Space, Backspace, Menu };
+// Physical keys; the letters and arrows are the desktop simulator's walking
+// keys (a phone has none).
+enum class KeyCode { Escape, Return, Space, Backspace, Menu, W, A, S, D, UpArrow, DownArrow, LeftArrow, RightArrow };
 
 class Input {
  public:
@@ -48,6 +50,13 @@ class Input {
   // Applies queued events; called by the runtime at the start of a frame.
   void BeginFrame();
 
+  // A component that walks by the walking keys itself (the 3D view's
+  // walk-through) claims them in each frame it does; a front end that
+  // otherwise walks the simulated phone with the same keys then leaves the
+  // phone where it is. The claim lasts until the next frame begins.
+  void ClaimWalkingKeys() { walkingKeysClaimed_ = true; }
+  bool walkingKeysClaimed() const { return walkingKeysClaimed_; }
+
  private:
   enum class EventKind { Down, Move, Up, Cancel, KeyDown, KeyUp };
   struct Event {
@@ -61,6 +70,7 @@ class Input {
   std::vector<Touch> touches_;
   std::deque<Event> queue_;
   std::set<KeyCode> held_, down_, up_;
+  bool walkingKeysClaimed_ = false;
 };
 
 }  // namespace engine

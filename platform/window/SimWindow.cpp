@@ -300,7 +300,12 @@ void SimWindow::RunUntilClosed() {
     }
     const float dt = static_cast<float>(std::min<double>(frameStart - last, kMaxStepSeconds));
     last = frameStart;
-    if (walker_.Advance(dt)) service_.SetCameraPose(walker_.pose());
+    // While the app walks by the keys itself (the 3D view's walk-through),
+    // the phone stays where it is, and looks meant for it are dropped.
+    if (runtime_.input().walkingKeysClaimed())
+      walker_.Place(service_.phonePose());
+    else if (walker_.Advance(dt))
+      service_.SetCameraPose(walker_.pose());
     fingers_.Tick(frameStart);
     runtime_.Step(dt);
     NoteScene();

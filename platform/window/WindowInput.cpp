@@ -41,7 +41,25 @@ void WindowInput::SetUserInControl(bool inControl) {
   inControl_ = inControl;
   fingers_.LiftAll();
   walker_.ReleaseAll();
+  ReleaseMotionKeys();
   looking_ = false;
+}
+
+void WindowInput::PassMotionKey(controls::Control control, bool press) {
+  const std::optional<engine::KeyCode> key = controls::EngineKeyFor(control);
+  if (!key || heldAppKeys_.count(*key) == static_cast<size_t>(press)) return;
+  if (press) {
+    heldAppKeys_.insert(*key);
+    runtime_.input().InjectKeyDown(*key);
+  } else {
+    heldAppKeys_.erase(*key);
+    runtime_.input().InjectKeyUp(*key);
+  }
+}
+
+void WindowInput::ReleaseMotionKeys() {
+  for (const engine::KeyCode key : heldAppKeys_) runtime_.input().InjectKeyUp(key);
+  heldAppKeys_.clear();
 }
 
 engine::Vector2 WindowInput::PhonePixel(double x, double y, bool& onScreen) const {
@@ -81,6 +99,7 @@ void WindowInput::OnKey(int key, int action, int mods) {
   if (controls::IsMotion(*control)) {
     const bool wasMoving = walker_.moving();
     walker_.SetHeld(*control, press);
+    PassMotionKey(*control, press);
     if (wasMoving && !walker_.moving() && !looking_ && actions_.stoppedMoving) actions_.stoppedMoving();
     return;
   }
@@ -140,6 +159,7 @@ void WindowInput::OnFocus(bool focused) {
   // Keys and buttons released in another window never reach this one.
   fingers_.LiftAll();
   walker_.ReleaseAll();
+  ReleaseMotionKeys();
   looking_ = false;
   if (actions_.backKey) actions_.backKey(false);
 }

@@ -4,11 +4,15 @@
 // (controls::PhoneWalker), the focused input field, and the one-shot keys
 // (back, pause, screenshot) through Actions.
 //
-// While an input field is focused, letter keys type into it instead of
-// moving the phone; arrows, Esc and F12 keep their meaning. While a scenario
+// A motion key also reaches the app as its engine key (W, S, A, D, arrows),
+// for the part of the app that walks by the same keys (the 3D view's
+// walk-through); while the app claims them the phone stays where it is
+// (SimWindow). While an input field is focused, letter keys type into it
+// instead of moving the phone; arrows, Esc and F12 keep their meaning. While a scenario
 // plays (`SetUserInControl(false)`) only F12 and closing the window count.
 
 #include <functional>
+#include <set>
 
 #include "controls/FingerMouse.h"
 #include "controls/PhoneWalker.h"
@@ -52,6 +56,8 @@ class WindowInput {
   void OnScroll(double dy);
   void OnFocus(bool focused);
   engine::Vector2 PhonePixel(double x, double y, bool& onScreen) const;
+  void PassMotionKey(controls::Control control, bool press);
+  void ReleaseMotionKeys();
 
   GLFWwindow* window_;
   engine::Runtime& runtime_;
@@ -64,6 +70,7 @@ class WindowInput {
   // Where the pointer was at the last motion event: a button or wheel event
   // acts there, in the order the events came, not where the pointer is now.
   double cursorX_ = 0.0, cursorY_ = 0.0;
+  std::set<engine::KeyCode> heldAppKeys_;  // motion keys the app was told are down
 };
 
 }  // namespace window

@@ -232,6 +232,68 @@ TEST_F(SimWindow, KeysWalkAndTurnThePhoneAndEscGoesBack) {
   EXPECT_EQ(sim_->WaitForExit(10.0), 0) << sim_->journal();
 }
 
+// In the 3D view's walk-through (漫游) of a reopened layout the walking keys
+// walk the user through the model instead of the phone: W walks forward,
+// the right arrow turns, the wall ahead stops the walk; the phone stays put.
+TEST_F(SimWindow, InTheWalkThroughTheKeysWalkTheModelNotThePhone) {
+  Start(/*savedLayout=*/true);
+  ASSERT_TRUE(sim_->WaitForLine("Scene Start", 20.0)) << sim_->journal();
+  const auto click = [&](double x, double y) {
+    std::vector<std::string> c{"mousemove", "--window", std::to_string(window_)};
+    for (const std::string& a : At(x, y)) c.push_back(a);
+    c.insert(c.end(), {"click", "1"});
+    return display_->Xdotool(c);
+  };
+  ASSERT_TRUE(click(500, 514)) << "the saved layout's entry";
+  ASSERT_TRUE(sim_->WaitForLine("destroyBanner", 10.0)) << "the list gives way to the layout: " << sim_->journal();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(click(900, 2250)) << "漫游";
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+  // Holds a key, then reads where the walker says it stands and where the
+  // phone is (the layout screen has no AR camera: the pose line's first part).
+  struct Phone {
+    double x = 0, y = 0, z = 0, heading = 0;
+  };
+  const auto standing = [&](const std::string& key, double seconds, double& x, double& z, double& yaw) {
+    const size_t from = sim_->lineCount();
+    EXPECT_TRUE(display_->Xdotool({"mousemove", "--window", std::to_string(window_), "420", "300"}));
+    EXPECT_TRUE(display_->Xdotool({"keydown", key}));
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    EXPECT_TRUE(display_->Xdotool({"keyup", key}));
+    const std::optional<std::string> line = sim_->WaitForLine("漫游: standing at", 5.0, from);
+    EXPECT_TRUE(line && std::sscanf(line->substr(line->find("standing at")).c_str(),
+                                    "standing at x %lf z %lf, facing %lf", &x, &z, &yaw) == 3)
+        << sim_->journal();
+    Phone phone;
+    const std::optional<std::string> pose = sim_->WaitForLine("Phone at", 5.0, from);
+    EXPECT_TRUE(pose && std::sscanf(pose->c_str(), "Phone at x %lf y %lf z %lf, heading %lf", &phone.x, &phone.y,
+                                    &phone.z, &phone.heading) == 4)
+        << sim_->journal();
+    return phone;
+  };
+  double x0 = 0, z0 = 0, yaw0 = 0;
+  const Phone before = standing("Right", 0.3, x0, z0, yaw0);
+  EXPECT_GT(yaw0, 3.0) << "the right arrow turns the walker right";
+  double x1 = 0, z1 = 0, yaw1 = 0;
+  const Phone after = standing("w", 0.6, x1, z1, yaw1);
+  const double step = std::hypot(x1 - x0, z1 - z0);
+  EXPECT_GT(step, 0.1) << "W walks at 1.2 m/s for about 0.6 s";
+  EXPECT_LT(step, 1.2);
+  EXPECT_NEAR(std::atan2(x1 - x0, z1 - z0) * 180.0 / M_PI, yaw0, 3.0) << "the way the walker faces";
+  EXPECT_NEAR(yaw1, yaw0, 0.6);
+  EXPECT_NEAR(after.x, before.x, 1e-6) << "the phone stays where it was";
+  EXPECT_NEAR(after.z, before.z, 1e-6);
+  EXPECT_NEAR(after.heading, before.heading, 1e-6);
+
+  // Walking on for long enough to cross the model ends at a wall: the
+  // walker stands still however long W is held.
+  double x2 = 0, z2 = 0, yaw2 = 0, x3 = 0, z3 = 0, yaw3 = 0;
+  standing("w", 5.0, x2, z2, yaw2);
+  standing("w", 1.0, x3, z3, yaw3);
+  EXPECT_LT(std::hypot(x3 - x2, z3 - z2), 0.3) << "at most a slide along the wall";
+}
+
 // P sends the app to the background and back; closing the window quits the
 // app as its quit call does, and the process ends with status 0.
 TEST_F(SimWindow, PauseResumeAndClosingTheWindowQuits) {

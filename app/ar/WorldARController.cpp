@@ -41,6 +41,10 @@ void WorldARController::Update() {
   const float averaged = compassAverage_.Add(RawNorthAngle(pose, heading));
   float angle = 0.0f;
   if (!NorthAngleFor(pose, heading, angle)) return;
+  if (Halvorn::Global::bNorthAngleHeld) {
+    if (Halvorn::Global::linesManager.Count() > 0) return;
+    Halvorn::Global::bNorthAngleHeld = false;  // nothing left that the kept angle belongs to
+  }
   Halvorn::Global::northAngle = MeasuringAids::compassAverage ? averaged : angle;
 }
 

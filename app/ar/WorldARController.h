@@ -5,8 +5,10 @@
 // the camera's orientation and the compass heading into
 // Halvorn::Global::northAngle. With the compass average on (MeasuringAids)
 // the angle set is the average of every frame's reading so far (see
-// CompassAverage); it is set on the same frames as without it. Switches the compass on at start and stops
-// the location service when destroyed.
+// CompassAverage); it is set on the same frames as without it. While
+// Global::bNorthAngleHeld is set and segments are collected, the angle is
+// left as it is (measuring went on from a kept draft). Switches the compass
+// on at start and stops the location service when destroyed.
 
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Transform.h"
+#include "files/AtomicFile.h"
 #include "measure/GosManager.h"
 #include "measure/ToolsLoader.h"
 #include "model/Global.h"
@@ -41,6 +42,9 @@ void MeasuringDraftKeeper::Start() {
   }
   changed_ = gosManager->MeasuringChanged.Add([this] { Keep(); });
   const std::filesystem::path folder = DataFolder();
+  // A phone that ended the app while the draft was being replaced may have
+  // left the new draft's temporary file; it goes now, not at the next write.
+  if (!folder.empty()) files::AtomicFile::RemoveStaleTemporaries(folder);
   std::optional<MeasuringDraft> draft = MeasuringDraft::Load(folder);
   if (!draft) return;
   if (draft->state.empty()) {
@@ -120,6 +124,7 @@ void MeasuringDraftKeeper::Continue(const MeasuringDraft& draft) {
   if (!draft.toolName.empty() && toolsLoader && !toolsLoader->Select(draft.toolName))
     engine::Log::Warning("MeasuringDraftKeeper: the catalog has no tool '" + draft.toolName + "'; tool kept");
   Global::northAngle = draft.northAngle;
+  Global::bNorthAngleHeld = true;
   gosManager->Rebuild(draft.state);  // the file stays as it is, time and all, until the next change
   Global::bUnsavedSegments = true;
 }

@@ -28,6 +28,11 @@ class Global {
   // asks before it ends the app.
   static inline bool bUnsavedSegments = false;
   static inline float northAngle = 0.0f;     // degrees between the AR world frame and north
+  // Set when measuring goes on from a kept draft: its segments lie in the
+  // world frame of the session that measured them, so the north angle kept
+  // with them stays while the collection holds segments, instead of
+  // following the new session's compass.
+  static inline bool bNorthAngleHeld = false;
   static constexpr float INVALID_VALUE = -1024.0f;
   static inline float DEFINE_Y_VALUE = INVALID_VALUE;  // the measuring height
   // Set when everything measured is gone (delete-all, every step taken
@@ -51,6 +56,7 @@ class Global {
     bLoadFromLocal = false;
     bUnsavedSegments = false;
     northAngle = 0.0f;
+    bNorthAngleHeld = false;
     log.clear();
     bShowLog = false;
   }

@@ -1,7 +1,8 @@
 // The phone ends the app without warning: `halvorn demo` measuring a room
 // is killed with SIGKILL at random moments. Each time, the data folder
-// holds the draft and nothing else, and a new start offers it and brings
-// back at least every segment the killed run had reported kept. The run
+// holds the draft and at most the temporary file of the draft being
+// written; a new start offers the draft, brings back at least every
+// segment the killed run had reported kept, and leaves nothing but it. The run
 // reports a kept draft on stderr (--verbose) only after the file is in
 // place, so a line read from it is a promise the file must keep.
 
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "files/TemporaryFile.h"
 #include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +34,7 @@ const std::string kScenario = std::string(HALVORN_SOURCE_DIR) + "/assets/scenari
 struct Killed {
   std::string stderrText;
   bool killed = false;  // false: the run ended by itself first
+  pid_t pid = 0;
 };
 
 // Runs the measuring demo with its stderr in a pipe, killing it after
@@ -51,6 +54,7 @@ Killed RunAndKill(const fs::path& data, const fs::path& album, std::chrono::micr
     _exit(127);
   }
   close(pipeEnds[1]);
+  result.pid = child;
   if (kill) {
     std::this_thread::sleep_for(delay);
     result.killed = ::kill(child, SIGKILL) == 0;
@@ -126,16 +130,23 @@ TEST(MeasuringDraftKill, EveryKeptSegmentSurvivesAKillAndIsOfferedAtTheNextStart
     const std::string at = "kill " + std::to_string(k) + " after " + std::to_string(delay.count()) + " us";
     if (run.killed && kept > 0 && kept < all) ++midRun;
 
-    const std::vector<std::string> files = FilesIn(data);
+    // A kill between writing a new draft and renaming it into place may
+    // leave that temporary file; nothing else may be there.
+    std::vector<std::string> files = FilesIn(data);
+    std::erase_if(files, [](const std::string& name) { return files::TemporaryFile::IsTemporaryName(name); });
     EXPECT_LE(files.size(), 1u) << at << ": no stray file beside the draft";
     if (files.empty()) {
       EXPECT_LT(kept, 0) << at << ": a kept draft went missing";
       continue;
     }
     EXPECT_EQ(files[0], "measuring-draft.json") << at;
+    // As such a kill leaves it, so that every round shows the next start
+    // clearing it away.
+    std::ofstream(data / (".halvorn-" + std::to_string(run.pid) + "-99.tmp")) << R"({ "segments": [)";
     std::string output;
     const int restored = SegmentsAfterContinuing(data, album, output);
     EXPECT_GE(restored, std::max(kept, 0)) << at << "\n" << output;
+    EXPECT_EQ(FilesIn(data), std::vector<std::string>{"measuring-draft.json"}) << at << ": the next start left the draft only";
   }
   // The kills must have met the measuring, not only its start or end.
   EXPECT_GT(midRun, 0) << "no kill landed while the room was being measured";

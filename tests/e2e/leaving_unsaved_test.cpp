@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Demo.h"
@@ -27,7 +28,8 @@ using Halvorn::Global;
 
 namespace {
 
-// Scene Main on the simulated phone in the default room, data in `data`.
+// Scene Main on the simulated phone in the default room, data in `data`,
+// plan images in the folder "<data>-album" beside it.
 struct MainWithData {
   engine::Runtime rt;
   device::SimulatedPhone phone{rt};
@@ -43,7 +45,7 @@ struct MainWithData {
     tracking::TrackingService::SetCurrent(service.get());
     scenario::ApplyWorld(*world.world, phone);
     phone.SetPersistentDataPath(data);
-    cli::RegisterPlugins(phone.flash());
+    cli::RegisterPlugins(phone.flash(), data.parent_path() / (data.filename().string() + "-album"));
     BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
     scene = scenes::BuildMainScene(world.world->fieldOfView);
     driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
@@ -93,6 +95,28 @@ TEST(LeavingUnsaved, TheBackKeyAsksFirstAndCancelStays) {
   EXPECT_TRUE(m.rt.quitRequested()) << "确定 ends the app";
 }
 
+// The layout screen before 保存 holds the same unsaved room: the back key
+// asks there too; once saved, it ends the app at once.
+TEST(LeavingUnsaved, OnTheLayoutScreenTheBackKeyAsksUntilTheRoomIsSaved) {
+  const fs::path data = Folder("layout");
+  MainWithData m(data);
+  scenario::RunResult r = m.Play(std::string(kScan) + "," + kTwoCorners + R"(,
+      { "press": "OkButton" }, { "wait": 0.7 }, { "press": "LayoutButton" }, { "expectText": "户型信息", "within": 1 },
+      { "type": { "into": "Inputs/Panel/Name", "text": "客厅" } }, { "waitGone": "正在获取位置信息…", "within": 12 },
+      { "press": "Inputs/Panel/OkButton" }, { "wait": 0.5 }, { "expectText": "保存", "within": 0.1 },
+      { "back": 0.1 }, { "expectText": "有未保存的测量，确定退出？", "within": 0.1 },
+      { "press": "Dialog/Panel/CancelButton" }, { "wait": 0.3 })");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_FALSE(m.rt.quitRequested()) << "取消 stays on the layout screen";
+
+  r = m.Play(R"({ "press": "SaveButton" }, { "expectText": "文件成功保存至系统相簿！", "within": 1 },
+                { "press": "Dialog/Panel/OkButton" }, { "wait": 0.3 }, { "back": 0.1 }, { "wait": 1.0 })");
+  EXPECT_TRUE(r.ok || r.appEnded) << r.error;
+  EXPECT_TRUE(m.rt.quitRequested()) << "saved: the back key ends the app";
+  EXPECT_EQ(m.driver->VisibleTexts().count("有未保存的测量，确定退出？"), 0u) << "and asks nothing";
+  EXPECT_FALSE(fs::exists(MeasuringDraft::PathIn(data))) << "the saved room's draft is gone";
+}
+
 TEST(LeavingUnsaved, WithNothingUnsavedTheBackKeyEndsTheAppAsBefore) {
   for (const bool measuredAndDeleted : {false, true}) {
     MainWithData m(Folder(measuredAndDeleted ? "deleted" : "nothing"));
@@ -109,30 +133,37 @@ TEST(LeavingUnsaved, WithNothingUnsavedTheBackKeyEndsTheAppAsBefore) {
 TEST(LeavingUnsaved, ADraftIsOfferedAtTheNextStartAndRemovedWhenDeclined) {
   const fs::path data = Folder("offer");
   MeasuringState measured;
+  float measuredNorth = 0.0f;
   {
     MainWithData m(data);
     ASSERT_TRUE(m.Play(std::string(kScan) + "," + kTwoCorners + R"(, { "press": "ToolsButton" }, { "wait": 0.6 },
         { "press": "单开门" }, { "wait": 0.2 }, { "look": { "from": [1.4, 1.4, 0], "at": [2, 0, 0], "seconds": 0.3 } },
         { "tap": [540, 1600] })").ok);
     measured = m.scene.gosManager->Capture();
+    measuredNorth = Global::northAngle;
     ASSERT_EQ(measured.segments.size(), 2u);
     ASSERT_TRUE(measured.open.has_value());
   }
   ASSERT_TRUE(fs::exists(MeasuringDraft::PathIn(data)));
   {
-    // A new start: 确定 brings back the segments, the groups, the open run
-    // and the tool.
+    // A new start: 确定 brings back the segments, the groups, the open run,
+    // the tool and the north angle. The new session's compass reads
+    // otherwise; the segments keep the angle of the session that measured them.
     MainWithData m(data);
+    m.phone.simulatedCompass().SetHeadings(70.0f, 70.0f);  // the room's world file says 30
     Global::northAngle = 0.0f;
     ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
-        { "press": "Dialog/Panel/OkButton" }, { "wait": 0.1 })").ok);
+        { "press": "Dialog/Panel/OkButton" }, { "wait": 0.5 })").ok);
     EXPECT_EQ(m.scene.gosManager->Capture(), measured);
+    EXPECT_FLOAT_EQ(Global::northAngle, measuredNorth) << "the north angle is restored and kept";
     ASSERT_TRUE(Global::tool.has_value());
     EXPECT_EQ(Global::tool->name, "单开门");
     EXPECT_TRUE(Global::bUnsavedSegments) << "the back key asks about them again";
   }
   {
-    // Once more, declined: the draft goes, nothing is rebuilt.
+    // Once more, declined: the draft goes, nothing is rebuilt, and the
+    // temporary file of a draft whose writer was killed goes too.
+    std::ofstream(data / ".halvorn-999999999-0.tmp") << R"({ "segments": [)";
     MainWithData m(data);
     ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
         { "press": "Dialog/Panel/CancelButton" }, { "wait": 0.1 })").ok);

@@ -287,6 +287,22 @@ std::optional<std::string> DxfPlan::Write(const PlanEntities& plan, std::string&
   dw.dxfString(3, kCodePage);
   dw.dxfString(9, "$MEASUREMENT");
   dw.dxfInt(70, 1);
+  // The dimension style's values again as the drawing's defaults: readers
+  // that size dimensions by these (LibreCAD) otherwise take their own
+  // millimetre defaults, in metres, and draw the texts a few mm high.
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, double>>{
+           {"$DIMSCALE", 1.0}, {"$DIMLFAC", 1.0}, {"$DIMTXT", PlanEntities::kDimensionHeight}, {"$DIMASZ", 0.08}, {"$DIMTSZ", 0.08},
+           {"$DIMEXE", 0.05}, {"$DIMEXO", 0.05}, {"$DIMGAP", 0.03}, {"$DIMDLI", 0.4}}) {
+    dw.dxfString(9, name);
+    dw.dxfReal(40, value);
+  }
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{
+           {"$DIMDEC", 2}, {"$DIMZIN", 0}, {"$DIMLUNIT", 2}, {"$DIMDSEP", 46}, {"$DIMTAD", 1}}) {
+    dw.dxfString(9, name);
+    dw.dxfInt(70, value);
+  }
+  dw.dxfString(9, "$DIMTXSTY");
+  dw.dxfString(7, "Standard");
   dw.sectionEnd();
   Tables(dxf, dw, plan);
   Blocks(dxf, dw, plan);

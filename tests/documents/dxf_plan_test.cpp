@@ -105,6 +105,13 @@ TEST(DxfPlan, TheIndependentReaderFindsTheSampleRoomWhereTheLayoutPutsIt) {
   EXPECT_EQ(dxf["encoding"], "gbk");
   EXPECT_EQ(dxf["font"], DxfPlan::kFontFile);
   EXPECT_EQ(dxf["dimdec"], 2);
+  // The drawing's dimension defaults say what its style says: a reader that
+  // sizes dimensions by them (LibreCAD) writes texts 0.12 m high, not 2.5 mm.
+  for (const auto& [name, pair] : dxf["dimsizes"].items()) {
+    EXPECT_FALSE(pair[0].is_null()) << name;
+    EXPECT_EQ(pair[0], pair[1]) << name;
+  }
+  EXPECT_EQ(dxf["dimlfac"], 1.0);
   EXPECT_EQ(dxf["dxfversion"], "AC1015");
   EXPECT_EQ(dxf["insunits"], 6);
   for (const std::string& layer : PlanEntities::Layers())

@@ -15,6 +15,10 @@ out = {
     "encoding": doc.encoding,
     "font": doc.styles.get("Standard").dxf.font,
     "dimdec": doc.dimstyles.get("Standard").dxf.get("dimdec"),
+    # The style's sizes and the drawing's defaults, which some readers size dimensions by.
+    "dimsizes": {name: [doc.dimstyles.get("Standard").dxf.get(name), doc.header.get("$" + name.upper())]
+                 for name in ("dimtxt", "dimtsz", "dimexe", "dimexo", "dimgap", "dimdec")},
+    "dimlfac": doc.header.get("$DIMLFAC"),
     "insunits": doc.header.get("$INSUNITS"),
     "layers": sorted(layer.dxf.name for layer in doc.layers),
     "entities": [],

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/Runtime.h"
 #include "engine/Texture2D.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
@@ -90,14 +91,37 @@ void LayoutDraw2D::init() {
   if (!obj) Renderer("making the renderer", [] { GetAndroidJavaObject(); });
   const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
   const ui::Rect rect = view ? view->rect() : ui::Rect{};
-  const int width = static_cast<int>(rect.width);
-  const int height = static_cast<int>(rect.height);
-  imageWidth_ = width;
-  imageHeight_ = height;
-  Renderer("init", [&] { obj.Call("init", width, height, -Global::northAngle); });
+  imageWidth_ = static_cast<int>(rect.width);
+  imageHeight_ = static_cast<int>(rect.height);
+  InitRenderer();
   if (Global::bLoadFromLocal && !bEdited && saveBotton) saveBotton->SetActive(false);
   if (exportButton) exportButton->SetActive(Global::bLoadFromLocal && !bEdited);
   bInit = true;
+}
+
+bool LayoutDraw2D::InitRenderer() {
+  if (!Renderer("init", [&] { obj.Call("init", imageWidth_, imageHeight_, -Global::northAngle); })) return false;
+  const float least = ReadableTextPixels();
+  if (least <= 0.0f) return true;
+  try {
+    obj.Call("setMinTextSize", least);
+  } catch (const std::exception& e) {
+    // The plan is drawn all the same, in the renderer's own sizes.
+    if (!warnedTextFloor_) engine::Log::Warning(std::string("LayoutDraw2D: setMinTextSize failed: ") + e.what());
+    warnedTextFloor_ = true;
+  }
+  return true;
+}
+
+float LayoutDraw2D::ReadableTextPixels() const {
+  const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
+  if (!view) return 0.0f;
+  // The image has the view's size in UI pixels, shown over `shown` screen pixels.
+  const float width = view->rect().width, shown = view->screenRect().width;
+  if (!(width > 0.0f) || !(shown > 0.0f)) return 0.0f;
+  const float ppp = runtime().screen().pixelsPerPoint;
+  const float screenPixels = kReadablePoints * (ppp > 0.0f ? ppp : ui::Canvas::kReferencePixelsPerPoint);
+  return screenPixels * width / shown;
 }
 
 void LayoutDraw2D::Update() {
@@ -133,7 +157,7 @@ void LayoutDraw2D::Redraw() {
   const ui::Rect rect = view ? view->rect() : ui::Rect{};
   imageWidth_ = static_cast<int>(rect.width);
   imageHeight_ = static_cast<int>(rect.height);
-  if (!Renderer("init", [&] { obj.Call("init", imageWidth_, imageHeight_, -Global::northAngle); })) return;
+  if (!InitRenderer()) return;
   DrawPlan();
 }
 

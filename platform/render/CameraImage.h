@@ -23,6 +23,10 @@ struct CameraImageView {
   engine::Vector3 position;
   engine::Quaternion rotation;
   float fieldOfView = 60.0f;  // vertical, degrees
+  // Where no item is drawn (the sky around a room): the frame is cleared to
+  // it, which costs nothing, where a surface behind everything would still
+  // be rasterised under the whole picture.
+  engine::Color background = engine::Color::black();
 };
 
 // One surface of the picture, lit softly.
@@ -36,8 +40,9 @@ struct CameraImageItem {
 class CameraImage {
  public:
   virtual ~CameraImage() = default;
-  // Where the camera is this frame; false when there is no picture (the AR
-  // session does not run yet), and the app's background shows instead.
+  // Where the camera is this frame and the picture's background; false when
+  // there is no picture (the AR session does not run yet), and the app's
+  // background shows instead.
   virtual bool View(CameraImageView& view) = 0;
   virtual const std::vector<CameraImageItem>& items() = 0;
 };

@@ -16,12 +16,15 @@ void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewpor
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-  glClearColor(0.0f, 0.0f, 0.0f, backgroundAlpha_);
+  CameraImageView pose;
+  const bool cameraPicture = cameraImage_ && cameraImage_->View(pose);
+  const engine::Color clear = cameraPicture ? pose.background : engine::Color::black();
+  glClearColor(clear.r, clear.g, clear.b, cameraPicture ? 1.0f : backgroundAlpha_);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
-  if (cameraImage_) scene_.DrawCameraImage(*cameraImage_, runtime, viewport);
+  if (cameraPicture) scene_.DrawCameraImage(*cameraImage_, pose, runtime, viewport);
   scene_.DrawCameras(runtime, viewport);
   if (drawCanvases_) ui_.Draw(runtime, viewport);
   meshes_.EndFrame();

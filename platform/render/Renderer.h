@@ -6,9 +6,10 @@
 // with its window's default framebuffer, a browser build with its WebGL 2
 // canvas.
 //
-// Order of a frame: cleared to black, the camera image (when one is set and
-// has a picture), the app's cameras in depth order (SceneRenderer.h), then
-// the canvases (UiRenderer.h). The runtime's screen size (pixels, what the
+// Order of a frame: cleared to black (to the camera image's background when
+// there is a camera picture), the camera image (when one is set and has a
+// picture), the app's cameras in depth order (SceneRenderer.h), then the
+// canvases (UiRenderer.h). The runtime's screen size (pixels, what the
 // cameras' aspect and the UI layout use) is stretched over the viewport, so
 // a half-size viewport gives a half-size picture of the same frame.
 //

@@ -484,9 +484,9 @@ void SceneRenderer::DrawTransparent(const View& view, bool shadows) {
   glDisable(GL_BLEND);
 }
 
-void SceneRenderer::DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport) {
-  CameraImageView pose;
-  if (!ok() || !image.View(pose)) return;
+void SceneRenderer::DrawCameraImage(CameraImage& image, const CameraImageView& pose, const engine::Runtime& runtime,
+                                    const Viewport& viewport) {
+  if (!ok()) return;
   const Matrix4x4 viewProjection = PerspectiveMatrix(pose.fieldOfView, Aspect(runtime), 0.05f, 100.0f) *
                                    ViewMatrix(pose.position, pose.rotation);
   // A soft light from above and behind the phone, as a room's ceiling

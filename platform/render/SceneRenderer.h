@@ -52,6 +52,7 @@ class Texture2D;
 namespace render {
 
 class CameraImage;
+struct CameraImageView;
 class GpuMeshCache;
 class GpuTextureCache;
 struct GpuMesh;
@@ -65,8 +66,10 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
   bool ok() const;
 
-  // Onto a frame just cleared (colour and depth), as the first thing drawn.
-  void DrawCameraImage(CameraImage& image, const engine::Runtime& runtime, const Viewport& viewport);
+  // Onto a frame just cleared (depth, and colour to pose.background), as the
+  // first thing drawn; `pose` is what image.View gave this frame.
+  void DrawCameraImage(CameraImage& image, const CameraImageView& pose, const engine::Runtime& runtime,
+                       const Viewport& viewport);
   void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport);
 
   int drawCalls() const { return drawCalls_; }

@@ -22,7 +22,8 @@ using engine::Vector3;
 constexpr Color kWall{0.87f, 0.85f, 0.81f, 1.0f};
 constexpr Color kCeiling{0.93f, 0.93f, 0.91f, 1.0f};
 constexpr Color kOutsideGround{0.45f, 0.52f, 0.40f, 1.0f};
-constexpr Color kSky{0.66f, 0.80f, 0.93f, 1.0f};
+// The sky as a window facing away from the light shows it.
+constexpr Color kSky{0.50f, 0.61f, 0.71f, 1.0f};
 constexpr Color kTableWood{0.52f, 0.36f, 0.24f, 1.0f};
 constexpr float kDefaultWallHeight = 2.6f;
 
@@ -51,6 +52,16 @@ std::shared_ptr<engine::Texture2D> PlankTexture(float width, float depth) {
   auto texture = std::make_shared<engine::Texture2D>(w, h, std::move(rgba));
   texture->name = "camera image: floor planks";
   return texture;
+}
+
+// The polygon's area, positive when it turns anticlockwise.
+float SignedArea(const std::vector<Vector2>& polygon) {
+  float sum = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const Vector2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    sum += a.x * b.y - b.x * a.y;
+  }
+  return sum * 0.5f;
 }
 
 // A flat polygon as a mesh with one normal; uv spans its x/z box.
@@ -94,6 +105,36 @@ std::shared_ptr<engine::Mesh> BoxMesh(Vector3 lo, Vector3 hi) {
   return mesh;
 }
 
+// The ground outside, 120 m square, a little under the floor: with the
+// floor's outline cut out (a keyhole polygon, the outline walked the other
+// way round from a bridge at its corner nearest the square's first corner),
+// or whole where that does not triangulate to the right area.
+std::shared_ptr<engine::Mesh> OutsideGround(const tracking::Plane* floor) {
+  constexpr float kHalf = 60.0f, kY = -0.02f;
+  std::vector<Vector2> outline = {{-kHalf, -kHalf}, {kHalf, -kHalf}, {kHalf, kHalf}, {-kHalf, kHalf}};
+  const std::vector<Vector2> square = outline;
+  if (floor && floor->worldPolygon.size() >= 3) {
+    std::vector<Vector2> hole;
+    for (const Vector3& p : floor->worldPolygon) hole.push_back({p.x, p.z});
+    if (SignedArea(hole) > 0) std::reverse(hole.begin(), hole.end());  // against the square's turn
+    size_t start = 0;
+    for (size_t i = 1; i < hole.size(); ++i)
+      if (Vector2::Distance(hole[i], square[0]) < Vector2::Distance(hole[start], square[0])) start = i;
+    std::vector<Vector2> keyhole = {square[0]};
+    for (size_t i = 0; i <= hole.size(); ++i) keyhole.push_back(hole[(start + i) % hole.size()]);
+    keyhole.insert(keyhole.end(), {square[0], square[1], square[2], square[3]});
+    const std::vector<int> triangles = PolygonTriangles(keyhole);
+    float area = 0;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+      area += std::fabs(SignedArea({keyhole[triangles[i]], keyhole[triangles[i + 1]], keyhole[triangles[i + 2]]}));
+    const float expected = SignedArea(square) + SignedArea(hole);  // the hole's is negative
+    if (std::fabs(area - expected) < 1e-3f * expected) outline = keyhole;
+  }
+  std::vector<Vector3> points;
+  for (const Vector2& p : outline) points.push_back({p.x, kY, p.y});
+  return FlatMesh(points, outline, {0, 1, 0});
+}
+
 }  // namespace
 
 WorldCameraImage::WorldCameraImage(const tracking::SimulatedTrackingService& service) : service_(service) {
@@ -105,6 +146,7 @@ bool WorldCameraImage::View(CameraImageView& view) {
   view.position = service_.phonePose().position;
   view.rotation = service_.phonePose().rotation;
   view.fieldOfView = service_.world().fieldOfView;
+  view.background = kSky;
   return true;
 }
 
@@ -173,12 +215,11 @@ void WorldCameraImage::Build(const tracking::World& world) {
     }
   }
 
-  // Outside: a ground a little below the floor and a sky box around it all.
-  // They come last, behind the room: the depth test then skips their
-  // fragments wherever the room hides them, instead of shading them first.
-  items_.push_back({BoxMesh({-60, -0.05f, -60}, {60, -0.02f, 60}), engine::Matrix4x4::identity(), kOutsideGround,
-                    nullptr});
-  items_.push_back({BoxMesh({-60, -60, -60}, {60, 60, 60}), engine::Matrix4x4::identity(), kSky, nullptr});
+  // Outside: a ground a little below the floor, seen through the openings,
+  // and the sky (the frame's background). It comes last, behind the room,
+  // and leaves out what the floor covers: even a hidden fragment costs its
+  // depth test, and the ground would lie under most of the picture.
+  items_.push_back({OutsideGround(floor), engine::Matrix4x4::identity(), kOutsideGround, nullptr});
 }
 
 }  // namespace render

@@ -26,6 +26,19 @@ LocalDateTime LocalNow() {
   return LocalDateTime::From(clock.ToLocal(clock.Now()));
 }
 
+// The phone's time now, or the first later second whose layout file name
+// is still free in `folder`: two edits saved within one second are two
+// layouts, not one file kept and one edit lost.
+LocalDateTime FreeSecondFrom(const std::filesystem::path& folder) {
+  const device::LocalClock clock = device::LocalClock::Phone();
+  std::chrono::local_seconds t = clock.ToLocal(clock.Now());
+  for (int tries = 0; tries < 60 && !folder.empty(); ++tries, t += std::chrono::seconds{1}) {
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / LayoutWriter::FileName(LocalDateTime::From(t)), ec)) break;
+  }
+  return LocalDateTime::From(t);
+}
+
 }  // namespace
 
 template <class F>
@@ -163,6 +176,7 @@ void LayoutDraw2D::Redraw() {
 
 void LayoutDraw2D::Edited(bool edited) {
   if (edited) bSaved = false;
+  editFiled_ = false;
   bEdited = edited;
   Redraw();
   ShowSaveButton();
@@ -232,9 +246,11 @@ void LayoutDraw2D::refresh() {
 }
 
 void LayoutDraw2D::save() {
-  if (!bSaved && bEdited && (Global::bLoadFromLocal || savedOnce_)) {
-    // An edit is a new layout: named and dated by this save, drawn with that date.
-    now = LocalNow();
+  if (!bSaved && bEdited && !editFiled_ && (Global::bLoadFromLocal || savedOnce_)) {
+    // An edit is a new layout: named and dated by this save, drawn with that
+    // date. (A retry after a failed image keeps the file already written.)
+    now = FreeSecondFrom(device::Phone::HasCurrent() ? device::Phone::Current().persistentDataPath()
+                                                     : std::filesystem::path{});
     _dateTime = LayoutWriter::TimeText(*now);
     Redraw();
   }
@@ -252,7 +268,10 @@ void LayoutDraw2D::save() {
     }
     stored = stored && fileStored;
     bSaved = stored;
-    if (fileStored) savedOnce_ = true;
+    if (fileStored) {
+      savedOnce_ = true;
+      editFiled_ = bEdited;
+    }
     if (stored) bEdited = false;
     engine::Transform* parent = transform()->parent();
     engine::GameObject* go = parent ? ui::OpenScreen(dialog, *parent) : nullptr;

@@ -129,6 +129,7 @@ class LayoutDraw2D : public engine::Component {
   bool failed_ = false;
   static inline bool warnedTextFloor_ = false;  // the renderer lacks "setMinTextSize"
   bool savedOnce_ = false;  // a layout file of this screen is stored
+  bool editFiled_ = false;  // the edit on show is in a layout file already
   struct Fit {
     double x0, y0, scale;  // image pixels (top left origin) of the plan origin; pixels per metre
   };

@@ -222,7 +222,7 @@ std::string WriteDxf(const quantities::Report& report, const std::string& name) 
 }  // namespace
 
 // Layouts of every kind: each drawing audits with no fix at all, every
-// segment has an aligned dimension that measures its length to the
+// segment has an aligned dimension (arrows not flipped) that measures its length to the
 // millimetre between its ends, and every room's name reads back, as ezdxf
 // decodes the drawing, exactly as the report names it.
 TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
@@ -268,7 +268,8 @@ TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
                             (Near(d["a"], s.b.x, s.b.z, 1e-4) && Near(d["b"], s.a.x, s.a.z, 1e-4));
           if (!ends) continue;
           found = d["dimtype"] == 1 && std::abs(d["measurement"].get<double>() - s.length) < 1e-3 &&
-                  d["drawn"] == json::array({quantities::TextFormat::Fixed(s.length, 2)});
+                  d["drawn"] == json::array({quantities::TextFormat::Fixed(s.length, 2)}) &&
+                  d["flips"] == json::array({0, 0});  // arrows as drawn, not flipped
         }
         EXPECT_TRUE(found) << c.name << ": the segment of " << s.length << " m from (" << s.a.x << ", " << s.a.z << ")";
       }

@@ -103,10 +103,10 @@ bool RoamingCamera::WalkByKeys() {
   };
   const float forward = axis(KeyCode::W, KeyCode::S), right = axis(KeyCode::D, KeyCode::A);
   const float turn = axis(KeyCode::RightArrow, KeyCode::LeftArrow), tilt = axis(KeyCode::DownArrow, KeyCode::UpArrow);
-  const bool held = input.GetKey(KeyCode::W) || input.GetKey(KeyCode::S) || input.GetKey(KeyCode::A) ||
-                    input.GetKey(KeyCode::D) || input.GetKey(KeyCode::LeftArrow) ||
-                    input.GetKey(KeyCode::RightArrow) || input.GetKey(KeyCode::UpArrow) ||
-                    input.GetKey(KeyCode::DownArrow);
+  bool held = false;
+  for (const KeyCode key : {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::LeftArrow, KeyCode::RightArrow,
+                            KeyCode::UpArrow, KeyCode::DownArrow})
+    held = held || input.GetKey(key);
   const float dt = engine::Time::deltaTime();
   if (turn != 0.0f || tilt != 0.0f) Look(turn * kKeyTurnSpeed * dt, tilt * kKeyTiltSpeed * dt);
   if (forward != 0.0f || right != 0.0f) Walk(forward * kKeyWalkSpeed * dt, right * kKeyWalkSpeed * dt);
@@ -118,7 +118,7 @@ void RoamingCamera::LateUpdate() {
   if (keysHeld_ && !held) {
     const Vector3 at = transform()->position();
     engine::Log::Info("漫游: standing at x " + Fixed(at.x, 2) + " z " + Fixed(at.z, 2) +
-                      ", facing " + Fixed(yaw, 0) + " degrees");
+                      ", facing " + Fixed(std::fmod(yaw + 360.0f, 360.0f), 0) + " degrees");
   }
   keysHeld_ = held;
   const engine::Input& input = runtime().input();

@@ -94,8 +94,6 @@ struct DimensionFrame {
   PlanXY u, n;  // unit along a to b; unit from the segment to the line
   double offset = 0.0;
   PlanXY At(PlanXY p, double off) const { return {p.x + n.x * off, p.y + n.y * off}; }
-  PlanXY Text(const CadDimension& d) const { return At(d.line, PlanEntities::kDimensionHeight * 0.5 + kTextGap); }
-  static constexpr double kTextGap = 0.03;
 };
 
 DimensionFrame FrameOf(const CadDimension& d) {
@@ -121,7 +119,7 @@ void DimensionGeometry(DL_Dxf& dxf, DL_WriterA& dw, const CadDimension& d) {
   line(f.At(d.b, kExtensionOffset), f.At(d.b, f.offset + kExtensionBeyond));
   const PlanXY tick{(f.u.x + f.n.x) * kTick / 2, (f.u.y + f.n.y) * kTick / 2};
   for (PlanXY e : {p, q}) line({e.x - tick.x, e.y - tick.y}, {e.x + tick.x, e.y + tick.y});
-  const PlanXY t = f.Text(d);
+  const PlanXY t = d.text;
   const double angle = Upright(std::atan2(f.u.y, f.u.x) * 180.0 / M_PI);
   dxf.writeText(dw,
                 DL_TextData(t.x, t.y, 0.0, t.x, t.y, 0.0, PlanEntities::kDimensionHeight, 1.0, 0, 1, 2,
@@ -160,10 +158,11 @@ void Entities(DL_Dxf& dxf, DL_WriterA& dw, const PlanEntities& plan) {
     // The dimension line passes through `line`; DXF defines it by the point
     // on it beside the second extension line's origin.
     const DimensionFrame f = FrameOf(d);
-    const PlanXY def = f.At(d.b, f.offset), text = f.Text(d);
-    dxf.writeDimAligned(dw,
-                        DL_DimensionData(def.x, def.y, 0.0, text.x, text.y, 0.0, 1, 5, 1, 1.0, "", "Standard", 0.0),
-                        DL_DimAlignedData(d.a.x, d.a.y, 0.0, d.b.x, d.b.y, 0.0), On(d.layer));
+    // Type 1: aligned; 128: its text where the drawing puts it, not re-centred.
+    const PlanXY def = f.At(d.b, f.offset), text = d.text;
+    DL_DimensionData data(def.x, def.y, 0.0, text.x, text.y, 0.0, d.textMoved ? 129 : 1, 5, 1, 1.0, "", "Standard", 0.0);
+    data.arrow1Flipped = data.arrow2Flipped = false;  // dxflib's constructor leaves them unset
+    dxf.writeDimAligned(dw, data, DL_DimAlignedData(d.a.x, d.a.y, 0.0, d.b.x, d.b.y, 0.0), On(d.layer));
   }
   for (const CadText& t : plan.texts) {
     // Centred (1) and middle (2): the alignment point places the text.
@@ -203,6 +202,41 @@ void SetInRecord(std::string& dxf, size_t from, int code, const std::string& val
   dxf.insert(afterName, Group(code, value));
 }
 
+// Dimensions, in the order written, name *D1, *D2, ... and their angle (the
+// segment's). One pass that copies the text once: inserting in place would
+// move the rest of the text for every dimension, minutes for a large plan.
+void NameDimensions(std::string& dxf, const std::vector<CadDimension>& dimensions) {
+  const std::string_view dimension = "\nAcDbDimension\n", aligned = "\nAcDbAlignedDimension\n";
+  size_t at = dxf.find("\nENTITIES\n");
+  if (at == std::string::npos || dimensions.empty()) return;
+  std::string out;
+  out.reserve(dxf.size() + dimensions.size() * 32);
+  size_t copied = 0;  // dxf's text up to here is in out
+  auto copyUpTo = [&](size_t end) {
+    out.append(dxf, copied, end - copied);
+    copied = end;
+  };
+  for (size_t i = 0; i < dimensions.size(); ++i) {
+    at = dxf.find(dimension, at);
+    if (at == std::string::npos) break;
+    at += dimension.size();
+    copyUpTo(at);
+    out += Group(2, DimensionBlock(i));
+    const size_t alignedAt = dxf.find(aligned, at);
+    const size_t z2 = alignedAt == std::string::npos ? alignedAt : dxf.find("\n 34\n", alignedAt);
+    const size_t z2End = z2 == std::string::npos ? z2 : dxf.find('\n', z2 + 5);
+    if (z2End == std::string::npos) continue;
+    const CadDimension& d = dimensions[i];
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%.10g", std::atan2(d.b.y - d.a.y, d.b.x - d.a.x) * 180.0 / M_PI);
+    at = z2End + 1;
+    copyUpTo(at);
+    out += Group(50, angle);
+  }
+  copyUpTo(dxf.size());
+  dxf = std::move(out);
+}
+
 // What dxflib leaves out or sets otherwise, mended in its text:
 //  - every object of OBJECTS names its owner (group 330): the dictionary
 //    that lists it, the root dictionary owned by 0;
@@ -224,26 +258,7 @@ void Finish(std::string& dxf, const std::vector<CadDimension>& dimensions) {
     SetInRecord(dxf, dim, 141, "0.05"); // DIMCEN
     SetInRecord(dxf, dim, 77, "1");     // DIMTAD: text above the line
   }
-  // Dimensions, in the order written, name *D1, *D2, ...
-  const size_t entities = dxf.find("\nENTITIES\n");
-  size_t at = entities;
-  for (size_t i = 0; i < dimensions.size() && at != std::string::npos; ++i) {
-    at = dxf.find("\nAcDbDimension\n", at);
-    if (at == std::string::npos) break;
-    at += std::string("\nAcDbDimension\n").size();
-    const std::string name = Group(2, DimensionBlock(i));
-    dxf.insert(at, name);
-    at += name.size();
-    const size_t aligned = dxf.find("\nAcDbAlignedDimension\n", at);
-    const size_t z2 = aligned == std::string::npos ? aligned : dxf.find("\n 34\n", aligned);
-    if (z2 == std::string::npos) continue;
-    const size_t after = dxf.find('\n', z2 + 5) + 1;
-    const CadDimension& d = dimensions[i];
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%.10g", std::atan2(d.b.y - d.a.y, d.b.x - d.a.x) * 180.0 / M_PI);
-    dxf.insert(after, Group(50, angle));
-    at = after;
-  }
+  NameDimensions(dxf, dimensions);
   // Owners of the objects.
   size_t objects = dxf.find("\nOBJECTS\n");
   if (objects == std::string::npos) return;

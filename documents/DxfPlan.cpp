@@ -161,9 +161,9 @@ void Entities(DL_Dxf& dxf, DL_WriterA& dw, const PlanEntities& plan) {
     // on it beside the second extension line's origin.
     const DimensionFrame f = FrameOf(d);
     const PlanXY def = f.At(d.b, f.offset), text = f.Text(d);
-    dxf.writeDimAligned(dw,
-                        DL_DimensionData(def.x, def.y, 0.0, text.x, text.y, 0.0, 1, 5, 1, 1.0, "", "Standard", 0.0),
-                        DL_DimAlignedData(d.a.x, d.a.y, 0.0, d.b.x, d.b.y, 0.0), On(d.layer));
+    DL_DimensionData data(def.x, def.y, 0.0, text.x, text.y, 0.0, 1, 5, 1, 1.0, "", "Standard", 0.0);
+    data.arrow1Flipped = data.arrow2Flipped = false;  // dxflib's constructor leaves them unset
+    dxf.writeDimAligned(dw, data, DL_DimAlignedData(d.a.x, d.a.y, 0.0, d.b.x, d.b.y, 0.0), On(d.layer));
   }
   for (const CadText& t : plan.texts) {
     // Centred (1) and middle (2): the alignment point places the text.
@@ -203,6 +203,41 @@ void SetInRecord(std::string& dxf, size_t from, int code, const std::string& val
   dxf.insert(afterName, Group(code, value));
 }
 
+// Dimensions, in the order written, name *D1, *D2, ... and their angle (the
+// segment's). One pass that copies the text once: inserting in place would
+// move the rest of the text for every dimension, minutes for a large plan.
+void NameDimensions(std::string& dxf, const std::vector<CadDimension>& dimensions) {
+  const std::string_view dimension = "\nAcDbDimension\n", aligned = "\nAcDbAlignedDimension\n";
+  size_t at = dxf.find("\nENTITIES\n");
+  if (at == std::string::npos || dimensions.empty()) return;
+  std::string out;
+  out.reserve(dxf.size() + dimensions.size() * 32);
+  size_t copied = 0;  // dxf's text up to here is in out
+  auto copyUpTo = [&](size_t end) {
+    out.append(dxf, copied, end - copied);
+    copied = end;
+  };
+  for (size_t i = 0; i < dimensions.size(); ++i) {
+    at = dxf.find(dimension, at);
+    if (at == std::string::npos) break;
+    at += dimension.size();
+    copyUpTo(at);
+    out += Group(2, DimensionBlock(i));
+    const size_t alignedAt = dxf.find(aligned, at);
+    const size_t z2 = alignedAt == std::string::npos ? alignedAt : dxf.find("\n 34\n", alignedAt);
+    const size_t z2End = z2 == std::string::npos ? z2 : dxf.find('\n', z2 + 5);
+    if (z2End == std::string::npos) continue;
+    const CadDimension& d = dimensions[i];
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%.10g", std::atan2(d.b.y - d.a.y, d.b.x - d.a.x) * 180.0 / M_PI);
+    at = z2End + 1;
+    copyUpTo(at);
+    out += Group(50, angle);
+  }
+  copyUpTo(dxf.size());
+  dxf = std::move(out);
+}
+
 // What dxflib leaves out or sets otherwise, mended in its text:
 //  - every object of OBJECTS names its owner (group 330): the dictionary
 //    that lists it, the root dictionary owned by 0;
@@ -224,26 +259,7 @@ void Finish(std::string& dxf, const std::vector<CadDimension>& dimensions) {
     SetInRecord(dxf, dim, 141, "0.05"); // DIMCEN
     SetInRecord(dxf, dim, 77, "1");     // DIMTAD: text above the line
   }
-  // Dimensions, in the order written, name *D1, *D2, ...
-  const size_t entities = dxf.find("\nENTITIES\n");
-  size_t at = entities;
-  for (size_t i = 0; i < dimensions.size() && at != std::string::npos; ++i) {
-    at = dxf.find("\nAcDbDimension\n", at);
-    if (at == std::string::npos) break;
-    at += std::string("\nAcDbDimension\n").size();
-    const std::string name = Group(2, DimensionBlock(i));
-    dxf.insert(at, name);
-    at += name.size();
-    const size_t aligned = dxf.find("\nAcDbAlignedDimension\n", at);
-    const size_t z2 = aligned == std::string::npos ? aligned : dxf.find("\n 34\n", aligned);
-    if (z2 == std::string::npos) continue;
-    const size_t after = dxf.find('\n', z2 + 5) + 1;
-    const CadDimension& d = dimensions[i];
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%.10g", std::atan2(d.b.y - d.a.y, d.b.x - d.a.x) * 180.0 / M_PI);
-    dxf.insert(after, Group(50, angle));
-    at = after;
-  }
+  NameDimensions(dxf, dimensions);
   // Owners of the objects.
   size_t objects = dxf.find("\nOBJECTS\n");
   if (objects == std::string::npos) return;

@@ -9,6 +9,7 @@
 #include "layout2d/PlanRun.h"
 #include "quantities/SunlightAnalysis.h"
 #include "room/PlanSymbolShapes.h"
+#include "room/PlanWallBands.h"
 #include "room/RoomModel.h"
 #include "quantities/TextFormat.h"
 
@@ -61,69 +62,23 @@ room::RoomModel ModelOf(const quantities::Report& report) {
   return room::RoomModel::Build(runs, {report.walls.height, report.walls.thickness});
 }
 
-const char* LayerOfBand(PartKind kind) {
-  switch (kind) {
-    case PartKind::Wall: return PlanEntities::kWalls;
-    case PartKind::GlassWall: return PlanEntities::kGlassWalls;
-    case PartKind::Railing: return PlanEntities::kRailings;
-    case PartKind::DoorOpening:
-    case PartKind::Door:
-    case PartKind::Window:
-    case PartKind::FrenchWindow:
-    case PartKind::Floor:
-    case PartKind::Unknown: return nullptr;
-  }
-  return nullptr;
-}
-
-double WidthOfBand(PartKind kind, double thickness) {
-  if (kind == PartKind::GlassWall) return thickness / 2;
-  if (kind == PartKind::Railing) return thickness / 4;
-  return thickness;
-}
-
-// Consecutive segments of one band kind as polylines along the walls'
-// centre lines, bending where the room model's joints meet; a closed run
-// of one kind only is one closed polyline, and a stretch across the run's
-// end joins up.
-void Bands(const RoomQuantities& room, const room::RoomModel& model, size_t firstWall,
-           const std::vector<std::optional<room::PlanVec>>& jointBefore, double thickness, PlanEntities& out) {
-  const size_t n = room.segments.size();
-  if (n == 0) return;
-  auto kind = [&](size_t i) { return room.segments[i % n].cls.kind; };
-  auto wall = [&](size_t i) -> const room::Wall& { return model.walls()[firstWall + i % n]; };
-  // The point where wall i begins, bent round the joint with the wall before it.
-  auto corner = [&](size_t i) {
-    const std::optional<room::PlanVec>& j = jointBefore[firstWall + i % n];
-    return XY(j ? *j : wall(i).centreA());
-  };
-  const bool uniform = std::all_of(room.segments.begin(), room.segments.end(),
-                                   [&](const RunSegment& s) { return s.cls.kind == kind(0); });
-  if (uniform && room.closed) {
-    const char* layer = LayerOfBand(kind(0));
-    if (!layer) return;
-    CadPolyline p{layer, {}, true, WidthOfBand(kind(0), thickness)};
-    for (size_t i = 0; i < n; ++i) p.points.push_back(corner(i));
-    out.polylines.push_back(std::move(p));
-    return;
-  }
-  // Start where a stretch begins: after a change of kind (closed runs wrap).
-  size_t start = 0;
-  if (room.closed && !uniform)
-    while (kind(start) == kind(start + n - 1)) ++start;
-  for (size_t k = 0; k < n;) {
-    const size_t i = (start + k) % n;
-    const PartKind stretchKind = kind(i);
-    size_t end = k + 1;
-    while (end < n && kind(start + end) == stretchKind) ++end;
-    if (const char* layer = LayerOfBand(stretchKind)) {
-      CadPolyline p{layer, {XY(wall(i).centreA())}, false, WidthOfBand(stretchKind, thickness)};
-      for (size_t j = k + 1; j < end; ++j) p.points.push_back(corner(start + j));
-      p.points.push_back(XY(wall(start + end - 1).centreB()));
+// The bands of walls, glass walls and railings, as every plan draws them
+// (room::PlanWallBands): polylines along the centre lines, as wide as the
+// wall, half and a quarter as wide.
+void Bands(const room::RoomModel& model, double thickness, PlanEntities& out) {
+  const struct {
+    engine::ToolFamily family;
+    const char* layer;
+    double width;
+  } kinds[] = {{engine::ToolFamily::Wall, PlanEntities::kWalls, thickness},
+               {engine::ToolFamily::GlassWall, PlanEntities::kGlassWalls, thickness / 2},
+               {engine::ToolFamily::Railing, PlanEntities::kRailings, thickness / 4}};
+  for (const auto& kind : kinds)
+    for (const room::PlanWallBand& band : room::PlanWallBands::Of(model, kind.family)) {
+      CadPolyline p{kind.layer, {}, band.closed, kind.width};
+      for (room::PlanVec q : band.points) p.points.push_back(XY(q));
       out.polylines.push_back(std::move(p));
     }
-    k = end;
-  }
 }
 
 // An opening's symbol as the room model describes it for every plan
@@ -208,11 +163,9 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
   PlanEntities out;
   const double t = report.walls.thickness;
   const room::RoomModel model = ModelOf(report);
-  std::vector<std::optional<room::PlanVec>> jointBefore(model.walls().size());
-  for (const room::Joint& j : model.joints()) jointBefore[j.after] = j.centre;
+  Bands(model, t, out);
   size_t firstWall = 0;
   for (const RoomQuantities& room : report.rooms) {
-    Bands(room, model, firstWall, jointBefore, t, out);
     for (size_t i = 0; i < room.segments.size(); ++i) {
       const Frame f = FrameOf(model, firstWall + i);
       if (!f.wall->hasDirection()) continue;

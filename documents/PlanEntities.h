@@ -1,8 +1,10 @@
 #pragma once
 // The floor plan of a report as CAD entities in plan metres (x = world x,
 // y = world z, so north lies where the 2D plan draws it), layer by layer:
-//   WALLS        consecutive walls of a run as one polyline as wide as the
-//                wall; a run of walls only is one closed polyline
+//   WALLS        the wall bands every plan draws (room::PlanWallBands):
+//                consecutive walls of a run as one polyline as wide as the
+//                wall, filling the corners where it meets an opening; a
+//                run of walls only is one closed polyline
 //   GLASS_WALLS  glass walls, likewise, half as wide
 //   RAILINGS     railings, likewise, a quarter as wide
 //   DOORS        the jambs of every door and opening; single doors a leaf

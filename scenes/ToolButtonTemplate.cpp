@@ -15,7 +15,8 @@ engine::Template ToolButtonTemplate() {
     ui::RectTransform* rt = ui::RectTransform::Of(&root);
     rt->SetAnchors({0, 0.5f}, {0, 0.5f});
     rt->SetPivot({0, 0.5f});
-    rt->SetSizeDelta({180, 180});
+    // Wide enough for a five-character name at the least text size (12 points).
+    rt->SetSizeDelta({216, 180});
     rt->SetAnchoredPosition({0, 0});
     auto* item = root.AddComponent<ToolItem>();
     item->_bkgImage = root.AddComponent<ui::Image>();
@@ -59,7 +60,7 @@ engine::Template ToolButtonTemplate() {
     nameRt->SetOffsetMin({4, 6});
     nameRt->SetOffsetMax({-4, 52});
     item->_name = name->AddComponent<ui::Text>();
-    item->_name->fontSize = 28;
+    item->_name->fontSize = 36;
     item->_name->color = {0.15f, 0.15f, 0.15f, 1};
     item->_name->alignment = ui::TextAlignment::MiddleCenter;
     item->_name->raycastTarget = false;

@@ -14,8 +14,8 @@
 
 namespace {
 
-// plan: {"width", "height", "angle", "name", "address", "dateTime",
-// "points": [{"name", "x", "y", "groupID"}...]}. Fields of the wrong kind
+// plan: {"width", "height", "angle", "minText", "name", "address", "dateTime",
+// "points": [{"name", "x", "y", "groupID"}...]}; minText may be missing. Fields of the wrong kind
 // count as missing (logged). False when plan is no JSON object.
 bool ReadPlan(const char* planJson, layout2d::PlanDrawing& drawing) {
   const nlohmann::json plan = nlohmann::json::parse(planJson ? planJson : "", nullptr, false);
@@ -34,6 +34,7 @@ bool ReadPlan(const char* planJson, layout2d::PlanDrawing& drawing) {
   drawing.Init(static_cast<int>(number(plan, "width", layout2d::PlanDrawing::kDefaultWidth)),
                static_cast<int>(number(plan, "height", layout2d::PlanDrawing::kDefaultHeight)),
                static_cast<float>(number(plan, "angle", 0.0)));
+  drawing.SetMinText(number(plan, "minText", 0.0));
   drawing.Set(text(plan, "name"), text(plan, "address"), text(plan, "dateTime"));
   const auto points = plan.find("points");
   if (points != plan.end() && points->is_array()) {

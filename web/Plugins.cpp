@@ -26,6 +26,7 @@ void RegisterPlugins(const device::CameraFlash& flash, const std::filesystem::pa
 
   const std::vector<PageMethod> planMethods{
       {"init", Signature{{ArgKind::Int, ArgKind::Int, ArgKind::Float}, ReturnKind::Void}},
+      {"setMinTextSize", Signature{{ArgKind::Float}, ReturnKind::Void}},
       {"Set", Signature{{ArgKind::String, ArgKind::String, ArgKind::String}, ReturnKind::Void}},
       {"addPoint", Signature{{ArgKind::String, ArgKind::Float, ArgKind::Float, ArgKind::Int}, ReturnKind::Void}},
       {"draw", Signature{{}, ReturnKind::Void}},

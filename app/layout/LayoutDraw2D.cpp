@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/Runtime.h"
 #include "engine/Texture2D.h"
 #include "model/Global.h"
 #include "model/LinesManager.h"
@@ -23,6 +24,19 @@ namespace {
 LocalDateTime LocalNow() {
   const device::LocalClock clock = device::LocalClock::Phone();
   return LocalDateTime::From(clock.ToLocal(clock.Now()));
+}
+
+// The phone's time now, or the first later second whose layout file name
+// is still free in `folder`: two edits saved within one second are two
+// layouts, not one file kept and one edit lost.
+LocalDateTime FreeSecondFrom(const std::filesystem::path& folder) {
+  const device::LocalClock clock = device::LocalClock::Phone();
+  std::chrono::local_seconds t = clock.ToLocal(clock.Now());
+  for (int tries = 0; tries < 60 && !folder.empty(); ++tries, t += std::chrono::seconds{1}) {
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / LayoutWriter::FileName(LocalDateTime::From(t)), ec)) break;
+  }
+  return LocalDateTime::From(t);
 }
 
 }  // namespace
@@ -90,14 +104,37 @@ void LayoutDraw2D::init() {
   if (!obj) Renderer("making the renderer", [] { GetAndroidJavaObject(); });
   const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
   const ui::Rect rect = view ? view->rect() : ui::Rect{};
-  const int width = static_cast<int>(rect.width);
-  const int height = static_cast<int>(rect.height);
-  imageWidth_ = width;
-  imageHeight_ = height;
-  Renderer("init", [&] { obj.Call("init", width, height, -Global::northAngle); });
+  imageWidth_ = static_cast<int>(rect.width);
+  imageHeight_ = static_cast<int>(rect.height);
+  InitRenderer();
   if (Global::bLoadFromLocal && !bEdited && saveBotton) saveBotton->SetActive(false);
   if (exportButton) exportButton->SetActive(Global::bLoadFromLocal && !bEdited);
   bInit = true;
+}
+
+bool LayoutDraw2D::InitRenderer() {
+  if (!Renderer("init", [&] { obj.Call("init", imageWidth_, imageHeight_, -Global::northAngle); })) return false;
+  const float least = ReadableTextPixels();
+  if (least <= 0.0f) return true;
+  try {
+    obj.Call("setMinTextSize", least);
+  } catch (const std::exception& e) {
+    // The plan is drawn all the same, in the renderer's own sizes.
+    if (!warnedTextFloor_) engine::Log::Warning(std::string("LayoutDraw2D: setMinTextSize failed: ") + e.what());
+    warnedTextFloor_ = true;
+  }
+  return true;
+}
+
+float LayoutDraw2D::ReadableTextPixels() const {
+  const ui::RectTransform* view = ui::RectTransform::Of(gameObject());
+  if (!view) return 0.0f;
+  // The image has the view's size in UI pixels, shown over `shown` screen pixels.
+  const float width = view->rect().width, shown = view->screenRect().width;
+  if (!(width > 0.0f) || !(shown > 0.0f)) return 0.0f;
+  const float ppp = runtime().screen().pixelsPerPoint;
+  const float screenPixels = kReadablePoints * (ppp > 0.0f ? ppp : ui::Canvas::kReferencePixelsPerPoint);
+  return screenPixels * width / shown;
 }
 
 void LayoutDraw2D::Update() {
@@ -133,12 +170,13 @@ void LayoutDraw2D::Redraw() {
   const ui::Rect rect = view ? view->rect() : ui::Rect{};
   imageWidth_ = static_cast<int>(rect.width);
   imageHeight_ = static_cast<int>(rect.height);
-  if (!Renderer("init", [&] { obj.Call("init", imageWidth_, imageHeight_, -Global::northAngle); })) return;
+  if (!InitRenderer()) return;
   DrawPlan();
 }
 
 void LayoutDraw2D::Edited(bool edited) {
   if (edited) bSaved = false;
+  editFiled_ = false;
   bEdited = edited;
   Redraw();
   ShowSaveButton();
@@ -208,9 +246,11 @@ void LayoutDraw2D::refresh() {
 }
 
 void LayoutDraw2D::save() {
-  if (!bSaved && bEdited && (Global::bLoadFromLocal || savedOnce_)) {
-    // An edit is a new layout: named and dated by this save, drawn with that date.
-    now = LocalNow();
+  if (!bSaved && bEdited && !editFiled_ && (Global::bLoadFromLocal || savedOnce_)) {
+    // An edit is a new layout: named and dated by this save, drawn with that
+    // date. (A retry after a failed image keeps the file already written.)
+    now = FreeSecondFrom(device::Phone::HasCurrent() ? device::Phone::Current().persistentDataPath()
+                                                     : std::filesystem::path{});
     _dateTime = LayoutWriter::TimeText(*now);
     Redraw();
   }
@@ -228,7 +268,10 @@ void LayoutDraw2D::save() {
     }
     stored = stored && fileStored;
     bSaved = stored;
-    if (fileStored) savedOnce_ = true;
+    if (fileStored) {
+      savedOnce_ = true;
+      editFiled_ = bEdited;
+    }
     if (stored) bEdited = false;
     engine::Transform* parent = transform()->parent();
     engine::GameObject* go = parent ? ui::OpenScreen(dialog, *parent) : nullptr;

@@ -18,6 +18,11 @@
 // file named by the time of that save (a stored layout is never replaced)
 // and a new plan image. The renderer's "getFit" tells where plan metres land
 // on the image, which PlanToScreen and ScreenToPlan turn into screen pixels.
+//
+// After each "init" the renderer gets "setMinTextSize": kReadablePoints in
+// the image's pixels as the view shows it on this screen, so that the
+// plan's labels read on a phone before any zoom. A renderer without that
+// call draws its own sizes (logged once).
 
 #include <optional>
 #include <string>
@@ -43,6 +48,8 @@ class LayoutDraw2D : public engine::Component {
   static constexpr const char* kRendererClass = "com.nimbrel.layout2d.LayoutDraw2D";
   static constexpr const char* kSavedText = "文件成功保存至系统相簿！";
   static constexpr const char* kSaveFailedText = "文件保存失败！";
+  // The least text size on the plan as shown, in points (a browser's CSS pixels, Android's dp).
+  static constexpr float kReadablePoints = 12.0f;
 
   engine::Template dialog;                  // message dialog for the save outcome
   engine::GameObject* saveBotton = nullptr;  // the save button
@@ -98,6 +105,10 @@ class LayoutDraw2D : public engine::Component {
   std::optional<engine::Vector2> ScreenToPlan(engine::Vector2 screen) const;
   // Screen pixels per plan metre; 0 before a drawing placed the plan.
   float ScreenPixelsPerMetre() const;
+  // kReadablePoints in image pixels of the plan at its size on the screen,
+  // unzoomed; a screen that does not give its pixels per point counts as
+  // the UI's reference phone. 0 while the view has no size.
+  float ReadableTextPixels() const;
 
   void Start() override;
   void Update() override;
@@ -111,10 +122,14 @@ class LayoutDraw2D : public engine::Component {
   template <class F>
   bool Renderer(const char* what, F&& call);
   void ShowSaveButton();
+  // "init" for an image of imageWidth_ x imageHeight_, then its text floor.
+  bool InitRenderer();
   void DrawPlan();
   void ReadFit();
   bool failed_ = false;
+  static inline bool warnedTextFloor_ = false;  // the renderer lacks "setMinTextSize"
   bool savedOnce_ = false;  // a layout file of this screen is stored
+  bool editFiled_ = false;  // the edit on show is in a layout file already
   struct Fit {
     double x0, y0, scale;  // image pixels (top left origin) of the plan origin; pixels per metre
   };

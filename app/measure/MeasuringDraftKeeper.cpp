@@ -112,7 +112,7 @@ void MeasuringDraftKeeper::Offer(const MeasuringDraft& draft) {
     r->SetOffsetMax({-40, 215});
     auto* text = when->AddComponent<ui::Text>();
     text->text = kMeasuredAt + draft.measuredAt;
-    text->fontSize = 34;
+    text->fontSize = 36;
     text->color = {0.45f, 0.45f, 0.45f, 1};
     text->alignment = ui::TextAlignment::MiddleCenter;
     text->raycastTarget = false;

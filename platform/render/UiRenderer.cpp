@@ -66,10 +66,10 @@ void Corners(const ui::RectTransform& rt, ui::Rect r, Vector3 out[4]) {
 float ScaleOf(const ui::RectTransform& rt) { return std::fabs(rt.transform()->lossyScale().x); }
 
 // The text request for a UI text in its own rectangle.
-TextRequest RequestFor(const ui::Text& text, const ui::Rect& r, float deviceScale) {
+TextRequest RequestFor(const ui::Text& text, const ui::Rect& r, float deviceScale, const engine::ScreenState& screen) {
   TextRequest request;
   request.text = text.text;
-  request.fontSize = static_cast<float>(text.fontSize);
+  request.fontSize = text.DrawnFontSize(screen);
   request.boxWidth = std::max(1.0f, r.width);
   request.boxHeight = std::max(1.0f, r.height);
   request.horizontal = Horizontal(text.alignment);
@@ -109,7 +109,7 @@ UiRenderer::~UiRenderer() {
 void UiRenderer::Draw(const engine::Runtime& runtime, const Viewport& viewport) {
   if (!program_.ok()) return;
   auto& screen = const_cast<engine::Runtime&>(runtime).screen();
-  const Frame frame{viewport, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  const Frame frame{viewport, static_cast<float>(screen.width), static_cast<float>(screen.height), &screen};
   std::vector<std::pair<ui::Canvas*, engine::GameObject*>> canvases;
   for (engine::GameObject* root : runtime.roots())
     if (root->activeInHierarchy())
@@ -186,7 +186,7 @@ void UiRenderer::DrawGraphics(engine::GameObject& object, const ui::Rect& clip, 
     } else if (auto* text = dynamic_cast<ui::Text*>(graphic)) {
       if (text->text.empty()) continue;
       const float deviceScale = ScaleOf(*rt) * static_cast<float>(frame.viewport.width) / frame.screenWidth;
-      const GpuText& drawn = textures_.GetText(RequestFor(*text, r, deviceScale));
+      const GpuText& drawn = textures_.GetText(RequestFor(*text, r, deviceScale, *frame.screen));
       if (!drawn.texture) continue;
       const TextBitmap& l = drawn.layout;
       Corners(*rt, {r.x + l.x, r.y + l.y, l.drawnWidth, l.drawnHeight}, corners);
@@ -203,11 +203,11 @@ void UiRenderer::DrawCaret(engine::GameObject& object, const ui::Rect& clip, con
   if (!rt || !text.gameObject()->activeInHierarchy()) return;
   const ui::Rect r = rt->rect();
   const float deviceScale = ScaleOf(*rt) * static_cast<float>(frame.viewport.width) / frame.screenWidth;
-  TextRequest request = RequestFor(text, r, deviceScale);
+  TextRequest request = RequestFor(text, r, deviceScale, *frame.screen);
   float x, y, h;
   if (text.text.empty()) {
     // No text: the caret stands at the aligned start, a line high.
-    h = text.fontSize * 1.2f;
+    h = request.fontSize * 1.2f;
     x = request.horizontal == HorizontalAlign::Left ? 0 : request.horizontal == HorizontalAlign::Center ? r.width / 2 : r.width;
     y = request.vertical == VerticalAlign::Top ? r.height - h : request.vertical == VerticalAlign::Middle ? (r.height - h) / 2 : 0;
   } else {
@@ -217,7 +217,7 @@ void UiRenderer::DrawCaret(engine::GameObject& object, const ui::Rect& clip, con
     h = l.caretHeight;
   }
   Vector3 corners[4];
-  const float w = std::max(2.0f, text.fontSize / 16.0f);
+  const float w = std::max(2.0f, request.fontSize / 16.0f);
   Corners(*rt, {r.x + x, r.y + y, w, h}, corners);
   Quad(corners, {0, 0, 1, 1}, text.drawnColor(), 0, clip, frame);
 }

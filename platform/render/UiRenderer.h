@@ -24,6 +24,7 @@
 namespace engine {
 class GameObject;
 class Runtime;
+struct ScreenState;
 }  // namespace engine
 
 namespace render {
@@ -47,6 +48,7 @@ class UiRenderer {
     Viewport viewport;
     float screenWidth;
     float screenHeight;
+    const engine::ScreenState* screen;  // for the texts' least size
   };
   void DrawTree(engine::GameObject& object, ui::Rect clip, const Frame& frame);
   void DrawGraphics(engine::GameObject& object, const ui::Rect& clip, const Frame& frame);

@@ -27,7 +27,6 @@ Rect Canvas::screenRect() const {
 }
 
 float Canvas::ScaleFactor(const engine::ScreenState& screen) {
-  constexpr float kReferencePixelsPerPoint = 3.0f;
   constexpr float kReferenceShort = 1080.0f / kReferencePixelsPerPoint;  // points
   constexpr float kReferenceLong = 2340.0f / kReferencePixelsPerPoint;
   const float ppp = screen.pixelsPerPoint;

@@ -41,6 +41,9 @@ class Canvas : public engine::Component {
   // Whole screen, lower left at (0, 0).
   Rect screenRect() const;
 
+  // The reference phone's pixels per point.
+  static constexpr float kReferencePixelsPerPoint = 3.0f;
+
   // Screen pixels per reference pixel of the UI on `screen`: 1 when the
   // screen does not give its pixels per point.
   static float ScaleFactor(const engine::ScreenState& screen);

@@ -99,7 +99,15 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
   if (!dragging_ || !content) return;
-  MoveContent(dragStartContent_ + (e.position - dragStartPointer_));
+  // Screen pixels to the content's local units (a scaled canvas), so the
+  // content keeps to the finger.
+  engine::Vector2 moved = e.position - dragStartPointer_;
+  if (engine::Transform* parent = content->transform()->parent()) {
+    const engine::Vector3 scale = parent->lossyScale();
+    if (scale.x != 0.0f) moved.x /= scale.x;
+    if (scale.y != 0.0f) moved.y /= scale.y;
+  }
+  MoveContent(dragStartContent_ + moved);
 }
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }

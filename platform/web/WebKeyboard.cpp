@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "ui/InputField.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -43,7 +44,7 @@ void WebKeyboard::Place() {
   if (const ui::Text* text = field_->textComponent) {
     const auto* textRect = text->GetComponent<ui::RectTransform>();
     const float scale = textRect ? std::fabs(textRect->transform()->lossyScale().x) : 1.0f;
-    font = static_cast<float>(text->fontSize) * scale;
+    font = text->DrawnFontSize(field_->gameObject()->runtime().screen()) * scale;
   }
   if (r.x == placed_.x && r.y == placed_.y && r.width == placed_.width && r.height == placed_.height &&
       font == placedFont_)

@@ -10,6 +10,7 @@ void RegisterLayout2dPlugin(bridge::Registry& registry, const std::filesystem::p
       .Register<LayoutDraw2D>(LayoutDraw2D::kJavaClass,
                               [albumFolder, clock] { return std::make_unique<LayoutDraw2D>(albumFolder, clock); })
       .Method("init", &LayoutDraw2D::init)
+      .Method("setMinTextSize", &LayoutDraw2D::setMinTextSize)
       .Method("Set", &LayoutDraw2D::Set)
       .Method("addPoint", &LayoutDraw2D::addPoint)
       .Method("draw", &LayoutDraw2D::draw)

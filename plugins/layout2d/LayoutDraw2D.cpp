@@ -22,6 +22,10 @@ void LayoutDraw2D::init(int width, int height, float angle) {
   warnedPoints_ = false;
 }
 
+void LayoutDraw2D::setMinTextSize(float pixels) {
+  if (Started("setMinTextSize")) plan_->SetMinText(pixels);
+}
+
 void LayoutDraw2D::Set(std::string name, std::string address, std::string dateTime) {
   if (!Started("Set")) return;
   plan_->Set(std::move(name), std::move(address), std::move(dateTime));

@@ -5,6 +5,9 @@
 //   void    init(int width, int height, float angle)  starts a new plan for a
 //           view of width x height pixels; angle: the negated north angle in
 //           degrees (how the north arrow turns: PlanMarks)
+//   void    setMinTextSize(float pixels)  no text of the plan smaller than
+//           that many image pixels (what reads on the screen that shows the
+//           image; PlanDrawing::SetMinText); init clears it
 //   void    Set(String name, String address, String dateTime)
 //   void    addPoint(String name, float x, float y, int groupID)  plan metres
 //   void    draw()             draws the plan of the points added since init
@@ -40,6 +43,7 @@ class LayoutDraw2D {
   LayoutDraw2D(std::filesystem::path albumFolder, AlbumClock clock);
 
   void init(int width, int height, float angle);
+  void setMinTextSize(float pixels);
   void Set(std::string name, std::string address, std::string dateTime);
   void addPoint(std::string name, float x, float y, int groupID);
   void draw();

@@ -24,7 +24,7 @@ PlanPage PaperPage::Make(const Paper& paper, bool landscape, int scale) {
   const double shortPt = paper.shortMm / 25.4 * 72.0;
   const double longPt = paper.longMm / 25.4 * 72.0;
   return {landscape ? longPt : shortPt, landscape ? shortPt : longPt, kUnit, scale,
-          std::string(paper.name) + (landscape ? " landscape" : " portrait")};
+          std::string(paper.name) + (landscape ? " landscape" : " portrait"), 0.0};
 }
 
 bool PaperPage::Holds(const PlanPage& page, const PlanBounds& bounds) {

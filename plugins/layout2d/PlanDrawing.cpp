@@ -32,10 +32,18 @@ void PlanDrawing::Init(int width, int height, float angle) {
                          " clamped to " + std::to_string(width_) + " x " + std::to_string(height_));
   angle_ = std::isfinite(angle) ? angle : 0.0f;
   if (!std::isfinite(angle)) engine::Log::Warning("layout2d: north angle is not a number; 0 used");
+  minText_ = 0.0;
   name_.clear();
   address_.clear();
   dateTime_.clear();
   points_.clear();
+}
+
+void PlanDrawing::SetMinText(double pixels) {
+  const double most = std::min(width_, height_) / 10.0;
+  minText_ = std::isfinite(pixels) && pixels > 0.0 ? std::min(pixels, most) : 0.0;
+  if (std::isfinite(pixels) && pixels > most)
+    engine::Log::Warning("layout2d: least text size " + std::to_string(pixels) + " cut to " + std::to_string(most));
 }
 
 void PlanDrawing::Set(std::string name, std::string address, std::string dateTime) {
@@ -64,10 +72,10 @@ PlanBounds PlanDrawing::WallBounds() const {
 PlanPage PlanDrawing::Paper() const { return PaperPage::For(WallBounds()); }
 
 PlanStyle PlanDrawing::StyleOn(const PlanPage& page) const {
-  const PlanStyle below(page.width, page.height, page.unit);
+  const PlanStyle below(page.width, page.height, page.unit, false, page.minText);
   if (page.scale > 0 || !PlanStyle::WideImage(page.width, page.height)) return below;
   // A wide image: the title block beside the plan, when that draws it larger.
-  const PlanStyle beside(page.width, page.height, page.unit, true);
+  const PlanStyle beside(page.width, page.height, page.unit, true, page.minText);
   return PageFit(WallBounds(), beside.planArea).scale() > PageFit(WallBounds(), below.planArea).scale() ? beside : below;
 }
 

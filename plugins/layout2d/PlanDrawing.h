@@ -53,8 +53,13 @@ class PlanDrawing {
   static constexpr int kDefaultWidth = 1080;
   static constexpr int kDefaultHeight = 1920;
 
-  // Starts a new plan: no points, no texts.
+  // Starts a new plan: no points, no texts, no text floor.
   void Init(int width, int height, float angle);
+  // The least text size on the image, in its pixels (PlanPage::minText):
+  // what reads on the screen the image is shown on. A size that is not a
+  // number or not above 0 clears it; one above a tenth of the image's
+  // shorter side is cut to that.
+  void SetMinText(double pixels);
   void Set(std::string name, std::string address, std::string dateTime);
   // A name for the closed run of `groupID`, drawn before its area
   // ("房间1  12.00 m²"); runs without one show their area alone.
@@ -66,7 +71,7 @@ class PlanDrawing {
   float angle() const { return angle_; }
   const std::vector<PlanPoint>& points() const { return points_; }
   // The image page of init's size, and the paper the plan goes on.
-  PlanPage ImagePage() const { return PlanPage::Image(width_, height_); }
+  PlanPage ImagePage() const { return PlanPage::Image(width_, height_, minText_); }
   PlanPage Paper() const;
   // The points' bounds with room for the walls (what a page must hold).
   PlanBounds WallBounds() const;
@@ -99,6 +104,7 @@ class PlanDrawing {
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
   float angle_ = 0.0f;
+  double minText_ = 0.0;
   std::string name_;
   std::map<int, std::string> runNames_;
   std::string address_;

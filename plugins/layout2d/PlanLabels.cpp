@@ -27,13 +27,14 @@ constexpr double kProbes[] = {0.2, 0.5, 0.8};
 
 PlanLabels::PlanLabels(cairo_t* cr, TextPainter& text, const PageFit& fit, const PlanStyle& style, LabelSpace& space)
     : cr_(cr), text_(text), fit_(fit), style_(style), space_(space) {
-  // Sizes in plan metres, clamped to the page's own range.
+  // Sizes in plan metres, clamped to the page's own range, never below
+  // the page's least text.
   const double s = fit.scale();
   const double u = style.unit;
-  minDimensionFont_ = std::max(1.3 * u, 1.0);
+  minDimensionFont_ = std::max({1.3 * u, 1.0, style.minText});
   dimensionFont_ = std::clamp(0.28 * s, minDimensionFont_, style.dimensionFont);
   dimensionOffset_ = std::clamp(0.2 * s, 0.8 * u, style.dimensionOffset);
-  minAreaFont_ = std::max(1.6 * u, 1.0);
+  minAreaFont_ = std::max({1.6 * u, 1.0, style.minText});
   areaFont_ = std::clamp(0.4 * s, minAreaFont_, style.areaFont);
   numberFont_ = minDimensionFont_;
 }

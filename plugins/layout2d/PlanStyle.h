@@ -22,8 +22,9 @@ struct Rgb {
 
 struct PlanStyle {
   PlanStyle(double width, double height);
-  // `titleBeside`: the wide image's arrangement (see above).
-  PlanStyle(double width, double height, double unit, bool titleBeside = false);
+  // `titleBeside`: the wide image's arrangement (see above). minText: no
+  // text smaller, in page units (PlanPage::minText).
+  PlanStyle(double width, double height, double unit, bool titleBeside = false, double minText = 0.0);
 
   static constexpr double kWide = 1.25;
   // Whether an image of this size is wide (paper keeps its title block below).
@@ -32,6 +33,7 @@ struct PlanStyle {
   double width;
   double height;
   double unit;
+  double minText;
 
   PageRect title;      // title block frame
   PageRect planArea;   // the walls' bounding box is fitted in here

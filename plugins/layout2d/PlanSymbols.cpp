@@ -6,14 +6,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "layout2d/SegmentFrame.h"
 #include "room/PlanSymbolShapes.h"
+#include "room/PlanWallBands.h"
 #include "room/RoomModel.h"
 
 namespace layout2d {
 
 using engine::PlanSymbol;
-using engine::ToolKind;
 
 namespace {
 
@@ -34,94 +33,21 @@ void PlanSymbols::Floor(const PlanRun& run) {
   cairo_fill(cr_);
 }
 
-std::vector<std::pair<Vec2, Vec2>> PlanSymbols::BandLines(const PlanRun& run) const {
-  const size_t n = run.segments().size();
-  std::vector<SegmentFrame> frames;
-  frames.reserve(n);
-  for (size_t i = 0; i < n; ++i) frames.emplace_back(run, i, fit_, PlanStyle::kWallThickness);
-  std::vector<std::pair<Vec2, Vec2>> lines;
-  for (const SegmentFrame& f : frames) lines.emplace_back(f.a, f.b);
-  const double shift = SegmentFrame::BandShift(run, PlanStyle::kWallThickness) * fit_.scale();
-  if (shift <= 0.0 || n < 2) return lines;
-  // Shifted bands meet where their centre lines cross; a mitre longer than
-  // a few thicknesses (a near reversal) keeps the band's own ends instead.
-  for (size_t i = 0; i < n; ++i) {
-    const size_t prev = (i + n - 1) % n;
-    if (!run.closed() && i == 0) continue;
-    const SegmentFrame& p = frames[prev];
-    const SegmentFrame& q = frames[i];
-    const double cross = Cross(p.u, q.u);
-    if (std::abs(cross) < 1e-6) continue;
-    const Vec2 corner = q.a + q.u * (Cross(p.a - q.a, p.u) / Cross(q.u, p.u));
-    if ((corner - q.a).Length() > 4.0 * shift) continue;
-    lines[prev].second = corner;
-    lines[i].first = corner;
-  }
-  return lines;
-}
-
 void PlanSymbols::Walls(const PlanRun& run) {
-  const std::vector<PlanSegment>& segs = run.segments();
-  const size_t n = segs.size();
-  if (n == 0) return;
-  auto isWall = [&](size_t i) { return segs[i].kind == ToolKind::Wall; };
-  const std::vector<std::pair<Vec2, Vec2>> band = BandLines(run);
-
-  cairo_new_path(cr_);
+  if (run.segments().empty()) return;
   cairo_set_line_width(cr_, PlanStyle::kWallThickness * fit_.scale());
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
   SetColour(cr_, PlanStyle::kWall);
-
-  size_t firstOpening = n;
-  for (size_t i = 0; i < n; ++i)
-    if (!isWall(i)) {
-      firstOpening = i;
-      break;
+  for (const room::PlanWallBand& band : room::PlanWallBands::Of(ModelOf(run), engine::ToolFamily::Wall)) {
+    cairo_new_path(cr_);
+    for (room::PlanVec p : band.points) {
+      const Vec2 q = fit_.ToPage({p.x, p.z});
+      cairo_line_to(cr_, q.x, q.y);
     }
-
-  if (run.closed() && firstOpening == n) {
-    // A room walled all round: one closed outline, so every corner is mitred.
-    for (const auto& line : band) cairo_line_to(cr_, line.first.x, line.first.y);
-    cairo_close_path(cr_);
+    if (band.closed) cairo_close_path(cr_);
     cairo_stroke(cr_);
-    return;
   }
-
-  // Walls between openings are stretches. In a closed run the stretch that
-  // crosses the first point goes on through it, so start after an opening.
-  // A stretch that meets an opening at a corner runs on by half its
-  // thickness, so the corner is filled as if the wall went round it.
-  const double half = PlanStyle::kWallThickness * fit_.scale() / 2;
-  const bool closed = run.closed();
-  auto corner = [&](size_t i, size_t j) {
-    const Vec2 di = (segs[i].b - segs[i].a).Normalized();
-    const Vec2 dj = (segs[j].b - segs[j].a).Normalized();
-    return std::abs(Cross(di, dj)) > 0.1;
-  };
-  const size_t start = closed ? firstOpening + 1 : 0;
-  bool inStretch = false;
-  for (size_t step = 0; step < n; ++step) {
-    const size_t i = (start + step) % n;
-    if (!isWall(i)) {
-      inStretch = false;
-      continue;
-    }
-    const Vec2 u = PageFit::DirToPage((segs[i].b - segs[i].a).Normalized());
-    if (!inStretch) {
-      Vec2 a = band[i].first;
-      const bool hasPrevious = closed || i > 0;
-      if (hasPrevious && corner((i + n - 1) % n, i)) a = a - u * half;
-      cairo_move_to(cr_, a.x, a.y);
-      inStretch = true;
-    }
-    Vec2 b = band[i].second;
-    const bool hasNext = closed || i + 1 < n;
-    const size_t next = (i + 1) % n;
-    if (hasNext && !isWall(next) && corner(i, next)) b = b + u * half;
-    cairo_line_to(cr_, b.x, b.y);
-  }
-  cairo_stroke(cr_);
 }
 
 room::RoomModel PlanSymbols::ModelOf(const PlanRun& run) {

@@ -34,17 +34,15 @@ class PlanSymbols {
 
   // The floor of a closed run, filled.
   void Floor(const PlanRun& run);
-  // All wall segments of the run as bands; consecutive walls join mitred.
-  // A closed run's bands lie outside its measured line (SegmentFrame).
+  // The run's walls as bands (room::PlanWallBands, the bands the DXF
+  // draws too): consecutive walls join mitred; a closed run's bands lie
+  // outside its measured line.
   void Walls(const PlanRun& run);
   // Every segment that is not a wall, as room::PlanSymbolShapes describes
   // it (the description the DXF draws too).
   void Openings(const PlanRun& run);
 
  private:
-  // Each segment's band centre line, start to end, shifted bands of a
-  // closed run ending where they meet their neighbours'.
-  std::vector<std::pair<Vec2, Vec2>> BandLines(const PlanRun& run) const;
   // The room model of one run, its segments turned back to measuring order.
   static room::RoomModel ModelOf(const PlanRun& run);
   void SwingArc(Vec2 centre, Vec2 from, Vec2 to, double radius);

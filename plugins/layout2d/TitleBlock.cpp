@@ -22,7 +22,15 @@ void TitleBlock::Draw(cairo_t* cr, TextPainter& text, const PlanStyle& style, co
     middle = {r.x, r.y + h, r.w, h};
     right = {r.x, r.y + 2 * h, r.w, h};
   } else {
-    left = {r.x, r.y, r.w * 0.5, r.h};
+    // The right cell widens (at the name's cost) to hold the time whole
+    // when the page's least text makes it long.
+    text.SetMaxWidth(0);
+    text.SetFont(style.textFont, true);
+    double rightNeeds = text.Measure(kDrawingTitle).x;
+    text.SetFont(style.textFont, false);
+    if (!texts.dateTime.empty()) rightNeeds = std::max(rightNeeds, text.Measure(texts.dateTime).x);
+    const double rightWidth = std::clamp(rightNeeds + 2 * pad + 0.5 * u, r.w * 0.3, r.w * 0.45);
+    left = {r.x, r.y, r.w * 0.8 - rightWidth, r.h};
     middle = {left.right(), r.y, r.w * 0.2, r.h};
     right = {middle.right(), r.y, r.right() - middle.right(), r.h};
   }

@@ -119,15 +119,16 @@ TEST(DxfPlan, TheIndependentReaderFindsTheSampleRoomWhereTheLayoutPutsIt) {
 
   // Walls: 0.2 m wide polylines along their centre lines, which stand half
   // a thickness outside the measured room (its inner face), so the room
-  // measured 8 x 6 is 8 x 6 inside.
+  // measured 8 x 6 is 8 x 6 inside. Where one meets an opening at a corner
+  // it runs on to the outer corner (-0.2 or 8.2, 6.2).
   const auto walls = On(dxf, "WALLS", "LWPOLYLINE");
   ASSERT_FALSE(walls.empty());
   for (const json& w : walls) {
     EXPECT_NEAR(w["width"].get<double>(), 0.2, 1e-6);
     for (const json& p : w["points"]) {
       const double x = p[0], y = p[1];
-      const bool onBand = (std::abs(x + 0.1) < 1e-6 || std::abs(x - 8.1) < 1e-6) ? y > -0.1 - 1e-6 && y < 6.1 + 1e-6
-                          : (std::abs(y + 0.1) < 1e-6 || std::abs(y - 6.1) < 1e-6) ? x > -0.1 - 1e-6 && x < 8.1 + 1e-6
+      const bool onBand = (std::abs(x + 0.1) < 1e-6 || std::abs(x - 8.1) < 1e-6) ? y > -0.2 - 1e-6 && y < 6.2 + 1e-6
+                          : (std::abs(y + 0.1) < 1e-6 || std::abs(y - 6.1) < 1e-6) ? x > -0.2 - 1e-6 && x < 8.2 + 1e-6
                                                                                     : false;
       EXPECT_TRUE(onBand) << p.dump();
     }
@@ -185,13 +186,14 @@ TEST(PlanEntities, RunsBecomeWholePolylinesAndNorthTurns) {
   EXPECT_EQ(walls[0]->points.size(), 6u);
   EXPECT_FALSE(walls[1]->closed);
   // From the window round to it, along the centre line 0.1 m outside the
-  // measured room: (14, 3.1) (9.9, 3.1) (9.9, -0.1) (14, -0.1).
+  // measured room, running on at both ends to the window's outer face so
+  // the corners are filled: (14.2, 3.1) (9.9, 3.1) (9.9, -0.1) (14.2, -0.1).
   ASSERT_EQ(walls[1]->points.size(), 4u);
-  EXPECT_NEAR(walls[1]->points.front().x, 14.0, 1e-9);
+  EXPECT_NEAR(walls[1]->points.front().x, 14.2, 1e-9);
   EXPECT_NEAR(walls[1]->points.front().y, 3.1, 1e-9);
   EXPECT_NEAR(walls[1]->points[1].x, 9.9, 1e-9);
   EXPECT_NEAR(walls[1]->points[2].y, -0.1, 1e-9);
-  EXPECT_NEAR(walls[1]->points.back().x, 14.0, 1e-9);
+  EXPECT_NEAR(walls[1]->points.back().x, 14.2, 1e-9);
   EXPECT_NEAR(walls[1]->points.back().y, -0.1, 1e-9);
 
   // The arrow's shaft: its tip lies east (+x) of its tail for north angle 90.
@@ -220,7 +222,7 @@ std::string WriteDxf(const quantities::Report& report, const std::string& name) 
 }  // namespace
 
 // Layouts of every kind: each drawing audits with no fix at all, every
-// segment has an aligned dimension that measures its length to the
+// segment has an aligned dimension (arrows not flipped) that measures its length to the
 // millimetre between its ends, and every room's name reads back, as ezdxf
 // decodes the drawing, exactly as the report names it.
 TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
@@ -266,7 +268,8 @@ TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
                             (Near(d["a"], s.b.x, s.b.z, 1e-4) && Near(d["b"], s.a.x, s.a.z, 1e-4));
           if (!ends) continue;
           found = d["dimtype"] == 1 && std::abs(d["measurement"].get<double>() - s.length) < 1e-3 &&
-                  d["drawn"] == json::array({quantities::TextFormat::Fixed(s.length, 2)});
+                  d["drawn"] == json::array({quantities::TextFormat::Fixed(s.length, 2)}) &&
+                  d["flips"] == json::array({0, 0});  // arrows as drawn, not flipped
         }
         EXPECT_TRUE(found) << c.name << ": the segment of " << s.length << " m from (" << s.a.x << ", " << s.a.z << ")";
       }

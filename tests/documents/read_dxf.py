@@ -43,6 +43,7 @@ for e in doc.modelspace():
         item["b"] = [e.dxf.defpoint3.x, e.dxf.defpoint3.y]
         item["measurement"] = e.get_measurement()
         item["style"] = e.dxf.dimstyle
+        item["flips"] = [e.dxf.get("flip_arrow_1"), e.dxf.get("flip_arrow_2")]
         block = e.get_geometry_block()
         item["drawn"] = [t.dxf.text for t in block.query("TEXT")] if block else []
     elif e.dxftype() == "TEXT":

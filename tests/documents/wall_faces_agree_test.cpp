@@ -182,6 +182,22 @@ std::vector<Strip> SvgWallStrips(const std::string& layoutPath, const std::strin
   return strips;
 }
 
+// The DXF plan's wall polylines as read by ezdxf: each edge, half its width either side.
+std::vector<Strip> DxfWallStrips(const std::string& dxfPath) {
+  int status = 0;
+  const json dxf = json::parse(ShellCommand(std::string(kPython) + " " + kReader + " '" + dxfPath + "'", status));
+  EXPECT_EQ(status, 0);
+  std::vector<Strip> strips;
+  for (const json& e : dxf["entities"]) {
+    if (e["layer"] != "WALLS" || e["type"] != "LWPOLYLINE") continue;
+    const auto& pts = e["points"];
+    const size_t n = pts.size(), edges = e["closed"].get<bool>() ? n : n - 1;
+    for (size_t k = 0; k < edges; ++k)
+      strips.push_back({P{pts[k][0], pts[k][1]}, P{pts[(k + 1) % n][0], pts[(k + 1) % n][1]}, e["width"].get<double>() / 2});
+  }
+  return strips;
+}
+
 // Whether the plan point p at height y lies inside one of the sunlight's
 // shading solids: inside a convex prism a horizontal line through p meets
 // the solid on both sides of p, outside it on one side at most.
@@ -255,20 +271,7 @@ TEST(WallFaces, ThePlansTheGltfAndTheSunlightPutEveryWallInOnePlace) {
     ASSERT_EQ(cli::RunModel({in, gltfPath, "", "", ""}, out, err), 0) << err.str();
     const std::vector<Strip> svgStrips = SvgWallStrips(in, svgPath);
 
-    // The DXF's wall strips: each polyline edge, half its width either side.
-    const json dxf = json::parse(ShellCommand(std::string(kPython) + " " + kReader + " '" + dxfPath + "'", status));
-    ASSERT_EQ(status, 0);
-    std::vector<std::array<P, 2>> dxfEdges;
-    std::vector<double> dxfHalf;
-    for (const json& e : dxf["entities"]) {
-      if (e["layer"] != "WALLS" || e["type"] != "LWPOLYLINE") continue;
-      const auto& pts = e["points"];
-      const size_t n = pts.size(), edges = e["closed"].get<bool>() ? n : n - 1;
-      for (size_t k = 0; k < edges; ++k) {
-        dxfEdges.push_back({P{pts[k][0], pts[k][1]}, P{pts[(k + 1) % n][0], pts[(k + 1) % n][1]}});
-        dxfHalf.push_back(e["width"].get<double>() / 2);
-      }
-    }
+    const std::vector<Strip> dxfStrips = DxfWallStrips(dxfPath);
 
     // The glTF's wall boxes, moved back from the model's centring.
     tinygltf::TinyGLTF loader;
@@ -308,7 +311,7 @@ TEST(WallFaces, ThePlansTheGltfAndTheSunlightPutEveryWallInOnePlace) {
     ASSERT_FALSE(expected.empty());
     for (const Faces& f : expected) {
       bool inDxf = false, inSvg = false, inGltf = false;
-      for (size_t k = 0; k < dxfEdges.size(); ++k) inDxf |= OnStrip(f, dxfEdges[k][0], dxfEdges[k][1], dxfHalf[k]);
+      for (const Strip& strip : dxfStrips) inDxf |= OnStrip(f, strip.a, strip.b, strip.half);
       for (const Strip& strip : svgStrips) inSvg |= OnStrip(f, strip.a, strip.b, strip.half);
       for (size_t k = 0; k < boxAxes.size(); ++k) inGltf |= OnStrip(f, boxAxes[k][0], boxAxes[k][1], boxHalf[k]);
       EXPECT_TRUE(inDxf) << "DXF: no wall with faces (" << f.a0.x << ", " << f.a0.z << ")-(" << f.b0.x << ", " << f.b0.z << ")";
@@ -316,6 +319,51 @@ TEST(WallFaces, ThePlansTheGltfAndTheSunlightPutEveryWallInOnePlace) {
       EXPECT_TRUE(inGltf) << "glTF: no wall with faces (" << f.a0.x << ", " << f.a0.z << ")-(" << f.b0.x << ", " << f.b0.z << ")";
       EXPECT_TRUE(SunlightHasFaces(shading.solids(), expected, f))
           << "sunlight: no wall with faces (" << f.a0.x << ", " << f.a0.z << ")-(" << f.b0.x << ", " << f.b0.z << ")";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether two strips are the same band edge, either way round, to the millimetre.
+bool SameStrip(const Strip& s, const Strip& t) {
+  auto near = [](P a, P b) { return std::hypot(a.x - b.x, a.z - b.z) < kMm; };
+  return std::abs(s.half - t.half) < kMm && ((near(s.a, t.a) && near(s.b, t.b)) || (near(s.a, t.b) && near(s.b, t.a)));
+}
+
+TEST(WallFaces, TheImagePlanAndTheDxfDrawTheSameWallBandsCornersIncluded) {
+  int status = 0;
+  ShellCommand(std::string(kPython) + " -c 'import ezdxf' 2>&1", status);
+  if (status != 0) GTEST_SKIP() << kPython << " cannot import ezdxf: run scripts/install-deps.sh (Debian python3-ezdxf)";
+  // Openings and a glass wall at the corners, where a wall band must run
+  // on to fill the corner; and an open run bending into a door.
+  const struct {
+    const char* name;
+    std::vector<Seg> segments;
+  } layouts[] = {
+      {"openings at corners", Ring({{0, 0}, {4, 0}, {4, 1}, {4, 3}, {2, 3}, {0, 3}}, 0,
+                                   {"墙", "单开门", "墙", "窗", "玻璃隔断墙", "墙"})},
+      {"open run into a door", {{"墙", {0, 0}, {3, 0}, 0}, {"门洞", {3, 0}, {3, 1}, 0}, {"墙", {3, 1}, {3, 3}, 0}}},
+      {"walls only", Ring({{0, 0}, {5, 0}, {5, 2}, {3, 2}, {3, 4}, {0, 4}}, 0)},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const std::string dir = testing::TempDir(), in = dir + "/bands.yxml", dxfPath = dir + "/bands.dxf",
+                      svgPath = dir + "/bands.svg";
+    std::ofstream(in) << LayoutFile(layout.segments);
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunPlan({in, dxfPath, "1080x1920"}, out, err), 0) << err.str();
+    ASSERT_EQ(cli::RunPlan({in, svgPath, "1080x1920"}, out, err), 0) << err.str();
+    const std::vector<Strip> dxf = DxfWallStrips(dxfPath), svg = SvgWallStrips(in, svgPath);
+    ASSERT_FALSE(dxf.empty());
+    EXPECT_EQ(dxf.size(), svg.size());
+    for (const Strip& d : dxf) {
+      bool found = false;
+      for (const Strip& s : svg) found |= SameStrip(d, s);
+      EXPECT_TRUE(found) << "DXF wall edge (" << d.a.x << ", " << d.a.z << ")-(" << d.b.x << ", " << d.b.z
+                         << ") is not in the SVG plan";
     }
   }
 }

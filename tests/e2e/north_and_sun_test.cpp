@@ -216,6 +216,7 @@ TEST_P(SunAndArrow, NoonSunStandsOverThePlansSouthSide) {
                                           return made;
                                         })
       .Method("init", &layout2d::LayoutDraw2D::init)
+      .Method("setMinTextSize", &layout2d::LayoutDraw2D::setMinTextSize)
       .Method("Set", &layout2d::LayoutDraw2D::Set)
       .Method("addPoint", &layout2d::LayoutDraw2D::addPoint)
       .Method("draw", &layout2d::LayoutDraw2D::draw)

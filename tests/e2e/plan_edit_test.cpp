@@ -248,3 +248,19 @@ TEST_F(PlanEdit, TheLengthsAtADraggedCornerShowWhileTheFingerMoves) {
   ExpectAt(*Global::linesManager.Get(2), {1.5f, 0, -1.6f}, {2.5f, 0, -1.6f});
   EXPECT_TRUE(root->transform()->Find("Layout2D/SaveButton")->gameObject()->activeSelf()) << "a drag is an edit";
 }
+
+TEST_F(PlanEdit, TwoEditsSavedWithinOneSecondAreTwoLayouts) {
+  // The clock stands still: both saves happen at 10:00:00.
+  Play(R"([{"press": "EditButton"}, {"tapPlan": [-0.7, -1.6]},
+           {"type": {"into": "LengthField", "text": "2.65"}}, {"press": "LengthOkButton"},
+           {"press": "SaveButton"}, {"expectText": "文件成功保存至系统相簿！"}, {"press": "Dialog/Panel/OkButton"},
+           {"tapPlan": [2.05, 0]}, {"type": {"into": "LengthField", "text": "3.30"}}, {"press": "LengthOkButton"},
+           {"press": "SaveButton"}, {"expectText": "文件成功保存至系统相簿！"}, {"press": "Dialog/Panel/OkButton"}])");
+  const fs::path first = scratch / "data" / "20190514100000.yxml", second = scratch / "data" / "20190514100001.yxml";
+  ASSERT_EQ(Saved().size(), 2u);
+  auto a = FileManager::ParserXML2(first.string()), b = FileManager::ParserXML2(second.string());
+  ASSERT_TRUE(a && b);
+  ExpectAt(*(*a)[3], {2.05f, 0, -1.6f}, {2.05f, 0, 1.6f});  // the first edit only
+  ExpectAt(*(*b)[3], {2.05f, 0, -1.6f}, {2.05f, 0, 1.7f});  // both
+  EXPECT_EQ(FileManager::ParserXML(second.string())->dateTime, "2019-05-14 10:00:01");
+}

@@ -35,6 +35,7 @@
 #include "model/Point.h"
 #include "storage/FileManager.h"
 #include "ui/Button.h"
+#include "ui/Canvas.h"
 #include "ui/RawImage.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -82,11 +83,18 @@ std::vector<Point> RunPoints(const std::string& tool, const std::vector<Vector3>
   return points;
 }
 
-// The renderer's own drawing of a plan, made on a new instance of the class.
+// 12 points in the UI's pixels of a screen that does not give its pixels
+// per point (counted as the reference phone's 3).
+constexpr float kReadableOnReference = 36.0f;
+
+// The renderer's own drawing of a plan, made on a new instance of the class;
+// minText: its least text size in image pixels (0: none asked for).
 std::shared_ptr<Texture2D> Drawing(int width, int height, float angle, const std::vector<Point>& points,
-                                   const std::optional<std::vector<std::string>>& texts) {
+                                   const std::optional<std::vector<std::string>>& texts,
+                                   float minText = kReadableOnReference) {
   bridge::JavaObject renderer(kRenderer);
   renderer.Call("init", width, height, angle);
+  if (minText > 0.0f) renderer.Call("setMinTextSize", minText);
   if (texts) renderer.Call("Set", (*texts)[0], (*texts)[1], (*texts)[2]);
   for (const Point& p : points) renderer.Call("addPoint", p.name, p.x, p.y, p.groupID);
   renderer.Call("draw");
@@ -396,8 +404,26 @@ TEST_F(PlanView, AMissingRendererIsLoggedOnceAndTheScreenStaysUsable) {
   EXPECT_EQ(rt.Find("Layout"), nullptr);
 }
 
+TEST_F(PlanView, OnAScreenShorterThanTheReferenceThePlansTextsStillReadAt12Points) {
+  // 360 x 640 points: the UI shrinks to fit, so the image's pixels show smaller.
+  rt.screen().width = 720;
+  rt.screen().height = 1280;
+  rt.screen().pixelsPerPoint = 2.0f;
+  const float uiScale = ui::Canvas::ScaleFactor(rt.screen());
+  ASSERT_LT(uiScale, 2.0f / 3.0f);
+  AddRun("墙", kRoom);
+  OpenWith("户型", "地址", "2020-02-03 04:05:06");
+  rt.RunFrames(1);
+  // 12 points are 24 screen pixels, uiScale screen pixels an image pixel.
+  const float least = 24.0f / uiScale;
+  const std::vector<std::string> texts{"户型", "地址", "2020-02-03 04:05:06"};
+  const std::vector<Point> points = RunPoints("墙", kRoom, 0);
+  EXPECT_TRUE(SamePixels(Shown(), Drawing(width, height, -0.0f, points, texts, least).get()));
+  EXPECT_FALSE(SamePixels(Shown(), Drawing(width, height, -0.0f, points, texts).get()));
+}
+
 TEST_F(PlanView, TheViewShowsTheRenderersDrawingOfThePlanAtTheViewsSize) {
-  enum class Differs { kWithoutSet, kFirstRunOnly, kAngleNotNegated };
+  enum class Differs { kWithoutSet, kFirstRunOnly, kAngleNotNegated, kNoTextFloor };
   struct Case {
     const char* what;
     float northAngle;
@@ -408,6 +434,7 @@ TEST_F(PlanView, TheViewShowsTheRenderersDrawingOfThePlanAtTheViewsSize) {
       {"no segments: Set and draw still run", 0.0f, {}, Differs::kWithoutSet},
       {"two runs", 0.0f, {kRoom, kStore}, Differs::kFirstRunOnly},
       {"north angle 30 reaches init as -30", 30.0f, {kRoom}, Differs::kAngleNotNegated},
+      {"its texts are asked for at 12 points", 0.0f, {kRoom, kStore}, Differs::kNoTextFloor},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -441,6 +468,9 @@ TEST_F(PlanView, TheViewShowsTheRenderersDrawingOfThePlanAtTheViewsSize) {
         break;
       case Differs::kAngleNotNegated:
         other = Drawing(width, height, c.northAngle, points, texts);
+        break;
+      case Differs::kNoTextFloor:
+        other = Drawing(width, height, -c.northAngle, points, texts, 0.0f);
         break;
     }
     EXPECT_FALSE(SamePixels(shown, other.get()));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -66,9 +67,12 @@ double TwiceArea(const plan_fixture::Run& run) {
   return twice;
 }
 
-Drawn Draw(const std::vector<plan_fixture::Run>& runs, bool paper, int width = 720, int height = 1280) {
+// minText: the image's least text size (PlanDrawing::SetMinText).
+Drawn Draw(const std::vector<plan_fixture::Run>& runs, bool paper, int width = 720, int height = 1280,
+           double minText = 0.0) {
   PlanDrawing d;
   d.Init(width, height, -30.0f);
+  d.SetMinText(minText);
   d.Set("储物间", "湖北省武汉市", "2024-01-02 03:04:05");
   for (const auto& run : runs)
     for (const auto& p : run.Points()) d.AddPoint(p.name, static_cast<float>(p.x), static_cast<float>(p.y), p.groupID);
@@ -160,6 +164,7 @@ TEST(PlanLabels, NoLabelOverlapsAnotherOrAWall) {
     std::vector<plan_fixture::Run> runs;
     bool paper;
     bool all = true;  // every length and every area finds a place
+    double minText = 0.0;
   };
   std::vector<plan_fixture::Run> block;  // 12 x 12 rooms: too dense for a small image
   for (int i = 0; i < 144; ++i) block.push_back(plan_fixture::RoomWithDoorWindowRailing(i, 4.4f * (i % 12), 3.4f * (i / 12)));
@@ -171,9 +176,12 @@ TEST(PlanLabels, NoLabelOverlapsAnotherOrAWall) {
        {plan_fixture::RoomWithDoorWindowRailing(0), Closet(1, 4.6f, 0.0f), plan_fixture::LShapedRoom(2, 6.2f, 0.0f)},
        true},
       {"a block too dense for its labels", block, false, false},
+      // The reference phone's 12 points on an image of its UI's pixels.
+      {"two rooms with readable text", {plan_fixture::RoomWithDoorWindowRailing(0), plan_fixture::LShapedRoom(1, 5.0f)},
+       false, true, 36.0},
   };
   for (const Case& c : cases) {
-    const Drawn drawn = Draw(c.runs, c.paper);
+    const Drawn drawn = Draw(c.runs, c.paper, 720, 1280, c.minText);
     if (c.all) {
       EXPECT_EQ(TextsShown(drawn.labels), TextsOf(c.runs)) << c.what << ": every length and every area";
     } else {
@@ -197,6 +205,36 @@ TEST(PlanLabels, NoLabelOverlapsAnotherOrAWall) {
         EXPECT_FALSE(LabelSpace::Overlap(a.box, drawn.walls[w])) << c.what << ": " << a.text << " over wall " << w;
     }
   }
+}
+
+// A label's text height: its box across the way it is written (LabelSpace::Box).
+double TextHeight(const PlacedLabel& label) {
+  const Vec2 across = label.box[3] - label.box[0];
+  return std::hypot(across.x, across.y);
+}
+
+TEST(PlanLabels, NoLabelIsSmallerThanTheImagesLeastText) {
+  struct Case {
+    int width, height;
+    double minText;  // image pixels
+  };
+  // A phone's plan view in its UI's pixels, a small and a large one, and a
+  // floor beyond a tenth of the image, which is cut to that.
+  const std::vector<Case> cases{{1080, 1560, 36.0}, {540, 780, 30.0}, {1440, 2400, 48.0}, {400, 600, 80.0}};
+  for (const Case& c : cases) {
+    const Drawn drawn = Draw({plan_fixture::RoomWithDoorWindowRailing(0), Closet(1, 4.6f, 0.0f)}, false, c.width,
+                             c.height, c.minText);
+    ASSERT_FALSE(drawn.labels.empty());
+    const double least = std::min(c.minText, std::min(c.width, c.height) / 10.0);
+    for (const PlacedLabel& label : drawn.labels)
+      EXPECT_GE(TextHeight(label), least) << c.width << " x " << c.height << ": " << label.text;
+  }
+  // Without a floor the same plan on the phone's image has smaller labels:
+  // the floor is what lifts them.
+  const Drawn plain = Draw({plan_fixture::RoomWithDoorWindowRailing(0), Closet(1, 4.6f, 0.0f)}, false, 1080, 1560);
+  double smallest = 1e9;
+  for (const PlacedLabel& label : plain.labels) smallest = std::min(smallest, TextHeight(label));
+  EXPECT_LT(smallest, 36.0);
 }
 
 TEST(PlanLabels, ALabelTooLongForItsSegmentMovesOutWithALeader) {

@@ -152,6 +152,44 @@ TEST(UiRender, TextStaysInsideItsRectangleAndMasksClipIt) {
   }
 }
 
+// Rows of the image with bright ink.
+int InkRows(const engine::Texture2D& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) rows += Count(image, 0, y, image.width(), y + 1, Bright) > 0 ? 1 : 0;
+  return rows;
+}
+
+// The ink height of `glyphs` at `fontSize` on a 360 x 640 screen with
+// `pixelsPerPoint` (0: laid out in plain pixels), in the lower part of the screen.
+int InkHeight(render::OffscreenRenderer& r, float pixelsPerPoint, int fontSize, const char* glyphs) {
+  UiScene s;
+  s.rt.screen().width = 360;
+  s.rt.screen().height = 640;
+  s.rt.screen().pixelsPerPoint = pixelsPerPoint;
+  const float units = 1.0f / ui::Canvas::ScaleFactor(s.rt.screen());  // UI pixels a screen pixel
+  auto* text = s.Element("Label", s.canvas, 0, 0, 360 * units, 120 * units)->AddComponent<ui::Text>();
+  text->text = glyphs;
+  text->fontSize = fontSize;
+  text->alignment = ui::TextAlignment::MiddleCenter;
+  return InkRows(*r.Capture(s.rt));
+}
+
+TEST(UiRender, NoTextIsDrawnBelow12PointsOnAScreenThatGivesItsPixelsPerPoint) {
+  REQUIRE_RENDERER(r);
+  // 360 x 640 points at one pixel a point: shorter than the reference
+  // phone, so the UI shrinks to about 0.27 screen pixels a UI pixel.
+  struct Case {
+    int fontSize;      // UI pixels
+    int plainPixels;   // the same ink drawn in plain pixels
+  } cases[] = {{20, 12}, {36, 12}, {80, 22}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(InkHeight(*r, 1.0f, c.fontSize, "工H"), InkHeight(*r, 0.0f, c.plainPixels, "工H"), 1)
+        << "font size " << c.fontSize;
+  }
+  // In plain pixels a small text stays small.
+  EXPECT_LT(InkHeight(*r, 0.0f, 6, "工H"), InkHeight(*r, 0.0f, 12, "工H"));
+}
+
 TEST(UiRender, TextAlignmentMovesTheInk) {
   REQUIRE_RENDERER(r);
   // Where the ink sits in a wide box: left, centre or right third.

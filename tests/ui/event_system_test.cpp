@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/Button.h"
+#include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/InputField.h"
 #include "ui/ScreenKeyboard.h"
@@ -284,6 +285,23 @@ TEST(ScrollRect, DraggingScrollsTheContentAndCancelsTheClick) {
   list.Drag(s, {300, 850}, {{320, 850}, {480, 850}});
   EXPECT_FLOAT_EQ(list.scroll->verticalNormalizedPosition(), 1.0f);
   EXPECT_EQ(NameAt(s, {300, 1050}), "Tool0");
+}
+
+TEST(ScrollRect, OnAScaledScreenTheContentKeepsToTheFinger) {
+  UiScene s;
+  // 360 x 780 points at 2 pixels a point: the UI is drawn at 2/3 of its pixels.
+  s.rt.screen().width = 720;
+  s.rt.screen().height = 1560;
+  s.rt.screen().pixelsPerPoint = 2.0f;
+  const float k = ui::Canvas::ScaleFactor(s.rt.screen());
+  ASSERT_NEAR(k, 2.0f / 3.0f, 1e-6f);
+  ToolList list(s);
+  s.rt.RunFrames(1);
+  const Vector2 tool2{300 * k, 850 * k};
+  ASSERT_EQ(NameAt(s, tool2), "Tool2");
+  list.Drag(s, tool2, {{tool2.x, tool2.y + 20}, {tool2.x, tool2.y + 120}});
+  EXPECT_EQ(NameAt(s, {tool2.x, tool2.y + 120}), "Tool2") << "the row stays under the finger";
+  EXPECT_NEAR(list.scroll->verticalNormalizedPosition(), 1.0f - (120.0f / k) / 700.0f, 1e-4f);
 }
 
 namespace {

@@ -36,8 +36,11 @@ test('an insecure page says why there is no storage, refuses to save, and the ba
   { skip: missing ?? false }, async () => {
     // mode=ar: the emulated phone gives AR even here, so the whole way to a save can be walked.
     const url = `http://${INSECURE_HOST}:${served.server.address().port}/?step=0.0333333&mode=ar`;
-    const page = await openPage(browser, url, {}, async () => {}, SMALL_PHONE_VIEWPORT);
+    const requested = [];
+    const page = await openPage(browser, url, {}, async (p) => p.on('request', (r) => requested.push(r.url())),
+      SMALL_PHONE_VIEWPORT);
     assert.equal(await page.evaluate(() => window.isSecureContext), false);
+    assert.deepEqual(requested.filter((u) => u.endsWith('/favicon.ico')), [], 'the page asks for no missing icon');
     const note = await page.$eval('#start-note', (p) => p.textContent);
     assert.match(note, /HTTPS/);
     assert.match(note, /户型不会被保存/);

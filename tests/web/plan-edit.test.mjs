@@ -1,7 +1,8 @@
 // The plan editor in the browser, with touch: a saved room reopened from
 // the start screen of the simulated phone, a wall tapped on the 2D plan,
 // its length typed into the length field, a corner dragged with a finger,
-// and the edit saved as a new layout in the private file system.
+// and the edit saved as a new layout in the private file system, which the
+// start screen then lists.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, missingPieces, openPage, Player, startServer, until, SMALL_PHONE_VIEWPORT } from './harness.mjs';
@@ -66,6 +67,9 @@ test('the plan editor takes a typed length and a dragged corner by touch, and sa
       { expectText: '墙 2.65 m', within: 1 },
       { dragPlan: { from: [-2, 1.6], to: [-2.3, 1.62], seconds: 0.4 } },
       { press: 'SaveButton' },
+      { expectText: '文件成功保存至系统相簿！', within: 1 },
+      { press: 'Dialog/Panel/OkButton' },
+      { press: 'Layout/BackButton' },
       { wait: 0.3 },
     ];
     for (const step of steps) {
@@ -76,6 +80,12 @@ test('the plan editor takes a typed length and a dragged corner by touch, and sa
       }
     }
 
+    // Back on the start screen, the edited layout is listed beside the one it
+    // came from: two entries, each with its date (visible texts come once each).
+    const texts = await page.evaluate(() => window.halvorn.visibleTexts());
+    const dates = texts.filter((t) => /^\d{4}-\d\d-\d\d \d\d:\d\d$/.test(t));
+    assert.equal(dates.length, 2, JSON.stringify(texts));
+    assert.ok(dates.includes('2019-05-14 09:30'), JSON.stringify(texts));
     await page.evaluate(() => window.halvorn.store.flushed());
     const files = await page.evaluate(async () => {
       const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle('halvorn-data');

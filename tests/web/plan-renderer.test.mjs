@@ -1,7 +1,7 @@
 // The browser's 2D plan renderer (platform/web/js/plan-renderer.js): the
 // page drawn on Canvas 2D must look like the Linux plug-in's Cairo picture
-// of the same plan, and its seven calls keep the plug-in's rules when they
-// come out of order.
+// of the same plan, and its calls keep the plug-in's rules when they come
+// out of order.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -27,7 +27,9 @@ after(async () => {
 });
 
 // The Linux demo's plan: its points (as the app hands them to the renderer),
-// the saved layout's texts and angle, and the plan image it saved.
+// the saved layout's texts and angle, the least text size the view asks
+// for (12 points on the demo's phone, 3 UI pixels a point), and the plan
+// image it saved.
 function linuxPlan() {
   const folder = mkdtempSync(join(tmpdir(), 'halvorn-plan-test-'));
   const out = execFileSync(LINUX, ['demo', '--verbose', '--data', join(folder, 'data'), '--album', join(folder, 'album')],
@@ -41,7 +43,8 @@ function linuxPlan() {
   const attr = (key) => attribute.match(new RegExp(`\\b${key}="([^"]*)"`))[1];
   const album = join(folder, 'album', readdirSync(join(folder, 'album'))[0]);
   return {
-    plan: { angle: -Number(attr('angle')), name: attr('name'), address: attr('address'), dateTime: attr('time'), points },
+    plan: { angle: -Number(attr('angle')), minText: 36, name: attr('name'), address: attr('address'), dateTime: attr('time'),
+      points },
     png: readFileSync(album),
   };
 }
@@ -72,10 +75,11 @@ test('the Canvas 2D plan looks like the Cairo plan of the same layout', {
   }, plan, png.toString('base64'));
   writeFileSync(join(SHOTS, 'plan-canvas2d.png'), Buffer.from(result.png, 'base64'));
   writeFileSync(join(SHOTS, 'plan-cairo.png'), png);
-  // Only the glyphs' edges (another rasteriser) may differ: about 0.2 % of
-  // the page here, where a north arrow turned the wrong way adds 0.08 %.
+  // Only the glyphs' edges (another rasteriser) may differ: about 0.34 % of
+  // the page here (texts of 12 points), where a north arrow turned the wrong
+  // way adds 0.08 %.
   assert.ok(result.inked > 0.05 * result.pixels, `the Cairo plan has ink: ${result.inked} of ${result.pixels}`);
-  assert.ok(result.differing < 0.0025 * result.pixels,
+  assert.ok(result.differing < 0.004 * result.pixels,
     `${result.differing} of ${result.pixels} pixels differ (${(100 * result.differing / result.pixels).toFixed(2)} %); see ${SHOTS}`);
 });
 
@@ -90,7 +94,7 @@ test('the renderer\'s calls out of order never fail and give nothing', { skip: m
       return answers;
     };
     return {
-      beforeInit: run([['addPoint', '墙', 0, 0, 0], ['draw'], ['getBitmap'], ['save']]),
+      beforeInit: run([['setMinTextSize', 36], ['addPoint', '墙', 0, 0, 0], ['draw'], ['getBitmap'], ['save']]),
       afterDestroy: run([['init', 100, 100, 0], ['draw'], ['destroy'], ['getBitmap'], ['save'], ['draw'], ['getBitmap']]),
       oversized: run([['init', 100000, -5, 0], ['draw'], ['getBitmap']]),
       unknown: run([['rotate', 1]]),
@@ -98,7 +102,7 @@ test('the renderer\'s calls out of order never fail and give nothing', { skip: m
   });
   const png = (b64) => Buffer.from(b64, 'base64');
   const size = (b64) => [png(b64).readUInt32BE(16), png(b64).readUInt32BE(20)];
-  assert.deepEqual(got.beforeInit, [{ result: null }, { result: null }, { result: '' }, { result: false }]);
+  assert.deepEqual(got.beforeInit, [{ result: null }, { result: null }, { result: null }, { result: '' }, { result: false }]);
   assert.deepEqual(got.afterDestroy.slice(2), [{ result: null }, { result: '' }, { result: false }, { result: null }, { result: '' }]);
   assert.deepEqual(size(got.oversized[2].result), [4096, 1], 'sides are clamped into 1..4096 as on Linux');
   assert.match(got.unknown[0].exception, /^java\.lang\.NoSuchMethodError: rotate/);

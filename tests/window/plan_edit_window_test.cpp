@@ -66,6 +66,7 @@ std::vector<std::string> At(double phoneX, double phoneYFromTop) {
 std::vector<std::string> PlanAt(const std::vector<Corner>& room, Corner p) {
   layout2d::PlanDrawing plan;
   plan.Init(kViewWidth, kViewHeight, 0.0f);
+  plan.SetMinText(36.0);  // 12 points on the reference phone, as the view asks for
   for (const Corner& c : room) plan.AddPoint("墙", c.x, c.z, 0);
   const layout2d::Vec2 at = plan.Fit().ToPage({p.x, p.z});
   return At(at.x, kViewTop + at.y);

@@ -12,7 +12,7 @@ import { saveToAlbum } from './album.js';
 const MAX_SIDE = 4096;
 const side = (v) => Math.max(1, Math.min(MAX_SIDE, Math.trunc(Number(v) || 0)));
 
-// Paints `plan` ({width, height, angle, name, address, dateTime, points}) on
+// Paints `plan` ({width, height, angle, minText, name, address, dateTime, points}) on
 // a new canvas of its size; returns the canvas.
 export function paintPlan(module, plan) {
   const canvas = document.createElement('canvas');
@@ -35,8 +35,13 @@ export function planRendererClass(module) {
     }
 
     init(width, height, angle) {
-      this.plan = { width, height, angle, name: '', address: '', dateTime: '', points: [] };
+      this.plan = { width, height, angle, minText: 0, name: '', address: '', dateTime: '', points: [] };
       this.png = new Uint8Array();
+    }
+
+    // The least text size of the plan, in image pixels.
+    setMinTextSize(pixels) {
+      if (this.started('setMinTextSize')) this.plan.minText = Number(pixels) || 0;
     }
 
     started(call) {

@@ -236,7 +236,8 @@ engine::Template LayoutTemplate() {
     Layout(view2d, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kBarHeight}, {0, -kHeaderHeight});
     auto* plan = view2d->AddComponent<LayoutDraw2D>();
     plan->image = view2d->AddComponent<ui::RawImage>();
-    view2d->AddComponent<PlanZoom>()->image = plan->image;
+    auto* zoom = view2d->AddComponent<PlanZoom>();
+    zoom->image = plan->image;
     plan->dialog = DialogTemplate();
     GameObject* save = ui::CreateUIObject("SaveButton", view2d->transform());
     Layout(save, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-240, 20}, {-40, kHeaderHeight - 30});
@@ -264,7 +265,7 @@ engine::Template LayoutTemplate() {
     // later): the sun clock must not flash over the 2D plan.
     view3d->SetActive(false);
     screen->layoutDraw3D = builder;
-    BuildPlanEditor(view2d, plan, builder);
+    zoom->editor = BuildPlanEditor(view2d, plan, builder);
 
     GameObject* back = ui::CreateUIObject("BackButton", root.transform());
     Layout(back, {0, 1}, {0, 1}, {0.5f, 0.5f}, {40, -kHeaderHeight + 30}, {240, -40});

@@ -14,8 +14,8 @@
 // Lifecycle: the 3D model builder adds the camera under the model root and
 // calls Set() in the same frame, and may turn it with Orbit() before
 // Start(); Start() then reads the yaw and pitch back from the camera's world
-// rotation (pitch 90 after Set alone, yaw from the model root's turn). Until Set() there is no target and the late step does
-// nothing. `target` is not owned: it is the builder's pivot object, which
+// rotation (pitch 90 after Set alone, yaw from the model root's turn).
+// Until Set() there is no target and the late step does nothing. `target` is not owned: it is the builder's pivot object, which
 // lives exactly as long as this camera. Main thread only.
 
 #include "engine/Component.h"

@@ -77,7 +77,11 @@ void Layout::OnRoaming() {
   if (!builder->localCamera || !builder->localCamera->target) return;  // nothing built: nothing to walk in
   UseRoamingCamera(true);
   if (!roamingPlaced_) {
-    roamingCamera->Enter(builder->localCamera->target->position(), 0.0f);  // the stage's +z is the plan's north
+    // On the floor, at the plan's centre where that is inside the room; looking
+    // north (the stage's +z).
+    const engine::Vector3 spot =
+        RoamingCamera::StandingSpot(builder->FloorOutlines(), builder->localCamera->target->position());
+    roamingCamera->Enter(spot, 0.0f);
     roamingPlaced_ = true;
   }
 }

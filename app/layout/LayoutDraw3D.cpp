@@ -199,6 +199,20 @@ void LayoutDraw3D::BuildFloor(const std::vector<Line*>& run, room::PlanVec post)
   Connect({static_cast<float>(post.x), corners.front().y, static_cast<float>(post.z)});
 }
 
+std::vector<std::vector<Vector3>> LayoutDraw3D::FloorOutlines() const {
+  std::vector<std::vector<Vector3>> outlines;
+  if (!parent) return outlines;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    engine::Transform* child = parent->GetChild(i);
+    if (child->gameObject()->name() != kFloorName) continue;
+    const auto* drawer = child->gameObject()->GetComponent<PolygonDrawer>();
+    if (!drawer || drawer->vertices.size() < 3) continue;
+    std::vector<Vector3>& outline = outlines.emplace_back();
+    for (const Vector3& v : drawer->vertices) outline.push_back(child->TransformPoint(v));
+  }
+  return outlines;
+}
+
 void LayoutDraw3D::JoinWall(const std::vector<Line*>& run, size_t j) {
   // The room model decides where a wall meets the next (its joint's post):
   // after a wall whose next segment is a wall, and round a run's closing

@@ -127,6 +127,9 @@ class LayoutDraw3D : public engine::Component {
   // Destroys the model built so far, so that the next Draw builds it from
   // the segments as they are then (an edited plan).
   void Forget();
+  // The outline of every floor built (one per closed run), in world
+  // coordinates; empty before Draw or without a closed run.
+  std::vector<std::vector<engine::Vector3>> FloorOutlines() const;
   // Centring, ground, pivot, camera and sun path; false (nothing done) without segments.
   bool CalcParams();
   // At least 3 segments, and the last end within 0.1 m of the first start.

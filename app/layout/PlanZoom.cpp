@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
+#include "layout/PlanEditView.h"
 #include "ui/RawImage.h"
 #include "ui/RectTransform.h"
 
@@ -34,6 +35,9 @@ void PlanZoom::Update() {
 
   if (count != 2) {
     lastSpread_ = 0.0f;
+    const engine::Touch& finger = input.GetTouch(0);
+    if (count == 1 && finger.phase == engine::TouchPhase::Moved && !(editor && editor->editing()))
+      Pan(finger.deltaPosition, r);
     return;
   }
   const engine::Touch& a = input.GetTouch(0);
@@ -51,6 +55,11 @@ void PlanZoom::Update() {
   }
   lastSpread_ = spread;
   lastMid_ = mid;
+}
+
+void PlanZoom::Pan(Vector2 moved, const ui::Rect& view) {
+  centre_ = {centre_.x - moved.x / (view.width * zoom_), centre_.y - moved.y / (view.height * zoom_)};
+  Apply();
 }
 
 void PlanZoom::Apply() {

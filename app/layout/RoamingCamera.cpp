@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/Input.h"
@@ -28,7 +29,45 @@ std::string Fixed(float value, int decimals) {
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
   return {buffer, end};
 }
+// Distance from (x, z) to the nearest edge of the outline, negative
+// outside it (even-odd rule).
+float InsideBy(const std::vector<Vector3>& outline, float x, float z) {
+  bool inside = false;
+  float nearest = std::numeric_limits<float>::max();
+  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+    const Vector3 a = outline[j], b = outline[i];
+    if ((b.z > z) != (a.z > z) && x < (a.x - b.x) * (z - b.z) / (a.z - b.z) + b.x) inside = !inside;
+    const float ex = b.x - a.x, ez = b.z - a.z, length2 = ex * ex + ez * ez;
+    const float t = length2 > 0 ? std::clamp(((x - a.x) * ex + (z - a.z) * ez) / length2, 0.0f, 1.0f) : 0.0f;
+    nearest = std::min(nearest, std::hypot(x - (a.x + ex * t), z - (a.z + ez * t)));
+  }
+  return inside ? nearest : -nearest;
+}
 }  // namespace
+
+Vector3 RoamingCamera::StandingSpot(const std::vector<std::vector<Vector3>>& floors, Vector3 centre) {
+  float best = -std::numeric_limits<float>::max();
+  for (const auto& floor : floors)
+    if (floor.size() >= 3) best = std::max(best, InsideBy(floor, centre.x, centre.z));
+  if (floors.empty() || best >= kBodyRadius) return centre;
+  // A grid over each floor's bounds, 5 cm apart: the point deepest inside.
+  constexpr float kStep = 0.05f;
+  Vector3 spot = centre;
+  best = -std::numeric_limits<float>::max();
+  for (const auto& floor : floors) {
+    if (floor.size() < 3) continue;
+    float x0 = floor[0].x, x1 = x0, z0 = floor[0].z, z1 = z0;
+    for (const Vector3& p : floor) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    const int nx = static_cast<int>((x1 - x0) / kStep), nz = static_cast<int>((z1 - z0) / kStep);
+    for (int i = 0; i <= nx; ++i)
+      for (int k = 0; k <= nz; ++k) {
+        const float x = x0 + kStep * static_cast<float>(i), z = z0 + kStep * static_cast<float>(k);
+        const float depth = InsideBy(floor, x, z);
+        if (depth > best) best = depth, spot = {x, centre.y, z};
+      }
+  }
+  return spot;
+}
 
 void RoamingCamera::Enter(Vector3 floorPoint, float yawDegrees) {
   floorY_ = floorPoint.y;
@@ -103,10 +142,10 @@ bool RoamingCamera::WalkByKeys() {
   };
   const float forward = axis(KeyCode::W, KeyCode::S), right = axis(KeyCode::D, KeyCode::A);
   const float turn = axis(KeyCode::RightArrow, KeyCode::LeftArrow), tilt = axis(KeyCode::DownArrow, KeyCode::UpArrow);
-  const bool held = input.GetKey(KeyCode::W) || input.GetKey(KeyCode::S) || input.GetKey(KeyCode::A) ||
-                    input.GetKey(KeyCode::D) || input.GetKey(KeyCode::LeftArrow) ||
-                    input.GetKey(KeyCode::RightArrow) || input.GetKey(KeyCode::UpArrow) ||
-                    input.GetKey(KeyCode::DownArrow);
+  bool held = false;
+  for (const KeyCode key : {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::LeftArrow, KeyCode::RightArrow,
+                            KeyCode::UpArrow, KeyCode::DownArrow})
+    held = held || input.GetKey(key);
   const float dt = engine::Time::deltaTime();
   if (turn != 0.0f || tilt != 0.0f) Look(turn * kKeyTurnSpeed * dt, tilt * kKeyTiltSpeed * dt);
   if (forward != 0.0f || right != 0.0f) Walk(forward * kKeyWalkSpeed * dt, right * kKeyWalkSpeed * dt);
@@ -118,7 +157,7 @@ void RoamingCamera::LateUpdate() {
   if (keysHeld_ && !held) {
     const Vector3 at = transform()->position();
     engine::Log::Info("漫游: standing at x " + Fixed(at.x, 2) + " z " + Fixed(at.z, 2) +
-                      ", facing " + Fixed(yaw, 0) + " degrees");
+                      ", facing " + Fixed(std::fmod(yaw + 360.0f, 360.0f), 0) + " degrees");
   }
   keysHeld_ = held;
   const engine::Input& input = runtime().input();

@@ -19,6 +19,8 @@
 // Pieces are found by physics queries on CollisionLayerMask; nothing is
 // owned. Main thread only.
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Layers.h"
 #include "engine/Vector2.h"
@@ -40,6 +42,13 @@ class RoamingCamera : public engine::Component {
   float yaw = 0.0f;    // degrees, clockwise from +z seen from above
   float pitch = 0.0f;  // degrees, positive looks down
 
+  // Where to stand first: `centre` (world) when it lies on one of the
+  // floors (outlines in world coordinates, x and z read) a body's width
+  // from its edges, otherwise the floor point farthest from any edge (an L
+  // or U-shaped room's centre may be a corner or outside); `centre` when
+  // there is no floor. The height is the centre's.
+  static engine::Vector3 StandingSpot(const std::vector<std::vector<engine::Vector3>>& floors,
+                                      engine::Vector3 centre);
   // Stands on floorPoint (world) at eye height, looking level along yaw.
   void Enter(engine::Vector3 floorPoint, float yawDegrees);
   // Turns the view by so many degrees (pitch clamped to +-kMaxPitch).

@@ -39,6 +39,10 @@ room::RoomModel RoomOfRuns(const std::vector<std::vector<Line*>>& runs, room::Di
   return Build(runs, dimensions);
 }
 
+room::RoomModel RoomOfRuns(const std::vector<std::vector<const Line*>>& runs, room::Dimensions dimensions) {
+  return Build(runs, dimensions);
+}
+
 room::RoomModel RoomOfLines(LinesManager& lines, room::Dimensions dimensions, std::string_view caller) {
   return Build(PlaceableRuns(lines, caller), dimensions);
 }

@@ -19,5 +19,6 @@ room::RoomModel RoomOfLines(const std::vector<const Line*>& lines, room::Dimensi
 room::RoomModel RoomOfLines(LinesManager& lines, room::Dimensions dimensions, std::string_view caller);
 // Runs already cut (PlaceableRuns): one model run per run, one wall per segment, in order.
 room::RoomModel RoomOfRuns(const std::vector<std::vector<Line*>>& runs, room::Dimensions dimensions);
+room::RoomModel RoomOfRuns(const std::vector<std::vector<const Line*>>& runs, room::Dimensions dimensions);
 
 }  // namespace Halvorn

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "engine/RunClosure.h"
 #include "model/Line.h"
 #include "model/PlaceableRuns.h"
+#include "model/RoomOfLines.h"
 #include "room/RoomParts.h"
 
 namespace quantities {
@@ -23,14 +23,13 @@ std::vector<std::vector<const Line*>> SplitRuns(const std::vector<const Line*>& 
   return Halvorn::PlaceableRuns(runs, "quantities");
 }
 
-RoomQuantities Measure(const std::vector<const Line*>& run, int number, WallDimensions walls) {
+// The quantities of one run; whether it is a room and its area are the room model's.
+RoomQuantities Measure(const std::vector<const Line*>& run, const room::Run& modelRun, int number, WallDimensions walls) {
   RoomQuantities room;
   room.number = number;
   room.groupID = run.front()->groupID;
-  const engine::Vector3 first = run.front()->GetStart(), last = run.back()->GetEnd();
-  room.closed = engine::RunClosure::Closes(run.size(), first.x, first.z, last.x, last.z);
+  room.closed = modelRun.closed;
 
-  std::vector<PlanXZ> ring;
   double solidWallLength = 0.0;
   for (size_t i = 0; i < run.size(); ++i) {
     const Line& line = *run[i];
@@ -40,7 +39,6 @@ RoomQuantities Measure(const std::vector<const Line*>& run, int number, WallDime
     s.a = {line.GetStart().x, line.GetStart().z};
     s.b = {line.GetEnd().x, line.GetEnd().z};
     s.length = line.Length();
-    ring.push_back(s.a);
     const int k = static_cast<int>(s.cls.kind);
     room.lengthByKind[k] += s.length;
     room.countByKind[k] += 1;
@@ -62,7 +60,7 @@ RoomQuantities Measure(const std::vector<const Line*>& run, int number, WallDime
   }
   if (room.closed) {
     room.perimeter = room.length;
-    room.area = std::fabs(LayoutQuantities::SignedArea(ring));
+    room.area = modelRun.area;
     double openingArea = 0.0;
     for (const OpeningQuantity& o : room.openings) openingArea += o.area;
     room.wallSurface = solidWallLength * walls.height - openingArea;
@@ -88,9 +86,15 @@ double LayoutQuantities::SignedArea(const std::vector<PlanXZ>& ring) {
 }
 
 std::vector<RoomQuantities> LayoutQuantities::Compute(const std::vector<const Line*>& lines, WallDimensions walls) {
+  const std::vector<std::vector<const Line*>> runs = SplitRuns(lines);
+  const room::RoomModel model = Halvorn::RoomOfRuns(runs, {walls.height, walls.thickness});
   std::vector<RoomQuantities> rooms;
   int number = 0;
-  for (const auto& run : SplitRuns(lines)) rooms.push_back(Measure(run, ++number, walls));
+  for (const auto& run : runs) {
+    // The model has one run per run given (SplitRuns gives no empty one).
+    rooms.push_back(Measure(run, model.runs()[static_cast<size_t>(number)], number + 1, walls));
+    ++number;
+  }
   return rooms;
 }
 

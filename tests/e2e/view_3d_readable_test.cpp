@@ -216,12 +216,17 @@ TEST_F(View3D, WallsFloorAndOpeningsStayDistinctAtEveryHour) {
             ++e.n;
           }
       int measured = 0;
+      std::map<std::string, int> openingEdges;  // the door leaf's and the panes' measured edges
       for (const auto& [pair, e] : edges) {
         if (e.n < 6) continue;  // a corner's tip, not an edge
         ++measured;
+        for (const char* opening : {"SingleDoor ", "Glass "})
+          if (pair.first.rfind(opening, 0) == 0 || pair.second.rfind(opening, 0) == 0) ++openingEdges[opening];
         EXPECT_GT(e.sum / e.n, 0.03) << pair.first << " beside " << pair.second << " along " << e.n << " samples";
       }
       EXPECT_GE(measured, 4) << "several surfaces meet on the screen";
+      EXPECT_GE(openingEdges["SingleDoor "], 1) << "the door leaf is told from what it stands in";
+      EXPECT_GE(openingEdges["Glass "], 1) << "the window's panes are told from what they stand in";
       builder->InvokeRepeating("SunLightMonitor", 0.0f, LayoutDraw3D::kSunStepSeconds,
                                [builder] { builder->SunLightMonitor(); });
     }

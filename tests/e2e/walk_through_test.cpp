@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 #include <cmath>
 #include <string>
 
@@ -200,6 +203,79 @@ TEST_F(WalkThrough, AScenarioWalkingIntoTheWallsStaysInTheRoom) {
   }
   play(R"({"press": "Layout3DButton"}, {"press": "RoamingButton"}, )" + forward);
   inside("back in the orbit view and walking again");
+}
+
+// Rooms whose plan centre is not a place to stand: an L's centre is its
+// inner corner, a U's lies in its notch, outside the room. 漫游 stands the
+// user on the floor instead, clear of every wall.
+TEST(WalkThroughStart, AnLOrUShapedRoomIsEnteredOnItsFloor) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> corners;  // x, z, in order; the run closes on the first
+  } cases[] = {
+      {"L", {{0, 0}, {6, 0}, {6, 3}, {3, 3}, {3, 6}, {0, 6}}},
+      {"U", {{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / (std::string("walk-start-") + c.name + ".yxml");
+    {
+      std::ofstream out(file);
+      out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<Layout>
+  <Attribute name="室" address="" time="2026-06-21 10:00:00" angle="0" longtitude="114.4" latitude="30.5" />
+  <Data>
+)";
+      for (size_t i = 0; i < c.corners.size(); ++i) {
+        const auto [x0, z0] = c.corners[i];
+        const auto [x1, z1] = c.corners[(i + 1) % c.corners.size()];
+        out << "    <Line name=\"墙\" id=\"0\">\n      <Start x=\"" << x0 << "\" y=\"0\" z=\"" << z0
+            << "\" />\n      <End x=\"" << x1 << "\" y=\"0\" z=\"" << z1 << "\" />\n    </Line>\n";
+      }
+      out << "  </Data>\n</Layout>\n";
+    }
+    std::string error;
+    const std::optional<cli::LayoutFileInput> layout = cli::LayoutFileInput::Read(file.string(), error);
+    ASSERT_TRUE(layout) << error;
+    engine::Runtime rt;
+    rt.screen().width = 1080;
+    rt.screen().height = 2340;
+    cli::RegisterPlanRenderer();
+    const Halvorn::SegmentScope collection(layout->lines, layout->header.angle);
+    engine::GameObject* canvas = ui::CreateCanvas("Canvas");
+    rt.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
+    engine::GameObject* root = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
+    ASSERT_NE(root, nullptr);
+    Layout* screen = root->GetComponent<Layout>();
+    rt.RunFrames(1);
+    engine::GameObject* button = rt.Find("RoamingButton");
+    ASSERT_NE(button, nullptr);
+    rt.input().InjectTouchDown(0, ui::RectTransform::Of(button)->screenRect().center());
+    rt.input().InjectTouchUp(0);
+    rt.RunFrames(2);
+    ASSERT_TRUE(screen->roamingCamera->gameObject()->activeInHierarchy());
+
+    // Where the walker stands, in the measured plan's own coordinates.
+    const Vector3 local = screen->layoutDraw3D->parent->InverseTransformPoint(
+                              screen->roamingCamera->transform()->position()) -
+                          screen->layoutDraw3D->offset;
+    bool inside = false;
+    float nearest = 1e9f;
+    for (size_t i = 0, j = c.corners.size() - 1; i < c.corners.size(); j = i++) {
+      const auto [ax, az] = c.corners[j];
+      const auto [bx, bz] = c.corners[i];
+      if ((bz > local.z) != (az > local.z) && local.x < (ax - bx) * (local.z - bz) / (az - bz) + bx) inside = !inside;
+      // Every edge here runs along x or along z.
+      const float along = ax == bx ? std::clamp(local.z, std::min(az, bz), std::max(az, bz))
+                                   : std::clamp(local.x, std::min(ax, bx), std::max(ax, bx));
+      nearest = std::min(nearest, ax == bx ? std::hypot(local.x - ax, local.z - along)
+                                           : std::hypot(local.x - along, local.z - az));
+    }
+    EXPECT_TRUE(inside) << "stands at " << local.x << ", " << local.z;
+    EXPECT_GE(nearest, RoamingCamera::kBodyRadius) << "stands at " << local.x << ", " << local.z;
+    Halvorn::Global::linesManager.Clear();
+  }
 }
 
 }  // namespace

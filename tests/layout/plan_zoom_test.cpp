@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "layout/PlanEditView.h"
 #include "layout/PlanZoom.h"
 #include "ui/Canvas.h"
 #include "ui/RawImage.h"
@@ -64,6 +65,14 @@ struct PlanView {
   }
 
   ui::Rect uv() const { return image->uvRect; }
+
+  // A plan editor on the view, switched to editing.
+  PlanEditView* EditorEditing() {
+    auto* editor = image->gameObject()->AddComponent<PlanEditView>();
+    editor->OnEdit();
+    EXPECT_TRUE(editor->editing());
+    return editor;
+  }
 };
 
 TEST(PlanZoom, APinchZoomsAboutTheFingersAndTwoFingersPanWithoutLeavingThePicture) {
@@ -78,8 +87,15 @@ TEST(PlanZoom, APinchZoomsAboutTheFingersAndTwoFingersPanWithoutLeavingThePictur
   // Fingers moved 250 pixels right show what lay to the left: 0.125 of the image at 2x.
   v.Drag({450, 1500}, {700, 1500});
   EXPECT_NEAR(v.uv().x, 0.125f, 1e-4f);
-  v.Drag({500, 1500}, {100, 1500}, false);  // one finger is the plan editor's
-  EXPECT_NEAR(v.uv().x, 0.125f, 1e-4f);
+  // One finger drags the plan too: 100 pixels left show 0.05 more to the right.
+  v.Drag({500, 1500}, {400, 1500}, false);
+  EXPECT_NEAR(v.uv().x, 0.175f, 1e-4f);
+  // While the plan editor edits, one finger is its own.
+  v.zoom->editor = v.EditorEditing();
+  v.Drag({500, 1500}, {100, 1500}, false);
+  EXPECT_NEAR(v.uv().x, 0.175f, 1e-4f);
+  v.Drag({450, 1500}, {400, 1500});  // two fingers still pan
+  EXPECT_NEAR(v.uv().x, 0.2f, 1e-4f);
   // Far past the edge: the picture stops at its left edge.
   v.Drag({100, 1500}, {850, 1500});
   EXPECT_NEAR(v.uv().x, 0.0f, 1e-4f);

@@ -94,8 +94,6 @@ struct DimensionFrame {
   PlanXY u, n;  // unit along a to b; unit from the segment to the line
   double offset = 0.0;
   PlanXY At(PlanXY p, double off) const { return {p.x + n.x * off, p.y + n.y * off}; }
-  PlanXY Text(const CadDimension& d) const { return At(d.line, PlanEntities::kDimensionHeight * 0.5 + kTextGap); }
-  static constexpr double kTextGap = 0.03;
 };
 
 DimensionFrame FrameOf(const CadDimension& d) {
@@ -121,7 +119,7 @@ void DimensionGeometry(DL_Dxf& dxf, DL_WriterA& dw, const CadDimension& d) {
   line(f.At(d.b, kExtensionOffset), f.At(d.b, f.offset + kExtensionBeyond));
   const PlanXY tick{(f.u.x + f.n.x) * kTick / 2, (f.u.y + f.n.y) * kTick / 2};
   for (PlanXY e : {p, q}) line({e.x - tick.x, e.y - tick.y}, {e.x + tick.x, e.y + tick.y});
-  const PlanXY t = f.Text(d);
+  const PlanXY t = d.text;
   const double angle = Upright(std::atan2(f.u.y, f.u.x) * 180.0 / M_PI);
   dxf.writeText(dw,
                 DL_TextData(t.x, t.y, 0.0, t.x, t.y, 0.0, PlanEntities::kDimensionHeight, 1.0, 0, 1, 2,
@@ -160,8 +158,9 @@ void Entities(DL_Dxf& dxf, DL_WriterA& dw, const PlanEntities& plan) {
     // The dimension line passes through `line`; DXF defines it by the point
     // on it beside the second extension line's origin.
     const DimensionFrame f = FrameOf(d);
-    const PlanXY def = f.At(d.b, f.offset), text = f.Text(d);
-    DL_DimensionData data(def.x, def.y, 0.0, text.x, text.y, 0.0, 1, 5, 1, 1.0, "", "Standard", 0.0);
+    // Type 1: aligned; 128: its text where the drawing puts it, not re-centred.
+    const PlanXY def = f.At(d.b, f.offset), text = d.text;
+    DL_DimensionData data(def.x, def.y, 0.0, text.x, text.y, 0.0, d.textMoved ? 129 : 1, 5, 1, 1.0, "", "Standard", 0.0);
     data.arrow1Flipped = data.arrow2Flipped = false;  // dxflib's constructor leaves them unset
     dxf.writeDimAligned(dw, data, DL_DimAlignedData(d.a.x, d.a.y, 0.0, d.b.x, d.b.y, 0.0), On(d.layer));
   }

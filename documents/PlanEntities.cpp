@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "layout2d/LabelSpace.h"
 #include "layout2d/PlanRun.h"
 #include "quantities/SunlightAnalysis.h"
 #include "room/PlanSymbolShapes.h"
@@ -28,6 +29,7 @@ PlanXY Of(quantities::PlanXZ p) {
   using quantities::TextFormat;
   return {TextFormat::FloatDecimal(static_cast<float>(p.x)), TextFormat::FloatDecimal(static_cast<float>(p.z))};
 }
+PlanXY FloorPoint(quantities::PlanXZ p) { return Of(p); }
 PlanXY Add(PlanXY p, PlanXY d, double k) { return {p.x + d.x * k, p.y + d.y * k}; }
 double AngleOf(PlanXY d) { return std::atan2(d.y, d.x) * kDeg; }
 
@@ -102,13 +104,86 @@ void Opening(const room::RoomModel& model, size_t wall, PlanEntities& out) {
 
 // The segment as measured, from its two ends, its dimension line beside
 // the wall's outer face.
-void Dimension(const Frame& f, const RunSegment& s, double thickness, PlanEntities& out) {
+// The floors of the closed runs, for keeping dimension lines off them.
+struct Floors {
+  std::vector<std::vector<layout2d::Vec2>> rings;
+  std::vector<int> numbers;
+  bool OnOtherFloor(PlanXY p, int number) const {
+    for (size_t i = 0; i < rings.size(); ++i)
+      if (numbers[i] != number && layout2d::PlanRun::SignedDistance(rings[i], {p.x, p.y}) > 0.0) return true;
+    return false;
+  }
+};
+
+void Dimension(const Frame& f, const RunSegment& s, double thickness, const Floors& floors, int number,
+               PlanEntities& out) {
   const PlanXY a = Of(s.a), b = Of(s.b);
   const PlanXY measured{(a.x + b.x) / 2, (a.y + b.y) / 2}, centre{(f.a.x + f.b.x) / 2, (f.a.y + f.b.y) / 2};
   // How far outside the measured line the wall's centre stands, then past its face.
   const double outside = -((centre.x - measured.x) * f.inward.x + (centre.y - measured.y) * f.inward.y);
-  const double offset = outside + thickness / 2 + PlanEntities::kDimensionGap;
-  out.dimensions.push_back({PlanEntities::kDimensions, a, b, Add(measured, f.inward, -offset), s.length});
+  double offset = -(outside + thickness / 2 + PlanEntities::kDimensionGap);
+  // Rooms a wall apart: the line would run through the neighbour's floor,
+  // so it goes inside its own room.
+  for (double t : {0.2, 0.5, 0.8})
+    if (floors.OnOtherFloor(Add({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, f.inward, offset), number))
+      offset = PlanEntities::kDimensionGap;
+  const PlanXY line = Add(measured, f.inward, offset);
+  const PlanXY away = offset < 0 ? PlanXY{-f.inward.x, -f.inward.y} : f.inward;
+  const PlanXY text = Add(line, away, PlanEntities::kDimensionHeight * 0.5 + PlanEntities::kTextGap);
+  out.dimensions.push_back({PlanEntities::kDimensions, a, b, line, s.length, text, false});
+}
+
+double Upright(double degrees) {
+  while (degrees > 90.0 + 1e-9) degrees -= 180.0;
+  while (degrees <= -90.0 + 1e-9) degrees += 180.0;
+  return degrees;
+}
+
+// Moves each dimension text whose place an earlier text (a room's, then
+// the dimensions' in order) takes: further off its line, row by row, and
+// along it to either side; the first free place wins. A text with no free
+// place nearby stays where it was. The texts are filed in a grid over the
+// drawing (LabelSpace), so each look is at the texts nearby; a drawing of
+// more than kMaxSpread dimensions (tens of thousands of segments, no plan a
+// person reads) keeps every text at its line.
+constexpr size_t kMaxSpread = 20000;
+
+void SpreadDimensionTexts(PlanEntities& out) {
+  if (out.dimensions.empty() || out.dimensions.size() > kMaxSpread) return;
+  double minX = out.dimensions[0].a.x, maxX = minX, minY = out.dimensions[0].a.y, maxY = minY;
+  for (const CadDimension& d : out.dimensions)
+    for (PlanXY p : {d.a, d.b, d.text}) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  const double margin = 5.0;  // metres: room for texts moved out
+  layout2d::LabelSpace space({minX - margin, minY - margin, maxX - minX + 2 * margin, maxY - minY + 2 * margin});
+  for (const CadText& t : out.texts)
+    space.Take(PlanEntities::TextBox(t.text, t.centre, t.height, t.angle), layout2d::LabelSpace::Kind::Text);
+  const double h = PlanEntities::kDimensionHeight;
+  for (CadDimension& d : out.dimensions) {
+    const std::string text = quantities::TextFormat::Fixed(d.length, 2);
+    const double len = std::hypot(d.b.x - d.a.x, d.b.y - d.a.y);
+    const PlanXY u = len > 0 ? PlanXY{(d.b.x - d.a.x) / len, (d.b.y - d.a.y) / len} : PlanXY{1, 0};
+    const double off = std::hypot(d.text.x - d.line.x, d.text.y - d.line.y);
+    const PlanXY n = off > 0 ? PlanXY{(d.text.x - d.line.x) / off, (d.text.y - d.line.y) / off} : PlanXY{-u.y, u.x};
+    const double angle = Upright(AngleOf(u));
+    const auto flat = PlanEntities::TextBox(text, d.text, h, 0.0);
+    const double width = flat[1].x - flat[0].x;
+    std::vector<PlanXY> places;
+    for (int row = 0; row <= 6; ++row)
+      for (int side = -3; side <= 3; ++side) places.push_back(Add(Add(d.text, n, row * 1.4 * h), u, side * 1.1 * width));
+    std::stable_sort(places.begin(), places.end(), [&](PlanXY p, PlanXY q) {
+      return std::hypot(p.x - d.text.x, p.y - d.text.y) < std::hypot(q.x - d.text.x, q.y - d.text.y);
+    });
+    for (const PlanXY& p : places) {
+      if (!space.Free(PlanEntities::TextBox(text, p, h, angle))) continue;
+      d.textMoved = p.x != d.text.x || p.y != d.text.y;
+      d.text = p;
+      break;
+    }
+    space.Take(PlanEntities::TextBox(text, d.text, h, angle), layout2d::LabelSpace::Kind::Text);
+  }
 }
 
 // Where a room's name and area go: its visual centre; the vertices' mean for a ring without area.
@@ -164,6 +239,13 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
   const double t = report.walls.thickness;
   const room::RoomModel model = ModelOf(report);
   Bands(model, t, out);
+  Floors floors;
+  for (const RoomQuantities& room : report.rooms) {
+    if (!room.closed || room.segments.size() < 3) continue;
+    std::vector<layout2d::Vec2>& ring = floors.rings.emplace_back();
+    for (const RunSegment& s : room.segments) ring.push_back({FloorPoint(s.a).x, FloorPoint(s.a).y});
+    floors.numbers.push_back(room.number);
+  }
   size_t firstWall = 0;
   for (const RoomQuantities& room : report.rooms) {
     for (size_t i = 0; i < room.segments.size(); ++i) {
@@ -171,7 +253,7 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
       if (!f.wall->hasDirection()) continue;
       const RunSegment& s = room.segments[i];
       if (f.opening) Opening(model, firstWall + i, out);
-      Dimension(f, s, t, out);
+      Dimension(f, s, t, floors, room.closed ? room.number : -1, out);
     }
     firstWall += room.segments.size();
     if (!room.closed || room.segments.empty()) continue;
@@ -181,7 +263,20 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
                          Add(middle, {0, 1}, -kRoomAreaHeight * 0.9), kRoomAreaHeight, 0});
   }
   NorthArrow(out, report.header.angle, out);
+  SpreadDimensionTexts(out);
   return out;
+}
+
+std::array<layout2d::Vec2, 4> PlanEntities::TextBox(const std::string& text, PlanXY centre, double height,
+                                                     double angle) {
+  double width = 0.0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) width += 0.8 * height;
+    else if ((c & 0xC0) != 0x80) width += height;  // the first byte of a wide character
+  }
+  const double a = angle / kDeg;
+  return layout2d::LabelSpace::Box({centre.x, centre.y}, {std::cos(a), std::sin(a)}, width / 2, height / 2);
 }
 
 }  // namespace documents

@@ -13,14 +13,20 @@
 //                overlapping leaves, rolling doors a line between the jambs
 //   WINDOWS      windows and French windows: jambs and three lines along the wall
 //   DIMENSIONS   every segment's length as an aligned dimension beside it,
-//                outside the room (the CAD program measures and draws it)
+//                outside the room, or inside where the outside is a
+//                neighbouring room's floor (the CAD program measures and
+//                draws it); a text whose place another text takes moves
+//                further off its line or along it, so no two texts overlap
 //   ROOMS        each closed run's name (RunName) and area ("48.00 m²") at its middle
 //   NORTH        an arrow pointing north and "北" at its tip, beside the plan
 // Texts are UTF-8 here; the writer escapes them. A value; built from the
 // report, no failure cases (an empty layout gives the north arrow only).
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "layout2d/Vec2.h"
 
 #include "quantities/Report.h"
 
@@ -51,12 +57,16 @@ struct CadArc {
   double endAngle = 0.0;    // the arc runs counter-clockwise from start to end
 };
 
-// An aligned dimension: it measures from a to b, its line through `line`.
+// An aligned dimension: it measures from a to b, its line through `line`,
+// its text centred at `text`, a little off the line on the line's side, or
+// further off when that place was taken (`textMoved`).
 struct CadDimension {
   std::string layer;
   PlanXY a, b;
   PlanXY line;
   double length = 0.0;  // as measured (the CAD program measures a to b itself)
+  PlanXY text;
+  bool textMoved = false;
 };
 
 struct CadText {
@@ -83,6 +93,12 @@ struct PlanEntities {
   static constexpr double kRoomNameHeight = 0.25;
   static constexpr double kRoomAreaHeight = 0.18;
   static constexpr double kNorthLength = 1.0;
+  static constexpr double kTextGap = 0.03;  // from a dimension line to its text
+
+  // The box a text takes, its width estimated from its characters with room
+  // for the wider CAD fonts: a digit 0.8 of its height, a Chinese character
+  // its height.
+  static std::array<layout2d::Vec2, 4> TextBox(const std::string& text, PlanXY centre, double height, double angle);
 
   std::vector<CadPolyline> polylines;
   std::vector<CadLine> lines;

@@ -2,6 +2,7 @@
 // reader (ezdxf under Debian's own Python), which must audit it clean and
 // find every entity where the layout puts it.
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "documents/PlanEntities.h"
 #include "quantities/LayoutBuilder.h"
 #include "quantities/TextFormat.h"
+#include "layout2d/LabelSpace.h"
 #include "support/ShellCommand.h"
 
 namespace {
@@ -28,6 +30,7 @@ using documents::PlanEntities;
 using nlohmann::json;
 
 const std::string kEveryTool = std::string(HALVORN_SOURCE_DIR) + "/assets/layouts/every-tool.yxml";
+const std::string kFlat = std::string(HALVORN_SOURCE_DIR) + "/assets/layouts/twelve-room-flat.yxml";
 const std::string kReader = std::string(HALVORN_SOURCE_DIR) + "/tests/documents/read_dxf.py";
 constexpr const char* kPython = "/usr/bin/python3";
 
@@ -284,25 +287,63 @@ TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
   }
 }
 
-// LibreCAD, a second CAD reader, opens the drawing and prints it (headless).
+// LibreCAD, a second CAD reader, opens each sample's drawing and prints it (headless).
 TEST(DxfPlan, LibreCadOpensTheDrawing) {
   int status = 0;
   ShellCommand("command -v librecad >/dev/null 2>&1", status);
   if (status != 0) GTEST_SKIP() << "librecad is missing: run scripts/install-deps.sh (Debian librecad)";
   const std::string dir = testing::TempDir() + "/librecad";
-  const std::string path = dir + "/every-tool.dxf";
   std::filesystem::create_directories(dir);
+  for (const std::string& layout : {kEveryTool, kFlat}) {
+    const std::string name = std::filesystem::path(layout).stem().string();
+    const std::string path = dir + "/" + name + ".dxf";
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::RunPlan({layout, path, "1080x1920"}, out, err), 0) << err.str();
+    std::filesystem::remove(dir + "/" + name + ".pdf");
+    const std::string log = ShellCommand("cd '" + dir + "' && QT_QPA_PLATFORM=offscreen HOME='" + dir +
+                                             "' timeout 60 librecad dxf2pdf -a -t '" + dir + "' '" + path + "' 2>&1",
+                                         status);
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("DONE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+    ASSERT_TRUE(std::filesystem::exists(dir + "/" + name + ".pdf")) << log;
+    EXPECT_GT(std::filesystem::file_size(dir + "/" + name + ".pdf"), 10000u) << log;
+  }
+}
+
+// A flat of twelve rooms a wall apart, with short wall pieces beside its
+// doors: the drawing audits clean, every segment has its dimension, and no
+// two texts (room names and areas, the dimensions' lengths as the drawing
+// places them) overlap, sized with room for a wide CAD font.
+TEST(DxfPlan, AFlatsTextsNeverOverlap) {
+  const std::string missing = ReaderMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  const std::string path = testing::TempDir() + "/flat.dxf";
   std::ostringstream out, err;
-  ASSERT_EQ(cli::RunPlan({kEveryTool, path, "1080x1920"}, out, err), 0) << err.str();
-  std::filesystem::remove(dir + "/every-tool.pdf");
-  const std::string log = ShellCommand("cd '" + dir + "' && QT_QPA_PLATFORM=offscreen HOME='" + dir +
-                                           "' timeout 60 librecad dxf2pdf -a -t '" + dir + "' '" + path + "' 2>&1",
-                                       status);
-  EXPECT_EQ(status, 0) << log;
-  EXPECT_NE(log.find("DONE"), std::string::npos) << log;
-  EXPECT_EQ(log.find("rror"), std::string::npos) << log;
-  ASSERT_TRUE(std::filesystem::exists(dir + "/every-tool.pdf")) << log;
-  EXPECT_GT(std::filesystem::file_size(dir + "/every-tool.pdf"), 10000u) << log;
+  ASSERT_EQ(cli::RunPlan({kFlat, path, "1080x1920"}, out, err), 0) << err.str();
+  const json dxf = ReadBack(path);
+  EXPECT_EQ(dxf["errors"].size(), 0u) << dxf["errors"].dump();
+  EXPECT_EQ(dxf["fixes"].size(), 0u) << dxf["fixes"].dump();
+  EXPECT_EQ(On(dxf, "DIMENSIONS", "DIMENSION").size(), 98u);
+
+  struct Placed {
+    std::string text;
+    std::array<layout2d::Vec2, 4> box;
+  };
+  std::vector<Placed> texts;
+  auto add = [&](const json& t, const std::string& text) {
+    const documents::PlanXY at{t["at"][0].get<double>(), t["at"][1].get<double>()};
+    texts.push_back({text, PlanEntities::TextBox(text, at, t["height"].get<double>(), t["rotation"].get<double>())});
+  };
+  for (const json& e : dxf["entities"]) {
+    if (e["type"] == "TEXT") add(e, e["text"].get<std::string>());
+    if (e["type"] == "DIMENSION")
+      for (const json& t : e["texts"]) add(t, t["text"].get<std::string>());
+  }
+  ASSERT_GT(texts.size(), 98u);
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j)
+      EXPECT_FALSE(layout2d::LabelSpace::Overlap(texts[i].box, texts[j].box)) << texts[i].text << " over " << texts[j].text;
 }
 
 // A U-shaped room's name and area stand inside the room, at its visual

@@ -46,6 +46,9 @@ for e in doc.modelspace():
         item["flips"] = [e.dxf.get("flip_arrow_1"), e.dxf.get("flip_arrow_2")]
         block = e.get_geometry_block()
         item["drawn"] = [t.dxf.text for t in block.query("TEXT")] if block else []
+        item["texts"] = [{"text": t.dxf.text, "at": [t.dxf.align_point.x, t.dxf.align_point.y],
+                          "height": t.dxf.height, "rotation": t.dxf.rotation}
+                         for t in block.query("TEXT")] if block else []
     elif e.dxftype() == "TEXT":
         item["read"] = e.dxf.text  # as ezdxf decodes the drawing's code page
         item["text"] = ezdxf.decode_dxf_unicode(e.dxf.text)  # and any \U+XXXX escape left

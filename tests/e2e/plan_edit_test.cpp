@@ -159,7 +159,9 @@ TEST_F(PlanEdit, ATypedLengthIsSavedAsANewLayoutAndItsReportAndDrawingShowIt) {
   ASSERT_EQ(cli::RunPlan({Saved()[0].string(), dxf.string()}, out, err), 0) << err.str();
   std::ifstream in(dxf);
   const std::string drawing((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(drawing.find("2.65"), std::string::npos);
+  // Texts of the drawing (group code 1): the typed wall's dimension and the room's area.
+  EXPECT_NE(drawing.find("\n  1\n2.65\n"), std::string::npos);
+  EXPECT_NE(drawing.find("\n  1\n12.96 m"), std::string::npos);
   const std::string markdown = quantities::ReportMarkdown::Write(*report);
   EXPECT_NE(markdown.find("12.96"), std::string::npos) << markdown;
   EXPECT_NE(markdown.find("| 14.50 |"), std::string::npos) << markdown;  // perimeter 2 x (4.05 + 3.20)

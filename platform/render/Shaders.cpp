@@ -47,17 +47,17 @@ in vec2 vUv;
 in vec4 vShadow;
 out vec4 fragColor;
 
-// Nine hardware-filtered lookups a texel apart, each comparing and blending
-// the four texels around it: the edge softens over four texels. Fewer taps
-// show the map's texels as steps along shadow edges seen close up.
+// Four hardware-filtered lookups half a texel off the point, each comparing
+// and blending the four texels around it: together a tent over three
+// texels, so the edge softens without showing the map's texels as steps
+// (a single lookup does, close up) at less than half the cost of nine.
 float Lit() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z - 0.0015));
-  return sum / 9.0;
+  vec2 h = 0.5 * uShadowTexel;
+  float z = p.z - 0.0015;
+  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), z)));
 }
 
 void main() {

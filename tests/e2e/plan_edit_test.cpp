@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Demo.h"
 #include "PlanCommand.h"
 #include "LayoutReport.h"
 #include "quantities/ReportMarkdown.h"
@@ -265,4 +266,32 @@ TEST_F(PlanEdit, TwoEditsSavedWithinOneSecondAreTwoLayouts) {
   ExpectAt(*(*a)[3], {2.05f, 0, -1.6f}, {2.05f, 0, 1.6f});  // the first edit only
   ExpectAt(*(*b)[3], {2.05f, 0, -1.6f}, {2.05f, 0, 1.7f});  // both
   EXPECT_EQ(FileManager::ParserXML(second.string())->dateTime, "2019-05-14 10:00:01");
+}
+
+// The scenario the README names for driving the editor: it measures the
+// demo room, types 2.65 on the wall west of the door, drags a corner and
+// undoes the drag, and saves.
+TEST(EditPlanScenario, MeasuresTheRoomCorrectsItsPlanAndSavesTheCorrection) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("edit-plan-scenario-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_TRUE(device::LocalClock::SetFixedZone("Asia/Shanghai"));
+  device::LocalClock::SetFixedNow(Shanghai(10, 0, 0));
+  cli::DemoOptions options;
+  options.scenario = std::string(HALVORN_SOURCE_DIR) + "/assets/scenarios/edit-plan.json";
+  options.data = (dir / "data").string();
+  options.album = (dir / "album").string();
+  std::ostringstream out, err;
+  const int code = cli::RunDemo(options, out, err);
+  device::LocalClock::SetFixedNow(std::nullopt);
+  device::LocalClock::SetFixedZone(std::nullopt);
+  ASSERT_EQ(code, 0) << err.str() << out.str();
+  const auto lines = FileManager::ParserXML2((dir / "data" / "20190514100000.yxml").string());
+  ASSERT_TRUE(lines) << out.str();
+  ASSERT_EQ(lines->size(), 8u);
+  EXPECT_NEAR((*lines)[0]->Length(), 2.65f, 1e-5f);
+  EXPECT_EQ((*lines)[1]->toolName, "单开门");
+  // The drag was undone: the west wall runs straight north-south as measured.
+  const Line& west = *(*lines)[7];
+  EXPECT_NEAR(west.GetStart().x, west.GetEnd().x, 0.02f);
+  fs::remove_all(dir);
 }

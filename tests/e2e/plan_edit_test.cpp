@@ -225,8 +225,8 @@ TEST_F(PlanEdit, ToolsChangeWithinTheirFamilyAndAnOpeningIsAddedByWidthAndDistan
 
 TEST_F(PlanEdit, TheLengthsAtADraggedCornerShowWhileTheFingerMoves) {
   Play(R"([{"press": "EditButton"}])");
-  // The plan as placed when the finger goes down: the drag keeps that placing
-  // while the plan is drawn again around the moving corner.
+  // Where the plan is on the screen when the finger goes down: it stays
+  // there, drawn as it was, until the finger lets go.
   std::map<float, engine::Vector2> placed;
   for (float x : {2.0f, 2.05f, 2.2f, 2.35f, 2.5f}) placed[x] = *view->PlanToScreen({x, -1.6f});
   auto screenAt = [&placed](float x) { return placed.at(x); };
@@ -245,6 +245,13 @@ TEST_F(PlanEdit, TheLengthsAtADraggedCornerShowWhileTheFingerMoves) {
     rt.input().InjectTouchMove(0, screenAt(m.x));
     rt.RunFrames(1);
     EXPECT_NE(Message().find(m.said), std::string::npos) << Message();
+    // The corner's mark is under the finger.
+    int under = 0;
+    for (engine::Transform* mark : root->transform()->Find("Layout2D/Selection")->children()) {
+      const ui::Rect r = ui::RectTransform::Of(mark->gameObject())->screenRect();
+      if (r.width > 40.0f && engine::Vector2::Distance(r.center(), screenAt(m.x)) < 1.0f) ++under;
+    }
+    EXPECT_EQ(under, 1);
   }
   rt.input().InjectTouchUp(0);
   rt.RunFrames(2);

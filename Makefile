@@ -46,7 +46,9 @@ SANITIZE_BUILD = $(BUILD)-asan
 # when Mesa's llvmpipe JIT registers unwind tables, which hung the pixel
 # tests. The one library loss that would need a full stack (cairo's, while
 # finishing a PDF) is hidden in layout2d::FinishDocument instead.
-SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+# Mesa's shader disk cache is off: once it holds the renderer's shaders, the
+# leak checker's thread tracer crashed at exit of every program that drew.
+SANITIZE_ENV = MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 FUZZ_SECONDS ?= 60

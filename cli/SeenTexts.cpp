@@ -5,14 +5,17 @@
 #include <map>
 
 #include "TextWidth.h"
+#include "engine/OutsideText.h"
 
 namespace cli {
 namespace {
 
+// A text as the terminal may show it on one line: line breaks as spaces,
+// every other control character (a layout's name may hold any) escaped.
 std::string OneLine(std::string text) {
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
-  return text;
+  return engine::OutsideText::ForTerminal(text);
 }
 
 std::string Seconds(double t) {

@@ -15,8 +15,9 @@ engine::Template ToolButtonTemplate() {
     ui::RectTransform* rt = ui::RectTransform::Of(&root);
     rt->SetAnchors({0, 0.5f}, {0, 0.5f});
     rt->SetPivot({0, 0.5f});
-    // Wide enough for a five-character name at the least text size (12 points).
-    rt->SetSizeDelta({216, 180});
+    // Wide enough for a five-character name at the least text size (12 points),
+    // also where the UI shrinks to fit a screen of 640 points.
+    rt->SetSizeDelta({240, 180});
     rt->SetAnchoredPosition({0, 0});
     auto* item = root.AddComponent<ToolItem>();
     item->_bkgImage = root.AddComponent<ui::Image>();

@@ -65,7 +65,16 @@ module.halvorn = {
   },
 };
 definePagePlugins(plugins, module);
-const store = new OpfsStore(module, '/data', () => module._halvorn_storage_lost());
+// Storage that refuses a file later (quota): the app stops saving (its
+// saves then fail as a failed save does), and the page says so over the
+// app for a while, letting touches through to it.
+const storageLost = document.getElementById('storage-lost');
+const STORAGE_LOST_SECONDS = 12;
+const store = new OpfsStore(module, '/data', () => {
+  module._halvorn_storage_lost();
+  storageLost.hidden = false;
+  setTimeout(() => { storageLost.hidden = true; }, STORAGE_LOST_SECONDS * 1000);
+});
 const stored = await store.load();
 store.watch();
 

@@ -122,11 +122,14 @@ void PlanEditView::OnDrag(const ui::PointerEventData& e) {
     return;
   }
   drag_->at = to;
-  PlanLines::Write(preview.segments(), Global::linesManager);
-  previewShown_ = true;
-  if (plan) plan->Redraw();
+  // The plan stays drawn as it was until the finger lets go, so it stays
+  // where it was under the finger; marks show the corner and the walls
+  // moving with it.
   selected_ = {PlanPickResult::Kind::Corner, -1, to};
   ShowSelection(preview.segments());
+  const std::vector<PlanSegment>& now = editor_->segments();
+  for (size_t i = 0; i < now.size() && i < preview.segments().size(); ++i)
+    if (!(preview.segments()[i] == now[i])) MarkAlong(preview.segments()[i], kMovedDotPixels);
   Say(LengthsAt(preview.segments(), to));
 }
 
@@ -147,9 +150,7 @@ void PlanEditView::Apply(const EditOutcome& outcome) {
 }
 
 void PlanEditView::Written(const std::vector<PlanSegment>& segments) {
-  // A drag's preview is in the collection already, but the plan on show still changed.
-  const bool changed = previewShown_ || PlanLines::Read(Global::linesManager) != segments;
-  previewShown_ = false;
+  const bool changed = PlanLines::Read(Global::linesManager) != segments;
   PlanLines::Write(segments, Global::linesManager);
   if (changed && model) model->Forget();
   if (plan && changed) plan->Edited(editor_ && editor_->edited());
@@ -183,35 +184,38 @@ std::string PlanEditView::LengthsAt(const std::vector<PlanSegment>& segments, Ve
   return text;
 }
 
+void PlanEditView::Mark(Vector3 p, float size) {
+  if (!selection || !plan) return;
+  const std::optional<Vector2> at = plan->PlanToScreen({p.x, p.z});
+  const ui::RectTransform* area = ui::RectTransform::Of(selection);
+  const ui::Rect screen = area->screenRect();
+  const ui::Rect local = area->rect();
+  if (!at || screen.width <= 0.0f || screen.height <= 0.0f) return;
+  engine::GameObject* g = ui::CreateUIObject("Mark", selection->transform());
+  ui::RectTransform* rt = ui::RectTransform::Of(g);
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({size, size});
+  rt->SetAnchoredPosition({(at->x - screen.x) * local.width / screen.width,
+                           (at->y - screen.y) * local.height / screen.height});
+  auto* image = g->AddComponent<ui::Image>();
+  image->color = kMarkColor;
+  image->raycastTarget = false;
+}
+
+void PlanEditView::MarkAlong(const PlanSegment& s, float size) {
+  for (int i = 0; i < kDots; ++i) Mark(Vector3::Lerp(s.start, s.end, float(i) / float(kDots - 1)), size);
+}
+
 void PlanEditView::ShowSelection(const std::vector<PlanSegment>& segments) {
   if (!selection) return;
   engine::Transform* marks = selection->transform();
   for (int i = marks->childCount() - 1; i >= 0; --i) engine::Destroy(marks->GetChild(i)->gameObject());
   if (!plan || selected_.kind == PlanPickResult::Kind::None) return;
-  const ui::RectTransform* area = ui::RectTransform::Of(selection);
-  const ui::Rect screen = area->screenRect();
-  const ui::Rect local = area->rect();
-  if (screen.width <= 0.0f || screen.height <= 0.0f) return;
-  auto mark = [&](Vector3 p, float size) {
-    const std::optional<Vector2> at = plan->PlanToScreen({p.x, p.z});
-    if (!at) return;
-    engine::GameObject* g = ui::CreateUIObject("Mark", selection->transform());
-    ui::RectTransform* rt = ui::RectTransform::Of(g);
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({size, size});
-    rt->SetAnchoredPosition({(at->x - screen.x) * local.width / screen.width,
-                             (at->y - screen.y) * local.height / screen.height});
-    auto* image = g->AddComponent<ui::Image>();
-    image->color = kMarkColor;
-    image->raycastTarget = false;
-  };
-  if (selected_.kind == PlanPickResult::Kind::Corner) {
-    mark(selected_.corner, 44.0f);
-  } else if (selected_.segment < static_cast<int>(segments.size())) {
-    const PlanSegment& s = segments[selected_.segment];
-    for (int i = 0; i < kDots; ++i) mark(Vector3::Lerp(s.start, s.end, float(i) / float(kDots - 1)), 18.0f);
-  }
+  if (selected_.kind == PlanPickResult::Kind::Corner)
+    Mark(selected_.corner, 44.0f);
+  else if (selected_.segment < static_cast<int>(segments.size()))
+    MarkAlong(segments[selected_.segment], 18.0f);
 }
 
 void PlanEditView::Say(const std::string& text) {

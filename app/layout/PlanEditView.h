@@ -4,7 +4,8 @@
 // the plan selects the corner or segment under the finger (a generous
 // touch target, drawn on the plan with its length), a drag from a corner
 // moves it (snapping to other corners and right angles, the lengths shown
-// live), and the tool bar types a length, changes the selected segment's
+// live; marks show the walls that follow it, and the plan is drawn again
+// when the finger lets go), and the tool bar types a length, changes the selected segment's
 // tool to the next of its family, removes it, adds an opening on it, and
 // undoes and redoes, back to the plan as opened (PlanEditor's rules).
 //
@@ -45,6 +46,7 @@ class PlanEditView : public engine::Component,
  public:
   static constexpr float kTouchPixels = 60.0f;  // how far from a corner or segment a finger still picks it
   static constexpr float kSnapPixels = 24.0f;   // how near a dragged corner snaps
+  static constexpr float kMovedDotPixels = 12.0f;  // marks along the walls a dragged corner moves
   static constexpr const char* kCornerText = "墙角";
   static constexpr const char* kHintText = "点选墙段或墙角；拖动墙角可移动它。";
 
@@ -91,6 +93,9 @@ class PlanEditView : public engine::Component,
   void Written(const std::vector<PlanSegment>& segments);
   void Select(const PlanPickResult& pick);
   void ShowSelection(const std::vector<PlanSegment>& segments);
+  // A mark of `size` pixels at a plan point; a row of them along a segment.
+  void Mark(engine::Vector3 p, float size);
+  void MarkAlong(const PlanSegment& s, float size);
   void Say(const std::string& text);
   std::string LengthsAt(const std::vector<PlanSegment>& segments, engine::Vector3 corner) const;
 
@@ -106,5 +111,4 @@ class PlanEditView : public engine::Component,
     float y;
   };
   std::optional<Drag> drag_;
-  bool previewShown_ = false;  // the collection holds a drag's preview, not the editor's plan
 };

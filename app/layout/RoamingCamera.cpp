@@ -76,6 +76,13 @@ void RoamingCamera::Enter(Vector3 floorPoint, float yawDegrees) {
   lastSpread_ = 0.0f;
   transform()->SetPosition({floorPoint.x, floorY_ + kEyeHeight, floorPoint.z});
   Apply();
+  SayWhereStanding();
+}
+
+void RoamingCamera::SayWhereStanding() const {
+  const Vector3 at = transform()->position();
+  engine::Log::Info("漫游: standing at x " + Fixed(at.x, 2) + " z " + Fixed(at.z, 2) + ", facing " +
+                    Fixed(std::fmod(yaw + 360.0f, 360.0f), 0) + " degrees");
 }
 
 void RoamingCamera::Look(float yawDegrees, float pitchDegrees) {
@@ -154,11 +161,7 @@ bool RoamingCamera::WalkByKeys() {
 
 void RoamingCamera::LateUpdate() {
   const bool held = WalkByKeys();
-  if (keysHeld_ && !held) {
-    const Vector3 at = transform()->position();
-    engine::Log::Info("漫游: standing at x " + Fixed(at.x, 2) + " z " + Fixed(at.z, 2) +
-                      ", facing " + Fixed(std::fmod(yaw + 360.0f, 360.0f), 0) + " degrees");
-  }
+  if (keysHeld_ && !held) SayWhereStanding();
   keysHeld_ = held;
   const engine::Input& input = runtime().input();
   const int count = input.touchCount();

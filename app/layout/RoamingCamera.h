@@ -64,6 +64,9 @@ class RoamingCamera : public engine::Component {
   // direction, before a body's width from the nearest piece.
   float Clearance(engine::Vector3 direction, float wanted) const;
   void Apply();
+  // One journal line: where the walker stands and faces (on entering, and
+  // when the walking keys are let go).
+  void SayWhereStanding() const;
   // The walking keys held this frame; true when one is.
   bool WalkByKeys();
 

@@ -27,7 +27,8 @@ std::vector<PlanWallBand> PlanWallBands::Of(const RoomModel& model, engine::Tool
     auto joint = [&](size_t i) -> std::optional<PlanVec> {
       const std::optional<size_t> j = next(i);
       const auto& after = jointAfter[f + i % n];
-      if (!j || !after || after->first != f + *j || !wall(*j).hasDirection()) return std::nullopt;
+      if (!j || !after || after->first != f + *j || !wall(i).hasDirection() || !wall(*j).hasDirection())
+        return std::nullopt;
       return after->second;
     };
     auto corner = [&](size_t i, size_t j) { return std::abs(Cross(wall(i).u, wall(j).u)) > kCornerSine; };

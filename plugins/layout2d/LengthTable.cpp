@@ -52,7 +52,8 @@ LengthTable::Result LengthTable::Draw(const std::vector<Row>& rows, int notDrawn
   }
   text_.SetFont(font, true);
   const Vec2 titleSize = text_.Measure(kTitle);
-  lineHeight = std::max(lineHeight, titleSize.y);
+  // A painter that measures nothing (no font) still gets rows one font high.
+  lineHeight = std::max({lineHeight, titleSize.y, font, 1.0});
   const double columnWidth = lineWidth + 2 * pad;
 
   // As many rows as a column of under half the page holds, in as many

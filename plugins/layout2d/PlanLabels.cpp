@@ -152,8 +152,8 @@ bool PlanLabels::Number(const std::string& label, Placing p, bool far) {
   p.slide = p.outward.Normalized().Perp() * std::max(2 * p.hw, 2 * p.hh);  // across its way out
   // A number is small: it may go further than a label, its leader still
   // short; far, it may go further still, its leader crossing walls.
-  p.rows = far ? 40 : 14;
-  p.sides = far ? 30 : 10;
+  p.rows = far ? 24 : 14;
+  p.sides = far ? 16 : 10;
   p.crossWalls = far;
   std::optional<Vec2> at;
   if (space_.Free(LabelSpace::Box(p.from, p.along, p.hw, p.hh))) at = p.from;

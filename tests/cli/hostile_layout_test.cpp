@@ -246,6 +246,15 @@ TEST_F(HostileLayout, TerminalOutputShowsControlCharactersEscaped) {
   ASSERT_EQ(sun.code, 0) << sun.err;
   EXPECT_FALSE(HasTerminalControl(sun.out)) << sun.out;
   EXPECT_NE(sun.out.find("\\x9b"), std::string::npos) << sun.out;
+
+  // The demo tells what the user saw, the start screen's list of layouts included.
+  for (const char* verbose : {"", " --verbose"}) {
+    const Outcome demo = Halvorn("demo --data " + Q(dir.path() / "data") + " --album " + Q(dir.path() / "album") + verbose,
+                                 dir.path());
+    ASSERT_EQ(demo.code, 0) << demo.err;
+    EXPECT_FALSE(HasTerminalControl(demo.out)) << demo.out;
+    EXPECT_NE(demo.out.find("\\x9b"), std::string::npos) << demo.out;
+  }
 }
 
 TEST_F(HostileLayout, DxfGetsNoGroupFromTheName) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "LayoutReport.h"
 #include "PlanCommand.h"
 #include "documents/DxfPlan.h"
 #include "documents/PlanEntities.h"
@@ -224,7 +225,7 @@ std::string WriteDxf(const quantities::Report& report, const std::string& name) 
 
 }  // namespace
 
-// Layouts of every kind: each drawing audits with no fix at all, every
+// Layouts of every kind, the sample layouts among them: each drawing audits with no fix at all, every
 // segment has an aligned dimension (arrows not flipped) that measures its length to the
 // millimetre between its ends, and every room's name reads back, as ezdxf
 // decodes the drawing, exactly as the report names it.
@@ -251,14 +252,28 @@ TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
     slanted.Run({{0, 0}, {3.7f, 1.1f}, {2.9f, 4.3f}, {-0.6f, 3.2f}}, true, {"墙", "双开门", "玻璃隔断墙", "墙"});
     cases.push_back({"", std::move(slanted), -120.0f});
   }
+  std::vector<std::pair<std::string, quantities::Report>> reports;
   for (const Case& c : cases) {
     Header header;
     header.name = c.name;
     header.angle = c.north;
-    const quantities::Report report = quantities::Report::Build(header, c.layout.lines(), {});
-    const json dxf = ReadBack(WriteDxf(report, std::string("layout-") + std::to_string(&c - cases.data()) + ".dxf"));
-    EXPECT_EQ(dxf["errors"].size(), 0u) << c.name << dxf["errors"].dump();
-    EXPECT_EQ(dxf["fixes"].size(), 0u) << c.name << dxf["fixes"].dump();
+    reports.emplace_back(c.name, quantities::Report::Build(header, c.layout.lines(), {}));
+  }
+  // And every sample layout, as the report command reads it.
+  for (const auto& file : std::filesystem::directory_iterator(std::string(HALVORN_SOURCE_DIR) + "/assets/layouts")) {
+    std::ostringstream err;
+    std::optional<quantities::Report> report =
+        cli::BuildLayoutReport("plan", file.path().string(), quantities::ReportOptions{}, err);
+    ASSERT_TRUE(report) << file.path() << err.str();
+    reports.emplace_back(file.path().filename().string(), std::move(*report));
+  }
+  ASSERT_GE(reports.size(), cases.size() + 2);
+  for (size_t k = 0; k < reports.size(); ++k) {
+    const std::string& name = reports[k].first;
+    const quantities::Report& report = reports[k].second;
+    const json dxf = ReadBack(WriteDxf(report, "layout-" + std::to_string(k) + ".dxf"));
+    EXPECT_EQ(dxf["errors"].size(), 0u) << name << dxf["errors"].dump();
+    EXPECT_EQ(dxf["fixes"].size(), 0u) << name << dxf["fixes"].dump();
 
     const std::vector<json> dimensions = On(dxf, "DIMENSIONS", "DIMENSION");
     size_t segments = 0;
@@ -274,15 +289,15 @@ TEST(DxfPlan, EveryLayoutAuditsCleanMeasuresEverySegmentAndReadsBackItsNames) {
                   d["drawn"] == json::array({quantities::TextFormat::Fixed(s.length, 2)}) &&
                   d["flips"] == json::array({0, 0});  // arrows as drawn, not flipped
         }
-        EXPECT_TRUE(found) << c.name << ": the segment of " << s.length << " m from (" << s.a.x << ", " << s.a.z << ")";
+        EXPECT_TRUE(found) << name << ": the segment of " << s.length << " m from (" << s.a.x << ", " << s.a.z << ")";
       }
-    EXPECT_EQ(dimensions.size(), segments) << c.name;
+    EXPECT_EQ(dimensions.size(), segments) << name;
 
     for (const quantities::RoomQuantities& r : report.rooms) {
       if (!r.closed) continue;
       bool named = false;
       for (const json& t : On(dxf, "ROOMS", "TEXT")) named |= t["read"] == report.RunName(r.number);
-      EXPECT_TRUE(named) << c.name << ": " << report.RunName(r.number);
+      EXPECT_TRUE(named) << name << ": " << report.RunName(r.number);
     }
   }
 }
@@ -294,8 +309,9 @@ TEST(DxfPlan, LibreCadOpensTheDrawing) {
   if (status != 0) GTEST_SKIP() << "librecad is missing: run scripts/install-deps.sh (Debian librecad)";
   const std::string dir = testing::TempDir() + "/librecad";
   std::filesystem::create_directories(dir);
-  for (const std::string& layout : {kEveryTool, kFlat}) {
-    const std::string name = std::filesystem::path(layout).stem().string();
+  for (const auto& file : std::filesystem::directory_iterator(std::string(HALVORN_SOURCE_DIR) + "/assets/layouts")) {
+    const std::string layout = file.path().string();
+    const std::string name = file.path().stem().string();
     const std::string path = dir + "/" + name + ".dxf";
     std::ostringstream out, err;
     ASSERT_EQ(cli::RunPlan({layout, path, "1080x1920"}, out, err), 0) << err.str();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Demo.h"
 #include "PlanCommand.h"
 #include "LayoutReport.h"
 #include "quantities/ReportMarkdown.h"
@@ -224,8 +225,8 @@ TEST_F(PlanEdit, ToolsChangeWithinTheirFamilyAndAnOpeningIsAddedByWidthAndDistan
 
 TEST_F(PlanEdit, TheLengthsAtADraggedCornerShowWhileTheFingerMoves) {
   Play(R"([{"press": "EditButton"}])");
-  // The plan as placed when the finger goes down: the drag keeps that placing
-  // while the plan is drawn again around the moving corner.
+  // Where the plan is on the screen when the finger goes down: it stays
+  // there, drawn as it was, until the finger lets go.
   std::map<float, engine::Vector2> placed;
   for (float x : {2.0f, 2.05f, 2.2f, 2.35f, 2.5f}) placed[x] = *view->PlanToScreen({x, -1.6f});
   auto screenAt = [&placed](float x) { return placed.at(x); };
@@ -244,6 +245,13 @@ TEST_F(PlanEdit, TheLengthsAtADraggedCornerShowWhileTheFingerMoves) {
     rt.input().InjectTouchMove(0, screenAt(m.x));
     rt.RunFrames(1);
     EXPECT_NE(Message().find(m.said), std::string::npos) << Message();
+    // The corner's mark is under the finger.
+    int under = 0;
+    for (engine::Transform* mark : root->transform()->Find("Layout2D/Selection")->children()) {
+      const ui::Rect r = ui::RectTransform::Of(mark->gameObject())->screenRect();
+      if (r.width > 40.0f && engine::Vector2::Distance(r.center(), screenAt(m.x)) < 1.0f) ++under;
+    }
+    EXPECT_EQ(under, 1);
   }
   rt.input().InjectTouchUp(0);
   rt.RunFrames(2);
@@ -265,4 +273,32 @@ TEST_F(PlanEdit, TwoEditsSavedWithinOneSecondAreTwoLayouts) {
   ExpectAt(*(*a)[3], {2.05f, 0, -1.6f}, {2.05f, 0, 1.6f});  // the first edit only
   ExpectAt(*(*b)[3], {2.05f, 0, -1.6f}, {2.05f, 0, 1.7f});  // both
   EXPECT_EQ(FileManager::ParserXML(second.string())->dateTime, "2019-05-14 10:00:01");
+}
+
+// The scenario the README names for driving the editor: it measures the
+// demo room, types 2.65 on the wall west of the door, drags a corner and
+// undoes the drag, and saves.
+TEST(EditPlanScenario, MeasuresTheRoomCorrectsItsPlanAndSavesTheCorrection) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("edit-plan-scenario-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_TRUE(device::LocalClock::SetFixedZone("Asia/Shanghai"));
+  device::LocalClock::SetFixedNow(Shanghai(10, 0, 0));
+  cli::DemoOptions options;
+  options.scenario = std::string(HALVORN_SOURCE_DIR) + "/assets/scenarios/edit-plan.json";
+  options.data = (dir / "data").string();
+  options.album = (dir / "album").string();
+  std::ostringstream out, err;
+  const int code = cli::RunDemo(options, out, err);
+  device::LocalClock::SetFixedNow(std::nullopt);
+  device::LocalClock::SetFixedZone(std::nullopt);
+  ASSERT_EQ(code, 0) << err.str() << out.str();
+  const auto lines = FileManager::ParserXML2((dir / "data" / "20190514100000.yxml").string());
+  ASSERT_TRUE(lines) << out.str();
+  ASSERT_EQ(lines->size(), 8u);
+  EXPECT_NEAR((*lines)[0]->Length(), 2.65f, 1e-5f);
+  EXPECT_EQ((*lines)[1]->toolName, "单开门");
+  // The drag was undone: the west wall runs straight north-south as measured.
+  const Line& west = *(*lines)[7];
+  EXPECT_NEAR(west.GetStart().x, west.GetEnd().x, 0.02f);
+  fs::remove_all(dir);
 }

@@ -19,6 +19,7 @@
 #include "layout/CameraRotateAround.h"
 #include "layout/PolygonDrawer.h"
 #include "model/SceneObjects.h"
+#include "model/SegmentScope.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -266,7 +267,7 @@ TEST_F(ModelBuild, SegmentWithoutPlanDirectionIsSkipped) {
 // Draw without a frame, and the model root's children read back as data.
 TEST(HeadlessModel, BuildsAndReadsBackAsPlainData) {
   engine::Runtime rt;
-  Halvorn::Global::linesManager.Clear();
+  const Halvorn::SegmentScope collection;  // empty again however the test ends
   device::LocalClock::SetFixedNow(layouttest::SummerNoonWuhan());
   std::deque<Line> store;
   auto add = [&](const char* tool, Vector3 s, Vector3 e) {
@@ -303,7 +304,6 @@ TEST(HeadlessModel, BuildsAndReadsBackAsPlainData) {
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Cylinder"), 2 + 4 + 1);  // jambs, railing, floor post
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "Cube"), 1 + 3 + 14 + 3);  // wall, door, window, railing
   rt.DestroyImmediate(screenObject);
-  Halvorn::Global::linesManager.Clear();
   device::LocalClock::SetFixedNow(std::nullopt);
 }
 

@@ -34,6 +34,7 @@
 #include "layout2d/Layout2dPlugin.h"
 #include "model/Global.h"
 #include "model/Line.h"
+#include "model/SegmentScope.h"
 #include "scenes/StartScene.h"
 #include "start/Item.h"
 #include "start/StartPanel.h"
@@ -94,7 +95,7 @@ struct SavedLayout {
 // collection empty again. Returns the file's full path.
 inline fs::path WriteLayout(const fs::path& folder, const SavedLayout& l) {
   std::deque<Line> lines;
-  Global::linesManager.Clear();
+  const Halvorn::SegmentScope collection;
   for (const Segment& s : l.segments) {
     Line& line = lines.emplace_back();
     line.toolName = s.tool;
@@ -106,7 +107,6 @@ inline fs::path WriteLayout(const fs::path& folder, const SavedLayout& l) {
   }
   const LayoutWriter::Result r = LayoutWriter::SaveDataToLocal(folder, l.name, l.address, l.now, l.angle,
                                                                l.longitude, l.latitude, Global::linesManager);
-  Global::linesManager.Clear();
   EXPECT_EQ(r, LayoutWriter::Result::kWritten) << l.name;
   return folder / LayoutWriter::FileName(l.now);
 }

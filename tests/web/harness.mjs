@@ -194,8 +194,10 @@ export class Player {
   // (which must give the page's text element the focus, as the phone's
   // keyboard opens for it), key events for ASCII and an IME composition for
   // anything else, then the keyboard's done key. replace: select the
-  // field's text first, so the typing replaces it.
-  async type(name, text, { replace = false } = {}) {
+  // field's text first, so the typing replaces it. paste: text put on the
+  // clipboard and pasted (Ctrl+V) before the typing (a secure page, whose
+  // origin may write the clipboard).
+  async type(name, text, { replace = false, paste = '' } = {}) {
     await this.press(name);
     await until(this.page, () => document.activeElement?.id === 'text-entry', undefined, 5000)
       .catch(() => { throw new Error(`tapping ${name} gave no text element the focus`); });
@@ -204,6 +206,14 @@ export class Player {
       await this.page.keyboard.press('KeyA');
       await this.page.keyboard.up('Control');
       await this.page.keyboard.press('Backspace');
+    }
+    if (paste) {
+      await this.page.browserContext().overridePermissions(new URL(this.page.url()).origin,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+      await this.page.evaluate((t) => navigator.clipboard.writeText(t), paste);
+      await this.page.keyboard.down('Control');
+      await this.page.keyboard.press('KeyV');
+      await this.page.keyboard.up('Control');
     }
     for (const run of text.match(/[\x20-\x7e]+|[^\x20-\x7e]+/g) ?? []) {
       if (/^[\x20-\x7e]/.test(run)) await this.page.keyboard.type(run);
@@ -253,7 +263,7 @@ export class Player {
     }
     if (step.press) return this.press(step.press);
     if (step.drag) return this.drag(step.drag.from, step.drag.to, step.drag.seconds ?? 0.3);
-    if (step.type) return this.type(step.type.into, step.type.text);
+    if (step.type) return this.type(step.type.into, step.type.text, { paste: step.type.paste });
     // Both plan points are placed on the plan as drawn when the finger goes down.
     if (step.tapPlan) return this.tap(await this.planPixel(step.tapPlan));
     if (step.dragPlan) {

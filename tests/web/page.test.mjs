@@ -32,6 +32,42 @@ async function browserBack(page) {
 // A phone of 720 x 1560 pixels: scenario pixels of the 1080 x 2340 phone, scaled.
 const at = ([x, y]) => [(x * 2) / 3, (y * 2) / 3];
 
+async function play(page, player, steps) {
+  for (const step of steps) {
+    try {
+      await player.play(step);
+    } catch (e) {
+      throw new Error(`step ${JSON.stringify(step)}: ${e.message}\n${page.log.slice(-10).join('\n')}`);
+    }
+  }
+}
+
+// One wall measured with the reticle.
+const MEASURE_ONE_WALL = [
+  { look: { from: [0, 1.4, -0.6], at: [0, 0, 0.4], seconds: 0.5 } },
+  { expectText: '工具', within: 8 },
+  { wait: 0.6 },
+  { look: { from: [-1.422, 1.4, -1.138], at: [-2, 0, -1.6], seconds: 0.5 } },
+  { tap: at([540, 1600]) },
+  { look: { from: [1.422, 1.4, -1.138], at: [2, 0, -1.6], seconds: 0.5 } },
+  { tap: at([540, 1600]) },
+  { press: 'OkButton' },
+  { wait: 0.7 },
+];
+
+// The measured room named 卧室 and saved, up to the save's dialog `outcome`.
+const nameAndSave = (outcome) => [
+  { press: 'LayoutButton' },
+  { expectText: '户型信息', within: 1 },
+  { type: { into: 'Inputs/Panel/Name', text: '卧室' } },
+  { press: 'Inputs/Panel/OkButton' },
+  { wait: 0.5 },
+  { press: 'SaveButton' },
+  { expectText: outcome, within: 1 },
+  { press: 'Dialog/Panel/OkButton' },
+  { wait: 0.3 },
+];
+
 test('an insecure page says why there is no storage, refuses to save, and the back button is the back key',
   { skip: missing ?? false }, async () => {
     // mode=ar: the emulated phone gives AR even here, so the whole way to a save can be walked.
@@ -49,33 +85,7 @@ test('an insecure page says why there is no storage, refuses to save, and the ba
     await page.click('#start-ar');
     await until(page, () => window.halvorn.state.booted && window.halvorn.state.xr !== null);
     const player = new Player(page);
-    const steps = [
-      { look: { from: [0, 1.4, -0.6], at: [0, 0, 0.4], seconds: 0.5 } },
-      { expectText: '工具', within: 8 },
-      { wait: 0.6 },
-      { look: { from: [-1.422, 1.4, -1.138], at: [-2, 0, -1.6], seconds: 0.5 } },
-      { tap: at([540, 1600]) },
-      { look: { from: [1.422, 1.4, -1.138], at: [2, 0, -1.6], seconds: 0.5 } },
-      { tap: at([540, 1600]) },
-      { press: 'OkButton' },
-      { wait: 0.7 },
-      { press: 'LayoutButton' },
-      { expectText: '户型信息', within: 1 },
-      { type: { into: 'Inputs/Panel/Name', text: '卧室' } },
-      { press: 'Inputs/Panel/OkButton' },
-      { wait: 0.5 },
-      { press: 'SaveButton' },
-      { expectText: '文件保存失败！', within: 1 },
-      { press: 'Dialog/Panel/OkButton' },
-      { wait: 0.3 },
-    ];
-    for (const step of steps) {
-      try {
-        await player.play(step);
-      } catch (e) {
-        throw new Error(`step ${JSON.stringify(step)}: ${e.message}\n${page.log.slice(-10).join('\n')}`);
-      }
-    }
+    await play(page, player, [...MEASURE_ONE_WALL, ...nameAndSave('文件保存失败！')]);
     assert.ok(!(await page.evaluate(() => window.halvorn.elementCentre('SaveButton'))).error, 'the save button is kept');
     assert.ok(!(await page.evaluate(() => window.halvorn.visibleTexts())).includes('文件成功保存至系统相簿！'));
 
@@ -93,5 +103,35 @@ test('an insecure page says why there is no storage, refuses to save, and the ba
       return { shown: !panel.hidden, inOverlay: panel.parentElement.id === 'overlay', start: !document.getElementById('start').hidden };
     });
     assert.deepEqual(ended, { shown: true, inOverlay: true, start: false }, 'the ended panel shows in the AR overlay');
+    await page.browserContext().close();
+  });
+
+test('storage that refuses a file (quota) is told over the app, whose saves then fail',
+  { skip: missing ?? false }, async () => {
+    const url = `${served.origin}/?step=0.0333333`;
+    const page = await openPage(browser, url, {}, async (p) => {
+      // The private file system opens and lists, but takes no file: a full quota.
+      await p.evaluateOnNewDocument(() => {
+        FileSystemFileHandle.prototype.createWritable = () =>
+          Promise.reject(new DOMException('the quota is used up', 'QuotaExceededError'));
+      });
+    }, SMALL_PHONE_VIEWPORT);
+    assert.equal(await page.evaluate(() => window.halvorn.store.available), true);
+    await page.click('#start-ar');
+    await until(page, () => window.halvorn.state.booted && window.halvorn.state.xr !== null);
+    const player = new Player(page);
+    // The measuring screen keeps its segments in a file: the first one the storage refuses.
+    await play(page, player, MEASURE_ONE_WALL);
+    const notice = await until(page, () => {
+      const p = document.getElementById('storage-lost');
+      return !p.hidden && { text: p.textContent, inOverlay: p.parentElement.id === 'overlay' };
+    });
+    assert.match(notice.text, /户型不会被保存/);
+    assert.equal(notice.inOverlay, true, 'told where the AR view shows it');
+    assert.equal(await page.evaluate(() => window.halvorn.store.available), false);
+    assert.ok(page.log.some((l) => l.includes('layouts are no longer saved')), page.log.join('\n'));
+    // The notice lets touches through: the header's buttons under it still work.
+    await play(page, player, nameAndSave('文件保存失败！'));
+    assert.ok(!(await page.evaluate(() => window.halvorn.elementCentre('SaveButton'))).error, 'the save button is kept');
     await page.browserContext().close();
   });

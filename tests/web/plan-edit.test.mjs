@@ -1,6 +1,6 @@
 // The plan editor in the browser, with touch: a saved room reopened from
 // the start screen of the simulated phone, a wall tapped on the 2D plan,
-// its length typed into the length field, a corner dragged with a finger,
+// its length pasted and typed into the length field, a corner dragged with a finger,
 // and the edit saved as a new layout in the private file system, which the
 // start screen then lists.
 import { test, before, after } from 'node:test';
@@ -47,7 +47,7 @@ function segments(xml) {
     ({ name, start: point('Start', body), end: point('End', body) }));
 }
 
-test('the plan editor takes a typed length and a dragged corner by touch, and saves a new layout',
+test('the plan editor takes a pasted and typed length and a dragged corner by touch, and saves a new layout',
   { skip: missing ?? false }, async () => {
     const page = await openPage(browser, served.origin + '/?step=0.0333333', null, async () => {}, SMALL_PHONE_VIEWPORT);
     await page.evaluate((xml) => window.halvorn.store.replaceFile('room.yxml', xml), ROOM);
@@ -62,7 +62,7 @@ test('the plan editor takes a typed length and a dragged corner by touch, and sa
       { press: 'EditButton' },
       { tapPlan: [-0.7, -1.6] },
       { expectText: '墙 2.60 m', within: 1 },
-      { type: { into: 'LengthField', text: '2.65' } },
+      { type: { into: 'LengthField', paste: '2.6', text: '5' } },  // pasted, then typed on
       { press: 'LengthOkButton' },
       { expectText: '墙 2.65 m', within: 1 },
       { dragPlan: { from: [-2, 1.6], to: [-2.3, 1.62], seconds: 0.4 } },
@@ -100,7 +100,7 @@ test('the plan editor takes a typed length and a dragged corner by touch, and sa
     const s = segments(files[edited[0]]);
     assert.equal(s.length, 8);
     const near = (a, b, tolerance = 1e-3) => Math.abs(a - b) <= tolerance;
-    assert.ok(near(s[0].end[0], 0.65) && near(s[0].end[1], -1.6), JSON.stringify(s[0]));  // typed 2.65
+    assert.ok(near(s[0].end[0], 0.65) && near(s[0].end[1], -1.6), JSON.stringify(s[0]));  // 2.6 pasted, 5 typed
     assert.ok(near(s[3].start[0], 2.05), JSON.stringify(s[3]));                           // the east wall 5 cm out
     // The north-west corner snapped onto the north wall's line, 30 cm west (to a screen pixel).
     assert.ok(near(s[6].end[1], 1.6) && near(s[6].end[0], -2.3, 0.02), JSON.stringify(s[6]));

@@ -246,9 +246,15 @@ TEST_F(SimWindow, InTheWalkThroughTheKeysWalkTheModelNotThePhone) {
   };
   ASSERT_TRUE(click(500, 514)) << "the saved layout's entry";
   ASSERT_TRUE(sim_->WaitForLine("destroyBanner", 10.0)) << "the list gives way to the layout: " << sim_->journal();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  ASSERT_TRUE(click(900, 2250)) << "漫游";
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // The layout screen may take a while to come up (a slow or sanitized
+  // build): 漫游 is clicked until the walker says where it stands.
+  bool walking = false;
+  for (int attempt = 0; attempt < 5 && !walking; ++attempt) {
+    const size_t from = sim_->lineCount();
+    ASSERT_TRUE(click(900, 2250)) << "漫游";
+    walking = sim_->WaitForLine("漫游: standing at", 4.0, from).has_value();
+  }
+  ASSERT_TRUE(walking) << "漫游 puts the walker in the room: " << sim_->journal();
 
   // Holds a key, then reads where the walker says it stands and where the
   // phone is (the layout screen has no AR camera: the pose line's first part).

@@ -9,13 +9,16 @@
 // Reported: the whole frame until the GPU is done (manual time), and
 // "prepareMs", the wall time of the draw call alone (walking the scene,
 // uploads, draw calls queued, and whatever the driver waits for there), and
-// "prepareCpuMs", this thread's CPU time in it. Targets: at most 16.7 ms a measuring frame
+// "prepareCpuMs", this thread's CPU time in it; "fastestMs", the quickest
+// frame, which on a machine shared with other work is the figure least
+// disturbed by it. Targets: at most 16.7 ms a measuring frame
 // at 1,000 segments, growing no faster than linearly; prepareMs at most 1.
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -70,7 +73,7 @@ double ThreadCpuMs() {
 // Times one drawn frame per iteration; the runtime's own step is not counted.
 template <typename StepFn>
 void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, engine::Runtime& rt, StepFn step) {
-  double prepare = 0, prepareCpu = 0;
+  double prepare = 0, prepareCpu = 0, fastest = 1e300;
   long uploadsBefore = renderer.renderer().lastFrame().uploads;
   for (auto _ : state) {
     step();
@@ -82,6 +85,7 @@ void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, en
     renderer.Finish();
     const auto t2 = Clock::now();
     prepare += Ms(t1 - t0);
+    fastest = std::min(fastest, Ms(t2 - t0));
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
   }
   const render::FrameStats& stats = renderer.renderer().lastFrame();
@@ -89,7 +93,7 @@ void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, en
   state.counters["prepareCpuMs"] = benchmark::Counter(prepareCpu, benchmark::Counter::kAvgIterations);
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["labels"] = stats.labels;
-  state.counters["labels"] = stats.labels;
+  state.counters["fastestMs"] = fastest;
   state.counters["uploadsPerFrame"] = benchmark::Counter(static_cast<double>(stats.uploads - uploadsBefore),
                                                          benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));
@@ -207,7 +211,7 @@ static void LayoutView3D(benchmark::State& state, bool orbit) {
 
   engine::Transform* eye = nullptr;
   for (engine::Camera* camera : rt.FindObjectsOfType<engine::Camera>())
-    if (camera->targetTexture) eye = camera->transform();
+    if (camera->targetTexture && camera->isActiveAndEnabled()) eye = camera->transform();  // not the walk-through's
   if (!eye) state.SkipWithError("the 3D view has no camera");
   // Around the point it looks at on the ground.
   const Vector3 from = eye ? eye->position() : Vector3{}, forward = eye ? eye->forward() : Vector3{0, -1, 0};

@@ -4,12 +4,14 @@
 //  - a clear of colour and depth;
 //  - a clear and one full-screen textured quad (what a camera image, or a
 //    picture copied from a texture, costs at the least).
-// Each iteration waits for the GPU (manual time).
+// Each iteration waits for the GPU (manual time); "fastestMs" is the
+// quickest frame.
 
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -80,14 +82,18 @@ template <typename DrawFn>
 void TimeFrames(benchmark::State& state, Floor& f, DrawFn draw) {
   f.context->MakeCurrent();
   f.target->Bind();
+  double fastest = 1e300;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     draw();
     glFinish();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    fastest = std::min(fastest, seconds * 1e3);
+    state.SetIterationTime(seconds);
   }
+  state.counters["fastestMs"] = fastest;
 }
 
 }  // namespace

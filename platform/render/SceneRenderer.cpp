@@ -124,7 +124,7 @@ SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures, Te
       labels_(text) {
   static const char* const kLitNames[4] = {"lit", "lit textured", "lit with shadows", "lit textured with shadows"};
   for (int v = 0; v < 4; ++v) {
-    lit_[v] = std::make_unique<GlProgram>(kLitNames[v], shaders::kLitVertex,
+    lit_[v] = std::make_unique<GlProgram>(kLitNames[v], shaders::LitVertex(v >= 2).c_str(),
                                           shaders::LitFragment(v >= 2, (v & 1) != 0).c_str());
     litUniforms_[v] = LookUp(*lit_[v]);
   }

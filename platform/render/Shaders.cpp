@@ -4,29 +4,34 @@
 
 namespace render::shaders {
 
-const char* const kLitVertex = R"(#version 300 es
+namespace {
+
+// After the line that sets SHADOWS to 1 or 0.
+const char* const kLitVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#if SHADOWS
+uniform mat4 uShadowMatrix;
 out vec4 vShadow;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
+#if SHADOWS
   vShadow = uShadowMatrix * world;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
-
-namespace {
 
 // After the lines that set SHADOWS and TEXTURED to 1 or 0.
 const char* const kLitFragmentBody = R"(precision highp float;
@@ -44,13 +49,16 @@ uniform vec2 uShadowTexel;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#if SHADOWS
 in vec4 vShadow;
+#endif
 out vec4 fragColor;
 
 // Four hardware-filtered lookups half a texel off the point, each comparing
 // and blending the four texels around it: together a tent over three
 // texels, so the edge softens without showing the map's texels as steps
 // (a single lookup does, close up) at less than half the cost of nine.
+#if SHADOWS
 float Lit() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -59,6 +67,7 @@ float Lit() {
   return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), z)) +
                  texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), z)));
 }
+#endif
 
 void main() {
   vec4 base = uColor;
@@ -107,6 +116,10 @@ void main() {
 )";
 
 }  // namespace
+
+std::string LitVertex(bool shadows) {
+  return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + kLitVertexBody;
+}
 
 std::string LitFragment(bool shadows, bool textured) {
   return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define TEXTURED " +

@@ -8,12 +8,12 @@ namespace render::shaders {
 
 // Meshes: world-space lighting by up to four directional lights plus an
 // ambient term, one of them optionally shadowed through a depth map.
-extern const char* const kLitVertex;
 // One program per variant, chosen per draw: with `shadows` false the shadow
-// lookup is compiled out (what does not receive shadows, and frames without
+// coordinates (vertex) and lookup (fragment) are compiled out (what does not receive shadows, and frames without
 // a shadowed light), with `textured` false the texture read; a software
 // rasteriser would otherwise run both for every fragment whatever uniforms
 // said.
+std::string LitVertex(bool shadows);
 std::string LitFragment(bool shadows, bool textured);
 // The simulated camera image: one light, lit per vertex (its faces are
 // flat), the fragments only coloured and, for `textured`, textured.

@@ -1,24 +1,14 @@
 // What the page does when there is no AR to be had: each way the AR session
 // can fail ends in the app's own dialog, and a browser without WebXR is
 // offered the simulated phone, which measures with the keys of halvorn sim.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, missingPieces, openPage, Player, SMALL_PHONE_VIEWPORT, startServer, until } from './harness.mjs';
+import { Player, SMALL_PHONE_VIEWPORT, missingPieces, openPage, sharedBrowser, until } from './harness.mjs';
 
 const none = async () => {};
 
 const missing = missingPieces();
-let browser, served;
-
-before(async () => {
-  if (missing) return;
-  served = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const web = sharedBrowser();
 
 const FAILURES = [
   { why: 'a browser without WebXR', phone: null, dialog: 'This device does not support the AR engine. Exit.' },
@@ -31,7 +21,7 @@ const FAILURES = [
 for (const { why, phone, dialog } of FAILURES) {
   test(`the AR start on ${why} ends in its dialog, whose OK ends the app`, { skip: missing ?? false }, async () => {
     // ?mode=ar: offer the AR button even where the page knows there is no AR.
-    const page = await openPage(browser, served.origin + '/?mode=ar', phone, none, SMALL_PHONE_VIEWPORT);
+    const page = await openPage(web.browser, web.served.origin + '/?mode=ar', phone, none, SMALL_PHONE_VIEWPORT);
     await page.click('#start-ar');
     await until(page, (t) => window.halvorn.visibleTexts().includes(t), dialog);
     const texts = await page.evaluate(() => window.halvorn.visibleTexts());
@@ -43,7 +33,7 @@ for (const { why, phone, dialog } of FAILURES) {
 }
 
 test('a browser without WebXR offers the simulated phone, which shows the tool menu', { skip: missing ?? false }, async () => {
-  const page = await openPage(browser, served.origin + '/', null, none, SMALL_PHONE_VIEWPORT);
+  const page = await openPage(web.browser, web.served.origin + '/', null, none, SMALL_PHONE_VIEWPORT);
   assert.equal(await page.$eval('#start-ar', (b) => b.hidden), true);
   assert.match(await page.$eval('#start-note', (p) => p.textContent), /不支持 AR/);
   await page.click('#start-sim');

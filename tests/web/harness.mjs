@@ -3,6 +3,7 @@
 // phone, and the steps of a scenario file played against the page the way
 // the Linux scenario driver plays them against the simulated phone.
 import { readFileSync, existsSync } from 'node:fs';
+import { before, after } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { dirname, join } from 'node:path';
 import esbuild from 'esbuild';
@@ -286,4 +287,21 @@ export function segmentRows(table) {
     const group = Number(l.trim().split(/\s+/)[2]);
     return { tool, group, numbers };
   });
+}
+
+// One page server and one browser for a test file: started before its tests
+// (unless pieces are missing, when every test skips) and closed after them.
+// Read them as web.browser and web.served once the tests run.
+export function sharedBrowser(launchArgs) {
+  const web = { browser: null, served: null };
+  before(async () => {
+    if (missingPieces()) return;
+    web.served = await startServer();
+    web.browser = await launch(launchArgs);
+  });
+  after(async () => {
+    await web.browser?.close();
+    web.served?.server.close();
+  });
+  return web;
 }

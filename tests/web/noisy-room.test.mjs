@@ -2,26 +2,16 @@
 // 1.5 cm a frame and drift with the path walked (phone-noise.mjs): the
 // corners the app takes must still be the room's, within 1 cm, as on the
 // Linux simulated phone (bench/accuracy_bench measures that one over 20 seeds).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { REPO, launch, missingPieces, openPage, Player, segmentRows, startServer, until } from './harness.mjs';
+import { Player, REPO, missingPieces, openPage, segmentRows, sharedBrowser, until } from './harness.mjs';
 
 const missing = missingPieces();
 const SCENARIO = join(REPO, 'assets/scenarios/measure-room.json');
 const CORNERS = [[-2, -1.6], [2, -1.6], [2, 1.6], [-2, 1.6]];
-let browser, served;
-
-before(async () => {
-  if (missing) return;
-  served = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const web = sharedBrowser();
 
 // The closed run's corners: where consecutive segments turn.
 function corners(rows) {
@@ -35,7 +25,7 @@ function corners(rows) {
 
 test('a noisy phone measures the room within 1 cm', { skip: missing ?? false }, async () => {
   const noise = { seed: 7, hitJitter: 0.015, driftPerMetre: 0.002 };
-  const page = await openPage(browser, served.origin + '/?step=0.0333333', { noise });
+  const page = await openPage(web.browser, web.served.origin + '/?step=0.0333333', { noise });
   await page.click('#start-ar');
   await until(page, () => window.halvorn.state.booted && window.halvorn.state.xr !== null);
   const player = new Player(page);

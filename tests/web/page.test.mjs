@@ -4,23 +4,12 @@
 // the browser's back button is the app's back key (which asks before
 // dropping unsaved segments), and when the app ends the AR session ends
 // with it and the ended panel is shown.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { INSECURE_HOST, INSECURE_HOST_ARGS, launch, missingPieces, openPage, Player, SMALL_PHONE_VIEWPORT, startServer, until }
-  from './harness.mjs';
+import { INSECURE_HOST, INSECURE_HOST_ARGS, missingPieces, openPage, Player, SMALL_PHONE_VIEWPORT, until, sharedBrowser } from './harness.mjs';
 
 const missing = missingPieces();
-let browser, served;
-
-before(async () => {
-  if (missing) return;
-  served = await startServer();
-  browser = await launch(INSECURE_HOST_ARGS);
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const web = sharedBrowser(INSECURE_HOST_ARGS);
 
 // The browser's own back button: the previous entry of the tab's history.
 async function browserBack(page) {
@@ -71,9 +60,9 @@ const nameAndSave = (outcome) => [
 test('an insecure page says why there is no storage, refuses to save, and the back button is the back key',
   { skip: missing ?? false }, async () => {
     // mode=ar: the emulated phone gives AR even here, so the whole way to a save can be walked.
-    const url = `http://${INSECURE_HOST}:${served.server.address().port}/?step=0.0333333&mode=ar`;
+    const url = `http://${INSECURE_HOST}:${web.served.server.address().port}/?step=0.0333333&mode=ar`;
     const requested = [];
-    const page = await openPage(browser, url, {}, async (p) => p.on('request', (r) => requested.push(r.url())),
+    const page = await openPage(web.browser, url, {}, async (p) => p.on('request', (r) => requested.push(r.url())),
       SMALL_PHONE_VIEWPORT);
     assert.equal(await page.evaluate(() => window.isSecureContext), false);
     assert.deepEqual(requested.filter((u) => u.endsWith('/favicon.ico')), [], 'the page asks for no missing icon');
@@ -108,8 +97,8 @@ test('an insecure page says why there is no storage, refuses to save, and the ba
 
 test('storage that refuses a file (quota) is told over the app, whose saves then fail',
   { skip: missing ?? false }, async () => {
-    const url = `${served.origin}/?step=0.0333333`;
-    const page = await openPage(browser, url, {}, async (p) => {
+    const url = `${web.served.origin}/?step=0.0333333`;
+    const page = await openPage(web.browser, url, {}, async (p) => {
       // The private file system opens and lists, but takes no file: a full quota.
       await p.evaluateOnNewDocument(() => {
         FileSystemFileHandle.prototype.createWritable = () =>

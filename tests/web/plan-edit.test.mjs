@@ -3,12 +3,12 @@
 // its length pasted and typed into the length field, a corner dragged with a finger,
 // and the edit saved as a new layout in the private file system, which the
 // start screen then lists.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, missingPieces, openPage, Player, startServer, until, SMALL_PHONE_VIEWPORT } from './harness.mjs';
+import { missingPieces, openPage, Player, until, SMALL_PHONE_VIEWPORT, sharedBrowser } from './harness.mjs';
 
 const missing = missingPieces();
-let browser, served;
+const web = sharedBrowser();
 
 // The demo's room: the south wall 2.60, a 0.90 door, 0.50; the north wall 1.25, a 1.50 window, 1.25.
 const ROOM = `<?xml version="1.0" encoding="UTF-8"?>
@@ -27,16 +27,6 @@ const ROOM = `<?xml version="1.0" encoding="UTF-8"?>
 </Layout>
 `;
 
-before(async () => {
-  if (missing) return;
-  served = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
-
 // Each segment's start and end (x, z) in a layout file, in file order.
 function segments(xml) {
   const point = (tag, line) => {
@@ -49,7 +39,7 @@ function segments(xml) {
 
 test('the plan editor takes a pasted and typed length and a dragged corner by touch, and saves a new layout',
   { skip: missing ?? false }, async () => {
-    const page = await openPage(browser, served.origin + '/?step=0.0333333', null, async () => {}, SMALL_PHONE_VIEWPORT);
+    const page = await openPage(web.browser, web.served.origin + '/?step=0.0333333', null, async () => {}, SMALL_PHONE_VIEWPORT);
     await page.evaluate((xml) => window.halvorn.store.replaceFile('room.yxml', xml), ROOM);
     await page.reload();
     await page.waitForFunction(() => window.halvorn && window.halvorn.ready);

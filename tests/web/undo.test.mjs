@@ -3,11 +3,11 @@
 // table and taken back with UndoButton end as exactly the same measuring
 // draft (segments, groups, tool, north angle, full precision) as the walls
 // measured without the slip.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { REPO, launch, missingPieces, openPage, Player, segmentRows, startServer, until } from './harness.mjs';
+import { REPO, missingPieces, openPage, Player, segmentRows, until, sharedBrowser } from './harness.mjs';
 
 const missing = missingPieces();
 const SCENARIO = join(REPO, 'assets/scenarios/measure-room.json');
@@ -23,17 +23,7 @@ const SLIP = [
   { tap: [540, 1600] },
   { wait: 0.3 },
 ];
-let browser, served;
-
-before(async () => {
-  if (missing) return;
-  served = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const web = sharedBrowser();
 
 // The measuring draft the app keeps in its data folder, without the time
 // it was written.
@@ -48,7 +38,7 @@ async function draftOf(page) {
 // Measures the walls; with `slip`, a corner slips after the second tap and
 // is taken back with the undo button. Returns the draft and the segment table.
 async function measure(slip) {
-  const page = await openPage(browser, served.origin + '/?step=0.0333333');
+  const page = await openPage(web.browser, web.served.origin + '/?step=0.0333333');
   try {
     await page.click('#start-ar');
     await until(page, () => window.halvorn.state.booted && window.halvorn.state.xr !== null);

@@ -4,10 +4,10 @@
 // instanced draw per run of labels on the same page.
 //
 // Thinning: a label whose text is less than kMinTextPixels high on the
-// screen cannot be read and is left out, and so is one lying mostly behind
+// screen cannot be read and is left out, and so is one partly behind
 // nearer labels (more than kHiddenShare of its screen box already under
-// theirs): over a thousand segments the labels otherwise cover the screen
-// almost twice. The live label, one that is new or changed its text since
+// theirs: text crossed by other text does not read): over a thousand
+// segments the labels otherwise cover the screen almost twice. The live label, one that is new or changed its text since
 // the previous frame (the one that follows the reticle), is always drawn.
 //
 // Needs the renderer's context current.
@@ -32,7 +32,7 @@ namespace render {
 class LabelPass {
  public:
   static constexpr float kMinTextPixels = 6.0f;
-  static constexpr float kHiddenShare = 0.6f;
+  static constexpr float kHiddenShare = 0.3f;
 
   struct Label {
     engine::Matrix4x4 model;  // the unit square to the label's place in the world

@@ -9,59 +9,15 @@
 #include <fstream>
 #include <string>
 
-#include "Demo.h"
-#include "Plugins.h"
-#include "device/BannerAds.h"
-#include "device/SimulatedPhone.h"
-#include "engine/Runtime.h"
+#include "e2e/MainOnPhone.h"
 #include "measure/GosManager.h"
 #include "model/Global.h"
-#include "scenario/ScenarioDriver.h"
-#include "scenario/SimulatedPhoneSetup.h"
-#include "scenes/MainScene.h"
 #include "storage/MeasuringDraft.h"
-#include "tracking/SimulatedTrackingService.h"
-#include "tracking/World.h"
 
 namespace fs = std::filesystem;
 using Halvorn::Global;
 
 namespace {
-
-// Scene Main on the simulated phone in the default room, data in `data`,
-// plan images in the folder "<data>-album" beside it.
-struct MainWithData {
-  engine::Runtime rt;
-  device::SimulatedPhone phone{rt};
-  std::unique_ptr<tracking::SimulatedTrackingService> service;
-  scenes::MainScene scene;
-  std::unique_ptr<scenario::ScenarioDriver> driver;
-
-  explicit MainWithData(const fs::path& data) {
-    Global::Reset();
-    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json");
-    EXPECT_TRUE(world) << world.error;
-    service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
-    tracking::TrackingService::SetCurrent(service.get());
-    scenario::ApplyWorld(*world.world, phone);
-    phone.SetPersistentDataPath(data);
-    cli::RegisterPlugins(phone.flash(), data.parent_path() / (data.filename().string() + "-album"));
-    BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
-    scene = scenes::BuildMainScene(world.world->fieldOfView);
-    driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
-  }
-  ~MainWithData() {
-    while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());
-    BannerAds::UseSettings(device::Settings{});
-    tracking::TrackingService::SetCurrent(nullptr);
-    Global::Reset();
-  }
-  scenario::RunResult Play(const std::string& steps) {
-    auto play = scenario::Scenario::Parse(R"({"steps": [)" + steps + "]}", "steps.json");
-    EXPECT_TRUE(play) << play.error;
-    return driver->Run(*play.scenario);
-  }
-};
 
 const char* kScan = R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.3 } },
                        { "expectText": "工具", "within": 8 }, { "wait": 0.6 })";
@@ -69,6 +25,7 @@ const char* kTwoCorners =
     R"({ "look": { "from": [-1.422, 1.4, -1.138], "at": [-2, 0, -1.6], "seconds": 0.3 } }, { "tap": [540, 1600] },
        { "look": { "from": [1.422, 1.4, -1.138], "at": [2, 0, -1.6], "seconds": 0.3 } }, { "tap": [540, 1600] })";
 
+// A data folder of the test's own for scene Main in the default room.
 fs::path Folder(const char* name) {
   const fs::path folder = fs::path(testing::TempDir()) / "leaving-unsaved" / name;
   fs::remove_all(folder);
@@ -76,7 +33,7 @@ fs::path Folder(const char* name) {
 }
 
 TEST(LeavingUnsaved, TheBackKeyAsksFirstAndCancelStays) {
-  MainWithData m(Folder("asks"));
+  MainOnPhone m("room.json", Folder("asks"));
   std::string steps = std::string(kScan) + "," + kTwoCorners + R"(,
       { "back": 0.3 }, { "expectText": "有未保存的测量，确定退出？", "within": 0.1 }, { "wait": 1.0 })";
   scenario::RunResult r = m.Play(steps);
@@ -99,7 +56,7 @@ TEST(LeavingUnsaved, TheBackKeyAsksFirstAndCancelStays) {
 // asks there too; once saved, it ends the app at once.
 TEST(LeavingUnsaved, OnTheLayoutScreenTheBackKeyAsksUntilTheRoomIsSaved) {
   const fs::path data = Folder("layout");
-  MainWithData m(data);
+  MainOnPhone m("room.json", data);
   scenario::RunResult r = m.Play(std::string(kScan) + "," + kTwoCorners + R"(,
       { "press": "OkButton" }, { "wait": 0.7 }, { "press": "LayoutButton" }, { "expectText": "户型信息", "within": 1 },
       { "type": { "into": "Inputs/Panel/Name", "text": "客厅" } }, { "waitGone": "正在获取位置信息…", "within": 12 },
@@ -119,7 +76,7 @@ TEST(LeavingUnsaved, OnTheLayoutScreenTheBackKeyAsksUntilTheRoomIsSaved) {
 
 TEST(LeavingUnsaved, WithNothingUnsavedTheBackKeyEndsTheAppAsBefore) {
   for (const bool measuredAndDeleted : {false, true}) {
-    MainWithData m(Folder(measuredAndDeleted ? "deleted" : "nothing"));
+    MainOnPhone m("room.json", Folder(measuredAndDeleted ? "deleted" : "nothing"));
     std::string steps = kScan;
     if (measuredAndDeleted)
       steps += std::string(",") + kTwoCorners +
@@ -135,7 +92,7 @@ TEST(LeavingUnsaved, ADraftIsOfferedAtTheNextStartAndRemovedWhenDeclined) {
   MeasuringState measured;
   float measuredNorth = 0.0f;
   {
-    MainWithData m(data);
+    MainOnPhone m("room.json", data);
     ASSERT_TRUE(m.Play(std::string(kScan) + "," + kTwoCorners + R"(, { "press": "ToolsButton" }, { "wait": 0.6 },
         { "press": "单开门" }, { "wait": 0.2 }, { "look": { "from": [1.4, 1.4, 0], "at": [2, 0, 0], "seconds": 0.3 } },
         { "tap": [540, 1600] })").ok);
@@ -149,7 +106,7 @@ TEST(LeavingUnsaved, ADraftIsOfferedAtTheNextStartAndRemovedWhenDeclined) {
     // A new start: 确定 brings back the segments, the groups, the open run,
     // the tool and the north angle. The new session's compass reads
     // otherwise; the segments keep the angle of the session that measured them.
-    MainWithData m(data);
+    MainOnPhone m("room.json", data);
     m.phone.simulatedCompass().SetHeadings(70.0f, 70.0f);  // the room's world file says 30
     Global::northAngle = 0.0f;
     ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
@@ -164,7 +121,7 @@ TEST(LeavingUnsaved, ADraftIsOfferedAtTheNextStartAndRemovedWhenDeclined) {
     // Once more, declined: the draft goes, nothing is rebuilt, and the
     // temporary file of a draft whose writer was killed goes too.
     std::ofstream(data / ".halvorn-999999999-0.tmp") << R"({ "segments": [)";
-    MainWithData m(data);
+    MainOnPhone m("room.json", data);
     ASSERT_TRUE(m.Play(R"({ "expectText": "继续上次未保存的测量？", "within": 0.5 },
         { "press": "Dialog/Panel/CancelButton" }, { "wait": 0.1 })").ok);
     EXPECT_EQ(Global::linesManager.Count(), 0);

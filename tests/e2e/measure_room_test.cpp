@@ -3,10 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Demo.h"
-#include "Plugins.h"
-#include "device/BannerAds.h"
-#include "device/SimulatedPhone.h"
 #include "engine/Quaternion.h"
 #include "engine/Runtime.h"
 #include "measure/AimPanel.h"
@@ -21,14 +17,12 @@
 #include "measure/DemonstrationPanel.h"
 #include "engine/Camera.h"
 #include "engine/MeshRenderer.h"
+#include "e2e/MainOnPhone.h"
 #include "measure/GosManager.h"
 #include "measure/MenuPanel.h"
 #include "model/Global.h"
 #include "scenario/ScenarioDriver.h"
-#include "scenario/SimulatedPhoneSetup.h"
 #include "scenes/MainScene.h"
-#include "tracking/SimulatedTrackingService.h"
-#include "tracking/World.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -36,31 +30,9 @@ using Halvorn::Global;
 
 namespace {
 
-// Scene Main on the simulated phone in the default room.
-struct MainOnPhone {
-  engine::Runtime rt;
-  device::SimulatedPhone phone{rt};
-  std::unique_ptr<tracking::SimulatedTrackingService> service;
-  scenes::MainScene scene;
-  std::unique_ptr<scenario::ScenarioDriver> driver;
-
-  explicit MainOnPhone(const std::string& worldFile = "room.json") {
-    Global::Reset();
-    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/" + worldFile);
-    EXPECT_TRUE(world) << world.error;
-    service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
-    tracking::TrackingService::SetCurrent(service.get());
-    scenario::ApplyWorld(*world.world, phone);
-    cli::RegisterPlugins(phone.flash());
-    BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
-    scene = scenes::BuildMainScene(world.world->fieldOfView);
-    driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
-  }
-  ~MainOnPhone() {
-    BannerAds::UseSettings(device::Settings{});
-    tracking::TrackingService::SetCurrent(nullptr);
-    Global::Reset();
-  }
+// Scene Main on the simulated phone, aimed and tapped by hand.
+struct MainAimed : MainOnPhone {
+  using MainOnPhone::MainOnPhone;
 
   // Points the screen centre at a floor point from 0.7 m towards the room's middle.
   void AimAt(Vector3 floorPoint) {
@@ -79,7 +51,7 @@ struct MainOnPhone {
 }  // namespace
 
 TEST(MeasureRoom, ScanThenMeasureFourWallsAsOneClosedRun) {
-  MainOnPhone m;
+  MainAimed m;
   m.AimAt({0, 0, 0});
   m.driver->RunFor(1.4f);
   EXPECT_FALSE(m.scene.menuPanel == nullptr);
@@ -110,7 +82,7 @@ TEST(MeasureRoom, ScanThenMeasureFourWallsAsOneClosedRun) {
 }
 
 TEST(MeasureRoom, ADoorDrawnOnAWallSplitsItInPlace) {
-  MainOnPhone m;
+  MainAimed m;
   m.AimAt({0, 0, 0});
   m.driver->RunFor(4.0f);
   ASSERT_TRUE(Global::tool.has_value());
@@ -147,7 +119,7 @@ TEST(MeasureRoom, ADoorDrawnOnAWallSplitsItInPlace) {
 }
 
 TEST(MeasureRoom, TheDefaultScenarioMeasuresWallsDoorAndWindow) {
-  MainOnPhone m;
+  MainAimed m;
   auto loaded = scenario::Scenario::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/scenarios/measure-room.json");
   ASSERT_TRUE(loaded) << loaded.error;
   scenario::RunResult r = m.driver->Run(*loaded.scenario);
@@ -177,7 +149,7 @@ double FirstGone(const scenario::ScenarioDriver& d, const std::string& text) {
 }  // namespace
 
 TEST(MeasureRoom, GuidanceGivesWayToTheToolMenuTwoSecondsAfterTheFirstPlane) {
-  MainOnPhone m;  // the floor is found 1.5 s after the session runs
+  MainAimed m;  // the floor is found 1.5 s after the session runs
   m.AimAt({0, 0, 0});
   auto play = scenario::Scenario::Parse(R"({"steps": [{"expectText": "工具", "within": 6}, {"wait": 4}]})", "g.json");
   ASSERT_TRUE(play) << play.error;
@@ -204,7 +176,7 @@ TEST(MeasureRoom, TheGuidancePanelGrowsFromATenthWithoutAFullSizeFrameFirst) {
   // the new scene runs. Every frame the guidance is on screen, its background
   // is as large as the opening animation has made it (a tenth first, never
   // shrinking), and its icon and hint wait for the animation's end.
-  MainOnPhone m;
+  MainAimed m;
   scenes::MainScene loaded;
   m.rt.scenes().Register("Main", [&loaded] { loaded = scenes::BuildMainScene(60.0f); });
   ASSERT_TRUE(m.rt.scenes().LoadAsync("Main"));
@@ -232,7 +204,7 @@ TEST(MeasureRoom, NoIconIsABlankSquare) {
   // them), but a small white one with nothing on it is an icon whose
   // picture is missing. Scene Main with its tool menu up, and a layout
   // screen opened over it.
-  MainOnPhone m;
+  MainAimed m;
   m.AimAt({0, 0, 0});
   m.driver->RunFor(4.0f);
   ASSERT_NE(ui::OpenScreen(scenes::LayoutTemplate(), *m.scene.canvas), nullptr);
@@ -261,14 +233,14 @@ TEST(MeasureRoom, NoIconIsABlankSquare) {
 }
 
 TEST(MeasureRoom, WithoutAPlaneTheSlowDownHintShowsAtSixSeconds) {
-  MainOnPhone m("permission-denied.json");  // never connects, so never finds a plane
+  MainAimed m("permission-denied.json");  // never connects, so never finds a plane
   m.driver->RunFor(7.0f);
   EXPECT_NEAR(FirstShown(*m.driver, DemonstrationPanel::kMoveSlowText), 6.0, 0.1);
   EXPECT_LT(FirstShown(*m.driver, "工具"), 0.0);
 }
 
 TEST(MeasureRoom, AnUnsupportedDeviceShowsItsMessageAndOkEndsTheApp) {
-  MainOnPhone m("not-compatible.json");
+  MainAimed m("not-compatible.json");
   auto play = scenario::Scenario::Parse(R"({"steps": [
       {"expectText": "This device does not support the AR engine. Exit.", "within": 1},
       {"press": "OkButton"}, {"wait": 0.5}]})", "f.json");
@@ -280,7 +252,7 @@ TEST(MeasureRoom, AnUnsupportedDeviceShowsItsMessageAndOkEndsTheApp) {
 }
 
 TEST(MeasureRoom, ChoiceModeSelectsASegmentAndDeleteRemovesIt) {
-  MainOnPhone m;
+  MainAimed m;
   m.AimAt({0, 0, 0});
   m.driver->RunFor(4.0f);
   const Vector3 corners[] = {{-1.9f, 0, -1.5f}, {1.9f, 0, -1.5f}, {1.9f, 0, 1.5f}};

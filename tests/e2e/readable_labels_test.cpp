@@ -16,10 +16,7 @@
 #include <set>
 #include <string>
 
-#include "Demo.h"
-#include "Plugins.h"
-#include "device/BannerAds.h"
-#include "device/SimulatedPhone.h"
+#include "e2e/MainOnPhone.h"
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/TextMesh.h"
@@ -31,10 +28,6 @@
 #include "render/Renderer.h"
 #include "render/WorldCameraImage.h"
 #include "scenario/ScenarioDriver.h"
-#include "scenario/SimulatedPhoneSetup.h"
-#include "scenes/MainScene.h"
-#include "tracking/SimulatedTrackingService.h"
-#include "tracking/World.h"
 
 namespace fs = std::filesystem;
 using engine::Vector3;
@@ -60,28 +53,16 @@ const char* kViews[] = {
     R"({ "look": { "from": [-0.8, 1.6, 0.6], "at": [1.2, 0, -1.0], "seconds": 0.2 } })",
     R"({ "look": { "from": [0.8, 1.6, -0.6], "at": [-1.2, 0, 1.0], "seconds": 0.2 } })"};
 
-class ReadableLabels : public testing::TestWithParam<bool> {
+// The renderer that draws the pictures is declared after the scene, so it
+// goes first.
+class ReadableLabels : public testing::TestWithParam<bool>, protected MainOnPhone {
  protected:
-  engine::Runtime rt;
-  device::SimulatedPhone phone{rt};
-  std::unique_ptr<tracking::SimulatedTrackingService> service;
-  scenes::MainScene scene;
-  std::unique_ptr<scenario::ScenarioDriver> driver;
   std::unique_ptr<render::OffscreenRenderer> shooter;
   std::unique_ptr<render::WorldCameraImage> cameraImage;
   fs::path shots;
 
   void SetUp() override {
-    Global::Reset();
-    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json");
-    ASSERT_TRUE(world) << world.error;
-    service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
-    tracking::TrackingService::SetCurrent(service.get());
-    scenario::ApplyWorld(*world.world, phone);
-    cli::RegisterPlugins(phone.flash());
-    BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
-    scene = scenes::BuildMainScene(world.world->fieldOfView);
-    driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
+    ASSERT_NE(driver, nullptr);
     std::string why;
     shooter = render::OffscreenRenderer::Create(why);
     if (shooter) {
@@ -93,19 +74,7 @@ class ReadableLabels : public testing::TestWithParam<bool> {
       std::cout << "no headless OpenGL ES (" << why << "): labels checked, no pictures drawn\n";
     }
   }
-  void TearDown() override {
-    while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());
-    BannerAds::UseSettings(device::Settings{});
-    tracking::TrackingService::SetCurrent(nullptr);
-    Global::Reset();
-  }
 
-  void Play(const std::string& steps) {
-    auto play = scenario::Scenario::Parse(R"({"steps": [)" + steps + "]}", "walk.json");
-    ASSERT_TRUE(play) << play.error;
-    const scenario::RunResult r = driver->Run(*play.scenario);
-    ASSERT_TRUE(r.ok) << r.error;
-  }
   void Shoot(const std::string& name) {
     if (!shooter) return;
     std::string problem;
@@ -147,7 +116,7 @@ TEST_P(ReadableLabels, EveryLabelInViewReadsTheRightWayRound) {
                                       : std::vector<const char*>{kSW, kSE, kNE, kNW})
     steps += std::string(",") + corner + "," + tap;
   steps += std::string(",") + kBackAtSW + R"(, { "wait": 0.2 })";
-  Play(steps);
+  PlayThrough(steps);
 
   // On the first corner: the hint says how to close the room.
   ASSERT_NE(scene.gosManager->closingHint, nullptr);
@@ -158,13 +127,13 @@ TEST_P(ReadableLabels, EveryLabelInViewReadsTheRightWayRound) {
 
   // The clockwise room is closed with OK, the other with a tap; either way
   // the room's area shows for a moment.
-  Play(clockwise ? R"({ "press": "OkButton" }, { "wait": 0.7 })" : R"({ "tap": [540, 1600] }, { "wait": 0.7 })");
+  PlayThrough(clockwise ? R"({ "press": "OkButton" }, { "wait": 0.7 })" : R"({ "tap": [540, 1600] }, { "wait": 0.7 })");
   ASSERT_EQ(Global::linesManager.Count(), 4);
   EXPECT_FALSE(scene.gosManager->closingHint->closing());
   EXPECT_NE(driver->VisibleTexts().count(ClosingHint::AreaText(12.8f)), 0u) << "the closed room's area is on screen";
   std::set<int> seen;
   for (size_t v = 0; v < std::size(kViews); ++v) {
-    Play(std::string(kViews[v]) + R"(, { "wait": 0.1 })");
+    PlayThrough(std::string(kViews[v]) + R"(, { "wait": 0.1 })");
     CheckLabelsInView(walk + " view " + std::to_string(v), seen);
     Shoot(walk + "-view-" + std::to_string(v));
   }
@@ -180,11 +149,11 @@ TEST_P(ReadableLabels, ARunEndedAwayFromItsFirstCornerStaysOpen) {
   for (const char* corner : clockwise ? std::vector<const char*>{kSW, kNW, kNE} : std::vector<const char*>{kSW, kSE, kNE})
     steps += std::string(",") + corner + R"(, { "tap": [540, 1600] })";
   steps += std::string(",") + (clockwise ? kSE : kNW) + R"(, { "wait": 0.2 })";
-  Play(steps);
+  PlayThrough(steps);
   EXPECT_FALSE(scene.gosManager->closingHint->closing()) << "the reticle is not on the first corner";
   EXPECT_EQ(driver->VisibleTexts().count(ClosingHint::kHint), 0u);
 
-  Play(R"({ "press": "OkButton" }, { "wait": 0.5 })");
+  PlayThrough(R"({ "press": "OkButton" }, { "wait": 0.5 })");
   ASSERT_EQ(Global::linesManager.Count(), 3) << "OK ends the run at the reticle";
   const Vector3 first = Global::linesManager.Get(0)->GetStart(), last = Global::linesManager.Get(2)->GetEnd();
   EXPECT_GT(Vector3::Distance(first, last), 3.0f) << "the run is left open";
@@ -195,7 +164,7 @@ TEST_P(ReadableLabels, ARunEndedAwayFromItsFirstCornerStaysOpen) {
 // The live length next to the reticle keeps a readable size from 4 m away;
 // close up it keeps its own size.
 TEST_P(ReadableLabels, TheLiveLengthStaysReadableFromAcrossTheRoom) {
-  Play(R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.5 } },
+  PlayThrough(R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.5 } },
           { "expectText": "工具", "within": 8 }, { "wait": 0.6 },
           { "look": { "from": [-1.8, 1.4, -0.8], "at": [-1.8, 0, -1.5], "seconds": 0.3 } }, { "tap": [540, 1600] })");
   struct View {
@@ -207,7 +176,7 @@ TEST_P(ReadableLabels, TheLiveLengthStaysReadableFromAcrossTheRoom) {
       {R"({ "look": { "from": [1.2, 1.4, -1.2], "at": [1.8, 0, -1.5], "seconds": 0.3 } })", 56, 1000}};
   const engine::Camera* camera = engine::Camera::main();
   for (const View& view : views) {
-    Play(std::string(view.look) + R"(, { "wait": 0.1 })");
+    PlayThrough(std::string(view.look) + R"(, { "wait": 0.1 })");
     ASSERT_NE(scene.gosManager->line, nullptr);
     const engine::GameObject* label = scene.gosManager->line->text3D;
     ASSERT_NE(label, nullptr);

@@ -8,58 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "Demo.h"
-#include "Plugins.h"
-#include "device/BannerAds.h"
-#include "device/SimulatedPhone.h"
-#include "engine/Runtime.h"
+#include "e2e/MainOnPhone.h"
 #include "measure/GosManager.h"
 #include "measure/MenuPanel.h"
 #include "measure/ToolItem.h"
 #include "model/Global.h"
-#include "scenario/ScenarioDriver.h"
-#include "scenario/SimulatedPhoneSetup.h"
-#include "scenes/MainScene.h"
-#include "tracking/SimulatedTrackingService.h"
-#include "tracking/World.h"
 
 using Halvorn::Global;
 
 namespace {
 
-class ScreenState : public testing::Test {
+class ScreenState : public testing::Test, protected MainOnPhone {
  protected:
-  engine::Runtime rt;
-  device::SimulatedPhone phone{rt};
-  std::unique_ptr<tracking::SimulatedTrackingService> service;
-  scenes::MainScene scene;
-  std::unique_ptr<scenario::ScenarioDriver> driver;
-
   void SetUp() override {
-    Global::Reset();
-    auto world = tracking::World::Load(std::string(HALVORN_SOURCE_DIR) + "/assets/worlds/room.json");
-    ASSERT_TRUE(world) << world.error;
-    service = std::make_unique<tracking::SimulatedTrackingService>(*world.world);
-    tracking::TrackingService::SetCurrent(service.get());
-    scenario::ApplyWorld(*world.world, phone);
-    cli::RegisterPlugins(phone.flash());
-    BannerAds::UseSettings(cli::DemoSettings({}, device::Environment::FromMap({})));
-    scene = scenes::BuildMainScene(world.world->fieldOfView);
-    driver = std::make_unique<scenario::ScenarioDriver>(rt, service.get(), &phone.device());
-    Play(R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.5 } },
-            { "expectText": "工具", "within": 8 }, { "wait": 0.6 })");
-  }
-  void TearDown() override {
-    while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());
-    BannerAds::UseSettings(device::Settings{});
-    tracking::TrackingService::SetCurrent(nullptr);
-    Global::Reset();
-  }
-  void Play(const std::string& steps) {
-    auto play = scenario::Scenario::Parse(R"({"steps": [)" + steps + "]}", "steps.json");
-    ASSERT_TRUE(play) << play.error;
-    const scenario::RunResult r = driver->Run(*play.scenario);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_NE(driver, nullptr);
+    PlayThrough(R"({ "look": { "from": [0, 1.4, -0.6], "at": [0, 0, 0.4], "seconds": 0.5 } },
+                   { "expectText": "工具", "within": 8 }, { "wait": 0.6 })");
   }
   // The names of the tool buttons that carry the mark.
   std::vector<std::string> Marked() const {
@@ -72,7 +36,7 @@ class ScreenState : public testing::Test {
 
 TEST_F(ScreenState, TheChosenToolsButtonIsMarked) {
   EXPECT_EQ(Marked(), std::vector<std::string>{"墙"}) << "the catalog's first tool";
-  Play(R"({ "press": "ToolsButton" }, { "wait": 0.6 }, { "press": "单开门" }, { "wait": 0.1 })");
+  PlayThrough(R"({ "press": "ToolsButton" }, { "wait": 0.6 }, { "press": "单开门" }, { "wait": 0.1 })");
   ASSERT_EQ(Global::tool->name, "单开门");
   EXPECT_EQ(Marked(), std::vector<std::string>{"单开门"});
 }
@@ -87,7 +51,7 @@ TEST_F(ScreenState, EachModeChangeIsNamedAndTheModeIconChangesTheModeToo) {
                         {"ModeIcon", OperationMode::choice, "选择模式"},
                         {"ModeIcon", OperationMode::aim, "准星模式"}};
   for (const Step& step : steps) {
-    Play(std::string(R"({ "press": ")") + step.press + R"(" }, { "expectText": ")" + step.name +
+    PlayThrough(std::string(R"({ "press": ")") + step.press + R"(" }, { "expectText": ")" + step.name +
          R"(", "within": 0.2 })");
     EXPECT_EQ(scene.gosManager->operationMode, step.mode) << step.press;
   }

@@ -78,6 +78,32 @@ std::string SurfaceAt(const engine::Camera& camera, Vector2 pixel, float floorY,
   return std::fabs(local.x) < roomHalfX && std::fabs(local.z) < roomHalfZ ? "floor" : "ground";
 }
 
+// Opens the layout screen with the collection's segments on the phone's
+// screen and turns it to the 3D view, the sun at `place`'s longitude and
+// latitude when given. Null, a failure of the test, when no 3D camera shows.
+LayoutDraw3D* Open3D(engine::Runtime& rt, const cli::LayoutFileInput* place) {
+  rt.screen().width = kWidth;
+  rt.screen().height = kHeight;
+  cli::RegisterPlanRenderer();
+  engine::GameObject* canvas = ui::CreateCanvas("Canvas");
+  engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
+  if (!screen) {
+    ADD_FAILURE() << "the layout screen did not open";
+    return nullptr;
+  }
+  Layout* view = screen->GetComponent<Layout>();
+  LayoutDraw3D* builder = view->layoutDraw3D;
+  rt.RunFrames(1);
+  if (place) builder->Set(place->header.longitude, place->header.latitude);
+  view->On3D();
+  rt.RunFrames(1);
+  if (!builder->localCamera) {
+    ADD_FAILURE() << "the 3D view has no camera";
+    return nullptr;
+  }
+  return builder;
+}
+
 struct Surface {
   double r = 0, g = 0, b = 0;
   int n = 0;
@@ -113,20 +139,9 @@ TEST_F(View3D, WallsFloorAndOpeningsStayDistinctAtEveryHour) {
     // The layout is opened from the start screen that morning, as a user would.
     device::LocalClock::SetFixedNow(day.date + hours{1});
     engine::Runtime rt;
-    rt.screen().width = kWidth;
-    rt.screen().height = kHeight;
-    cli::RegisterPlanRenderer();
     const Halvorn::SegmentScope collection = layout->FillCollection();
-    engine::GameObject* canvas = ui::CreateCanvas("Canvas");
-    engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
-    ASSERT_NE(screen, nullptr);
-    Layout* view = screen->GetComponent<Layout>();
-    LayoutDraw3D* builder = view->layoutDraw3D;
-    rt.RunFrames(1);
-    builder->Set(layout->header.longitude, layout->header.latitude);
-    view->On3D();
-    rt.RunFrames(1);
-    ASSERT_NE(builder->localCamera, nullptr);
+    LayoutDraw3D* builder = Open3D(rt, &*layout);
+    ASSERT_NE(builder, nullptr);
     const engine::Camera* camera = builder->localCamera->GetComponent<engine::Camera>();
 
     // It opens seen from above the room's south side, not from straight
@@ -241,18 +256,9 @@ TEST(View3DFraming, TheWholeModelStaysInThePictureWhateverTheOrbit) {
   std::optional<cli::LayoutFileInput> layout = cli::LayoutFileInput::Read(kDefaultRoom, error);
   ASSERT_TRUE(layout) << error;
   engine::Runtime rt;
-  rt.screen().width = kWidth;
-  rt.screen().height = kHeight;
-  cli::RegisterPlanRenderer();
   const Halvorn::SegmentScope collection = layout->FillCollection();
-  engine::GameObject* canvas = ui::CreateCanvas("Canvas");
-  engine::GameObject* screen = ui::OpenScreen(scenes::LayoutTemplate(), *canvas->GetComponent<ui::Canvas>());
-  ASSERT_NE(screen, nullptr);
-  LayoutDraw3D* builder = screen->GetComponent<Layout>()->layoutDraw3D;
-  rt.RunFrames(1);
-  screen->GetComponent<Layout>()->On3D();
-  rt.RunFrames(1);
-  ASSERT_NE(builder->localCamera, nullptr);
+  LayoutDraw3D* builder = Open3D(rt, nullptr);
+  ASSERT_NE(builder, nullptr);
   const engine::Camera* camera = builder->localCamera->GetComponent<engine::Camera>();
 
   const auto drag = [&](Vector2 by) {

@@ -44,4 +44,11 @@ std::string LayoutFileInput::PlaceProblem() const {
 
 Halvorn::SegmentScope LayoutFileInput::FillCollection() const { return {lines, header.angle}; }
 
+std::vector<const Line*> LayoutFileInput::Segments() const {
+  std::vector<const Line*> segments;
+  segments.reserve(lines.size());
+  for (const auto& line : lines) segments.push_back(line.get());
+  return segments;
+}
+
 }  // namespace cli

@@ -26,6 +26,8 @@ struct LayoutFileInput {
   // The shared segment collection holds these segments (their group numbers
   // kept) and the file's north angle until the returned scope ends.
   [[nodiscard]] Halvorn::SegmentScope FillCollection() const;
+  // The segments in file order, still owned here (a report's input).
+  std::vector<const Line*> Segments() const;
 };
 
 }  // namespace cli

@@ -40,12 +40,10 @@ std::optional<quantities::Report> BuildLayoutReport(const std::string& command, 
       return std::nullopt;
     }
   }
-  std::vector<const Line*> lines;
-  for (const auto& line : layout->lines) lines.push_back(line.get());
   quantities::ReportOptions withYear = options;
   const std::chrono::year_month_day today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
   withYear.fallbackYear = static_cast<int>(today.year());
-  return quantities::Report::Build(layout->header, lines, withYear);
+  return quantities::Report::Build(layout->header, layout->Segments(), withYear);
 }
 
 }  // namespace cli

@@ -7,27 +7,22 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "FuzzSupport.h"
-#include "LayoutFileInput.h"
+#include "LayoutInput.h"
 #include "ModelCommand.h"
 #include "documents/ReportPdf.h"
 #include "layout/LayoutDraw2D.h"
 #include "layout2d/PlanDrawing.h"
-#include "model/Global.h"
-#include "model/LinesManager.h"
 #include "quantities/Report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
-  const std::filesystem::path file = fuzz::Scratch() / "layout.yxml";
-  fuzz::WriteFile(file, fuzz::Text(data, size));
-  std::string error;
-  const std::optional<cli::LayoutFileInput> layout = cli::LayoutFileInput::Read(file.string(), error);
+  const std::optional<cli::LayoutFileInput> layout = fuzz::ReadAsLayout(data, size);
   if (!layout) return 0;
 
-  layout->FillCollection();
-  const std::vector<Point> points = LayoutDraw2D::PlanPoints();
-  Halvorn::Global::linesManager.Clear();
+  const std::vector<Point> points = [&] {
+    const Halvorn::SegmentScope collection = layout->FillCollection();
+    return LayoutDraw2D::PlanPoints();
+  }();
   layout2d::PlanDrawing plan;
   plan.Init(layout2d::PlanDrawing::kDefaultWidth, layout2d::PlanDrawing::kDefaultHeight, -layout->header.angle);
   plan.Set(layout->header.name, layout->header.address, layout->header.dateTime);
@@ -39,16 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(!plan.Render(layout2d::PlanFormat::Pdf).empty());
 
   if (layout->PlaceProblem().empty()) {  // the PDF report needs the sun
-    std::vector<const Line*> lines;
-    for (const auto& line : layout->lines) lines.push_back(line.get());
-    const quantities::Report report = quantities::Report::Build(layout->header, lines, {});
+    const quantities::Report report = quantities::Report::Build(layout->header, layout->Segments(), {});
     FUZZ_CHECK(!documents::ReportPdf::Render(report).empty());
   }
 
   const std::filesystem::path model = fuzz::Scratch() / "model.gltf";
   std::ostringstream out, err;
   cli::ModelOptions options;
-  options.input = file.string();
+  options.input = fuzz::LayoutFile().string();
   options.output = model.string();
   FUZZ_CHECK(cli::RunModel(options, out, err) == 0);
   std::ifstream in(model, std::ios::binary);

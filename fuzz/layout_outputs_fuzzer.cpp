@@ -6,8 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "FuzzSupport.h"
-#include "LayoutFileInput.h"
+#include "LayoutInput.h"
 #include "documents/DxfPlan.h"
 #include "documents/PlanEntities.h"
 #include "engine/OutsideText.h"
@@ -36,16 +35,11 @@ bool ForTerminal(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
-  const std::filesystem::path file = fuzz::Scratch() / "layout.yxml";
-  fuzz::WriteFile(file, fuzz::Text(data, size));
-  std::string error;
-  const std::optional<cli::LayoutFileInput> layout = cli::LayoutFileInput::Read(file.string(), error);
+  const std::optional<cli::LayoutFileInput> layout = fuzz::ReadAsLayout(data, size);
   if (!layout) return 0;
-  std::vector<const Line*> lines;
-  for (const auto& line : layout->lines) lines.push_back(line.get());
   quantities::ReportOptions options;
   options.sunlight = layout->PlaceProblem().empty();  // as the commands: no sun without a place
-  const quantities::Report report = quantities::Report::Build(layout->header, lines, options);
+  const quantities::Report report = quantities::Report::Build(layout->header, layout->Segments(), options);
 
   const std::string json = quantities::ReportJson::Write(report);
   FUZZ_CHECK(nlohmann::json::accept(json));  // strict JSON, strict UTF-8
@@ -56,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Carryable(quantities::SunlightTable::Csv(report)));
   FUZZ_CHECK(ForTerminal(quantities::SunlightTable::Text(report)));
 
+  std::string error;
   const std::optional<std::string> dxf = documents::DxfPlan::Write(documents::PlanEntities::Of(report), error);
   FUZZ_CHECK(dxf.has_value());
   size_t breaks = 0;

@@ -21,6 +21,7 @@
 #include "measure/GosManager.h"
 #include "measure/MenuPanel.h"
 #include "model/Global.h"
+#include "model/Tool.h"
 #include "scenes/DialogTemplate.h"
 #include "scenes/MenuPanelTemplate.h"
 #include "scenes/SegmentTemplate.h"
@@ -36,6 +37,18 @@ namespace measuretest {
 
 constexpr float kEye = 1.4f;  // the phone's height while aiming straight down
 inline const engine::Vector2 kScreenCentre{540.0f, 1170.0f};
+
+// A 20 m floor at y = 0 and a table top 0.75 m up over x, z in [5, 6]; both
+// known from the session's first frame. Beyond x = 10 there is no plane.
+inline const std::string kFloorAndTable = tracking_test::WorldText(
+    "", R"({"id": "floor", "kind": "floor", "discoveredAt": 0,
+            "vertices": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]]},
+           {"id": "table", "kind": "table", "discoveredAt": 0,
+            "vertices": [[5, 0.75, 5], [6, 0.75, 5], [6, 0.75, 6], [5, 0.75, 6]]})");
+
+// Two tools as the catalog has them: the wall and a door (group, id).
+inline const Tool kWall{"墙", 0, 1, nullptr};
+inline const Tool kDoor{"单开门", 1, 2, nullptr};
 
 // Shared state back to a fresh start of the app.
 inline void ResetGlobals() { Halvorn::Global::Reset(); }

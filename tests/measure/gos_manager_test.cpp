@@ -52,17 +52,9 @@ namespace {
 
 constexpr float kInvalid = Global::INVALID_VALUE;
 
-// A 20 m floor at y = 0 and a table top 0.75 m up over x, z in [5, 6]; both
-// known from the session's first frame. Beyond x = 10 there is no plane.
-const std::string kRoom = tracking_test::WorldText(
-    "", R"({"id": "floor", "kind": "floor", "discoveredAt": 0,
-            "vertices": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]]},
-           {"id": "table", "kind": "table", "discoveredAt": 0,
-            "vertices": [[5, 0.75, 5], [6, 0.75, 5], [6, 0.75, 6], [5, 0.75, 6]]})");
-
-const Tool kWall{"墙", 0, 1, nullptr};
-const Tool kDoor{"单开门", 1, 2, nullptr};
-
+using measuretest::kDoor;
+using measuretest::kFloorAndTable;
+using measuretest::kWall;
 
 void ExpectVec(const Vector3& actual, const Vector3& expected, const std::string& what, float eps = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, eps) << what;
@@ -104,7 +96,7 @@ using measuretest::ResetGlobals;
 
 class GosManagerTest : public measuretest::MeasuringScreen {
  protected:
-  GosManagerTest() : MeasuringScreen(kRoom) {}
+  GosManagerTest() : MeasuringScreen(kFloorAndTable) {}
 
   void SetUp() override {
     BuildScreen();

@@ -67,7 +67,7 @@ const std::string kFloor = tracking_test::WorldText(
     "", R"({"id": "floor", "kind": "floor", "discoveredAt": 0,
             "vertices": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]]})");
 
-const Tool kWall{"墙", 0, 1, nullptr};
+using measuretest::kWall;
 
 // A collected segment as it stood, with the object that shows it.
 struct Seg {

@@ -26,15 +26,9 @@ using Halvorn::Global;
 
 namespace {
 
-// A 20 m floor at y = 0 and a table top 0.75 m up over x, z in [5, 6].
-const std::string kRoom = tracking_test::WorldText(
-    "", R"({"id": "floor", "kind": "floor", "discoveredAt": 0,
-            "vertices": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]]},
-           {"id": "table", "kind": "table", "discoveredAt": 0,
-            "vertices": [[5, 0.75, 5], [6, 0.75, 5], [6, 0.75, 6], [5, 0.75, 6]]})");
-
-const Tool kWall{"墙", 0, 1, nullptr};
-const Tool kDoor{"单开门", 1, 2, nullptr};
+using measuretest::kDoor;
+using measuretest::kFloorAndTable;
+using measuretest::kWall;
 
 // What a user can see of the measuring: the collected segments with their
 // labels, the open segment's start, the group counter.
@@ -58,7 +52,7 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
 
 class MeasuringUndoTest : public measuretest::MeasuringScreen {
  protected:
-  MeasuringUndoTest() : MeasuringScreen(kRoom) {}
+  MeasuringUndoTest() : MeasuringScreen(kFloorAndTable) {}
 
   GameObject* undo = nullptr;
   GameObject* redo = nullptr;

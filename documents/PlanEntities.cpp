@@ -7,8 +7,9 @@
 #include <optional>
 
 #include "layout2d/LabelSpace.h"
-#include "layout2d/PlanRun.h"
 #include "quantities/SunlightAnalysis.h"
+#include "room/PlanFloorRing.h"
+#include "room/PlanNorth.h"
 #include "room/PlanSymbolShapes.h"
 #include "room/PlanWallBands.h"
 #include "room/RoomModel.h"
@@ -106,11 +107,11 @@ void Opening(const room::RoomModel& model, size_t wall, PlanEntities& out) {
 // the wall's outer face.
 // The floors of the closed runs, for keeping dimension lines off them.
 struct Floors {
-  std::vector<std::vector<layout2d::Vec2>> rings;
+  std::vector<std::vector<room::PlanVec>> rings;
   std::vector<int> numbers;
   bool OnOtherFloor(PlanXY p, int number) const {
     for (size_t i = 0; i < rings.size(); ++i)
-      if (numbers[i] != number && layout2d::PlanRun::SignedDistance(rings[i], {p.x, p.y}) > 0.0) return true;
+      if (numbers[i] != number && room::PlanFloorRing::SignedDistance(rings[i], {p.x, p.y}) > 0.0) return true;
     return false;
   }
 };
@@ -189,7 +190,7 @@ void SpreadDimensionTexts(PlanEntities& out) {
 // Where a room's name and area go: its visual centre; the vertices' mean for a ring without area.
 PlanXY Middle(const RoomQuantities& room) {
   double twice = 0, mx = 0, my = 0;
-  std::vector<layout2d::Vec2> ring;
+  std::vector<room::PlanVec> ring;
   for (const RunSegment& s : room.segments) {
     twice += s.a.x * s.b.z - s.b.x * s.a.z;
     mx += s.a.x;
@@ -200,8 +201,8 @@ PlanXY Middle(const RoomQuantities& room) {
   if (std::abs(twice) < 1e-9) return {mx / count, my / count};
   // The inside point farthest from the walls, as the 2D plan puts its label:
   // the centroid of a U-shaped room lies in its courtyard.
-  const layout2d::Vec2 c = layout2d::PlanRun::VisualCentre(ring, layout2d::PlanRun::kLabelPrecision);
-  return {c.x, c.y};
+  const room::PlanVec c = room::PlanFloorRing::VisualCentre(ring);
+  return {c.x, c.z};
 }
 
 void NorthArrow(const PlanEntities& drawn, double northAngle, PlanEntities& out) {
@@ -217,8 +218,7 @@ void NorthArrow(const PlanEntities& drawn, double northAngle, PlanEntities& out)
   for (const CadLine& l : drawn.lines) grow(l.a), grow(l.b);
   const double L = PlanEntities::kNorthLength;
   const PlanXY centre{maxX + L, maxY + L};
-  const double a = northAngle / kDeg;
-  const PlanXY north{std::sin(a), std::cos(a)}, side{north.y, -north.x};
+  const PlanXY north = XY(room::PlanNorth(northAngle)), side{north.y, -north.x};
   const PlanXY tail = Add(centre, north, -L / 2), tip = Add(centre, north, L / 2);
   out.lines.push_back({PlanEntities::kNorth, tail, tip});
   out.lines.push_back({PlanEntities::kNorth, tip, Add(Add(tip, north, -L / 4), side, L / 8)});
@@ -242,7 +242,7 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
   Floors floors;
   for (const RoomQuantities& room : report.rooms) {
     if (!room.closed || room.segments.size() < 3) continue;
-    std::vector<layout2d::Vec2>& ring = floors.rings.emplace_back();
+    std::vector<room::PlanVec>& ring = floors.rings.emplace_back();
     for (const RunSegment& s : room.segments) ring.push_back({FloorPoint(s.a).x, FloorPoint(s.a).y});
     floors.numbers.push_back(room.number);
   }

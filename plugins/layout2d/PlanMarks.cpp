@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "room/PlanNorth.h"
+
 namespace layout2d {
 
 namespace {
@@ -21,8 +23,9 @@ std::string MetresText(double metres) {
 }  // namespace
 
 Vec2 PlanMarks::NorthDirection(double angleDegrees) {
-  const double a = angleDegrees * std::numbers::pi / 180.0;
-  return {-std::sin(a), -std::cos(a)};
+  // The init angle is the negated north angle; the page's y runs down the plan's z.
+  const room::PlanVec north = room::PlanNorth(-angleDegrees);
+  return {north.x, -north.z};
 }
 
 double PlanMarks::NiceLength(double metres) {

@@ -2,27 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numbers>
-#include <queue>
 
 #include "engine/RunClosure.h"
+#include "room/PlanFloorRing.h"
 
 namespace layout2d {
-
-namespace {
-
-bool Inside(const std::vector<Vec2>& poly, Vec2 p) {
-  bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const Vec2 a = poly[i];
-    const Vec2 b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
-}
-
-}  // namespace
 
 std::vector<PlanRun> PlanRun::Split(const std::vector<PlanPoint>& points) {
   std::vector<PlanRun> runs;
@@ -82,57 +66,24 @@ Vec2 PlanRun::AreaLabelPoint() const {
   return VisualCentre(points_, kLabelPrecision);
 }
 
-Vec2 PlanRun::VisualCentre(const std::vector<Vec2>& ring, double precision) {
-  // The inside point farthest from every edge: cells of the bounding box
-  // are split while one could still hold a farther point than the best so
-  // far (each cell's bound is its centre's distance plus its half diagonal).
-  if (ring.empty()) return {};
-  double minX = ring[0].x, maxX = minX, minY = ring[0].y, maxY = minY;
-  for (Vec2 p : ring) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  // Square cells, at most 100 along the longer side.
-  const double side = std::max(std::min(maxX - minX, maxY - minY), std::max(maxX - minX, maxY - minY) / 100.0);
-  if (!(side > 0.0) || !std::isfinite(side)) return {(minX + maxX) / 2, (minY + maxY) / 2};
+namespace {
 
-  struct Cell {
-    Vec2 c;
-    double half, d, bound;
-  };
-  auto cell = [&](Vec2 c, double half) {
-    const double d = SignedDistance(ring, c);
-    return Cell{c, half, d, d + half * std::numbers::sqrt2};
-  };
-  auto lower = [](const Cell& a, const Cell& b) { return a.bound < b.bound; };
-  std::priority_queue<Cell, std::vector<Cell>, decltype(lower)> queue(lower);
-  for (double x = minX; x < maxX; x += side)
-    for (double y = minY; y < maxY; y += side) queue.push(cell({x + side / 2, y + side / 2}, side / 2));
-  Cell best = cell({(minX + maxX) / 2, (minY + maxY) / 2}, 0.0);
-  constexpr int kMaxCells = 20000;
-  for (int n = 0; !queue.empty() && n < kMaxCells; ++n) {
-    const Cell c = queue.top();
-    queue.pop();
-    if (c.d > best.d) best = c;
-    if (c.bound - best.d <= precision) continue;
-    const double h = c.half / 2;
-    for (Vec2 o : {Vec2{-h, -h}, Vec2{h, -h}, Vec2{-h, h}, Vec2{h, h}}) queue.push(cell(c.c + o, h));
-  }
-  return best.c;
+std::vector<room::PlanVec> FloorRing(const std::vector<Vec2>& ring) {
+  std::vector<room::PlanVec> out;
+  out.reserve(ring.size());
+  for (Vec2 p : ring) out.push_back({p.x, p.y});
+  return out;
+}
+
+}  // namespace
+
+Vec2 PlanRun::VisualCentre(const std::vector<Vec2>& ring, double precision) {
+  const room::PlanVec c = room::PlanFloorRing::VisualCentre(FloorRing(ring), precision);
+  return {c.x, c.z};
 }
 
 double PlanRun::SignedDistance(const std::vector<Vec2>& ring, Vec2 p) {
-  double nearest = std::numeric_limits<double>::infinity();
-  for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-    const Vec2 a = ring[j], b = ring[i];
-    const Vec2 ab = b - a;
-    const double len2 = Dot(ab, ab);
-    const double t = len2 > 0.0 ? std::clamp(Dot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
-    nearest = std::min(nearest, (p - (a + ab * t)).Length());
-  }
-  return Inside(ring, p) ? nearest : -nearest;
+  return room::PlanFloorRing::SignedDistance(FloorRing(ring), {p.x, p.y});
 }
 
 }  // namespace layout2d

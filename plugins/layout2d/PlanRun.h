@@ -14,6 +14,7 @@
 #include "engine/ToolTraits.h"
 #include "layout2d/PlanPoint.h"
 #include "layout2d/Vec2.h"
+#include "room/PlanFloorRing.h"
 
 namespace layout2d {
 
@@ -50,11 +51,12 @@ class PlanRun {
   // label sits in the open even in L-shaped or narrow rooms. Open runs: the
   // mean of their points.
   Vec2 AreaLabelPoint() const;
-  static constexpr double kLabelPrecision = 0.01;  // metres
+  static constexpr double kLabelPrecision = room::PlanFloorRing::kLabelPrecision;
 
-  // The inside point of a ring farthest from its edges, to `precision`.
+  // The inside point of a ring farthest from its edges, to `precision`,
+  // and the distance from p to its nearest edge, negative outside: every
+  // plan's rules for a floor ring (room::PlanFloorRing), for layout2d points.
   static Vec2 VisualCentre(const std::vector<Vec2>& ring, double precision);
-  // Distance from p to the ring's nearest edge; negative outside.
   static double SignedDistance(const std::vector<Vec2>& ring, Vec2 p);
 
  private:

@@ -8,6 +8,7 @@
 
 #include "layout2d/PlanRun.h"
 #include "layout2d/Vec2.h"
+#include "room/PlanVec.h"
 
 namespace layout2d {
 
@@ -22,6 +23,7 @@ class RoomFloors {
   struct Floor {
     const PlanRun* run;
     double minX, minY, maxX, maxY;
+    std::vector<room::PlanVec> ring;  // the run's points, as every plan asks of a floor (room::PlanFloorRing)
   };
   std::vector<Floor> floors_;
 };

@@ -289,6 +289,7 @@ void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewP
     if (!visible && !batch->castShadows) continue;
     Item item{&batch->gpu, identity, batch->color, batch->texture, batch->castShadows, batch->receiveShadows};
     item.visible = visible;
+    item.oneSided = batch->oneSided;
     item.distance = Vector3::Distance(eye, (batch->gpu.lo + batch->gpu.hi) * 0.5f);
     opaque.push_back(item);
   }
@@ -440,7 +441,20 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
   current_ = -1;
 }
 
+void SceneRenderer::CullBackFaces(bool on) {
+  if (on == cullingBack_) return;
+  cullingBack_ = on;
+  if (on) {
+    glFrontFace(GL_CW);  // the scene's front faces turn clockwise on screen
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+  }
+}
+
 void SceneRenderer::Draw(const Item& item, bool shadows) {
+  CullBackFaces(item.oneSided);
   const int variant = Variant(shadows && item.receiveShadows, item.texture != 0);
   if (variant != current_) {
     lit_[variant]->Use();
@@ -613,6 +627,7 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     for (const Item& item : opaque_)
       if (item.visible) Draw(item, shadows);
+    CullBackFaces(false);
     DrawTransparent(view, shadows);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -92,6 +92,7 @@ class SceneRenderer {
     float distance = 0;   // from the camera, for sorting
     bool visible = true;  // inside the camera's view (else kept only to cast a shadow)
     int label = -1;       // a 3D text: its index in labels_ (mesh, texture unused)
+    bool oneSided = false;  // back faces left out (a batch, StaticBatches.h)
   };
   struct Lights {
     int count = 0;
@@ -141,6 +142,7 @@ class SceneRenderer {
   size_t Signature(const View& view, const Lights& lights, bool shadows, const engine::Color& background) const;
   void Begin(const View& view, const Lights& lights, bool shadows);
   void Draw(const Item& item, bool shadows);
+  void CullBackFaces(bool on);
   void DrawTransparent(const View& view, bool shadows);
   // The material's texture by resource path; 0 for none. A path that does
   // not load is logged once (by Resources) and not asked for again.
@@ -154,6 +156,7 @@ class SceneRenderer {
   std::unique_ptr<GlProgram> lit_[4];
   LitUniforms litUniforms_[4]{};
   int current_ = -1;  // the lit variant in use
+  bool cullingBack_ = false;  // GL_CULL_FACE is on
   std::unique_ptr<GlProgram> cameraImage_[2];  // untextured, textured
   CameraImageUniforms cameraImageUniforms_[2]{};
   GlProgram depth_;

@@ -3,11 +3,13 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "engine/Mesh.h"
+#include "render/MeshHoles.h"
 #include "render/Projection.h"
 
 namespace render {
@@ -27,6 +29,21 @@ bool SameColor(const engine::Color& a, const engine::Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// The largest factor by which `model` stretches a length.
+float LargestScale(const engine::Matrix4x4& m) {
+  float largest = 0.0f;
+  for (int c = 0; c < 3; ++c)
+    largest = std::max(largest, std::sqrt(m.m[0][c] * m.m[0][c] + m.m[1][c] * m.m[1][c] + m.m[2][c] * m.m[2][c]));
+  return largest;
+}
+
+// Negative when `model` mirrors (turns the winding of triangles around).
+float Determinant3(const engine::Matrix4x4& m) {
+  const auto& a = m.m;
+  return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+         a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+}
+
 }  // namespace
 
 StaticBatches::~StaticBatches() {
@@ -42,6 +59,7 @@ size_t StaticBatches::LookKey(const Surface& s) {
   Mix(key, s.texture);
   Mix(key, (s.castShadows ? 1u : 0u) | (s.receiveShadows ? 2u : 0u));
   Mix(key, static_cast<size_t>(s.layer));
+  Mix(key, s.oneSided ? 1u : 0u);
   return key;
 }
 
@@ -59,15 +77,18 @@ bool StaticBatches::Offer(const Surface& s) {
     r.castShadows = s.castShadows;
     r.receiveShadows = s.receiveShadows;
     r.layer = s.layer;
+    r.oneSided = LargestHole(*s.mesh) * LargestScale(s.model) <= kMaxHole;
     r.stableFrames = 0;
   } else if (!r.seen) {
     r.stableFrames = std::min(r.stableFrames + 1, kSettleFrames);
   }
   r.seen = true;
   if (r.stableFrames < kSettleFrames) return false;
-  auto& group = batches_[LookKey(s)];
+  Surface member = s;
+  member.oneSided = r.oneSided;
+  auto& group = batches_[LookKey(member)];
   if (!group) group = std::make_unique<Group>();
-  group->members.push_back(s);
+  group->members.push_back(member);
   return true;
 }
 
@@ -119,6 +140,7 @@ void StaticBatches::Build(Group& group) {
   batch.castShadows = look.castShadows;
   batch.receiveShadows = look.receiveShadows;
   batch.layer = look.layer;
+  batch.oneSided = look.oneSided;
   size_t vertices = 0, indices = 0;
   for (const Surface& s : group.members) {
     vertices += s.mesh->vertices.size();
@@ -151,7 +173,14 @@ void StaticBatches::Build(Group& group) {
                           uv.y};
       data.insert(data.end(), v, v + 8);
     }
-    for (int t : mesh.triangles) index.push_back(base + static_cast<uint32_t>(t));
+    // A mirroring place turns the winding around: turned back here, so that
+    // the batch's front faces are the members' own.
+    const bool mirrored = Determinant3(s.model) < 0.0f;
+    const size_t whole = mesh.triangles.size() / 3 * 3;
+    for (size_t t = 0; t < whole; t += 3) {
+      const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+      for (int v : {a, mirrored ? c : b, mirrored ? b : c}) index.push_back(base + static_cast<uint32_t>(v));
+    }
   }
   if (!batch.gpu.vertexArray) {
     glGenVertexArrays(1, &batch.gpu.vertexArray);

@@ -5,6 +5,9 @@
 // batch of its look, one vertex buffer in world space drawn by one call.
 // A surface that changes leaves its batch and is drawn alone until it
 // settles again; a batch is built again only when its members change.
+// A batch of surfaces whose holes are at most kMaxHole across (closed ones,
+// or thin tubes open at their ends: what they show of their insides is a
+// few pixels) is drawn without back faces, which halves its triangles.
 // Over a thousand measured segments that turns some three thousand draws
 // (a tube and two markers each) into a handful, and the layout's walls
 // into one draw per material.
@@ -29,6 +32,7 @@ namespace render {
 class StaticBatches {
  public:
   static constexpr int kSettleFrames = 2;
+  static constexpr float kMaxHole = 0.01f;  // world units (metres)
 
   struct Surface {
     const void* owner;         // the renderer: who the surface is from frame to frame
@@ -40,6 +44,7 @@ class StaticBatches {
     bool castShadows;
     bool receiveShadows;
     int layer;
+    bool oneSided = false;  // set by Offer
   };
   struct Batch {
     GpuMesh gpu;               // world space: lo, hi the batch's box
@@ -48,6 +53,7 @@ class StaticBatches {
     bool castShadows = false;
     bool receiveShadows = false;
     int layer = 0;
+    bool oneSided = false;  // back faces left out (front faces wound clockwise on screen)
   };
 
   StaticBatches() = default;
@@ -73,6 +79,7 @@ class StaticBatches {
     unsigned texture = 0;
     bool castShadows = false, receiveShadows = false;
     int layer = 0;
+    bool oneSided = false;
     int stableFrames = 0;
     bool seen = false;
   };

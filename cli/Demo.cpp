@@ -1,4 +1,5 @@
 #include "Demo.h"
+#include "PhoneInWorld.h"
 #include "Plugins.h"
 #include "RoomSummary.h"
 #include "SeenTexts.h"
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <set>
 
-#include "device/LocalClock.h"
 #include "device/BannerAds.h"
 #include "geo/Inputs.h"
 #include "layout/LayoutDraw2D.h"
@@ -31,7 +31,6 @@
 #include "render/OffscreenRenderer.h"
 #include "render/WorldCameraImage.h"
 #include "scenario/ScenarioDriver.h"
-#include "scenario/SimulatedPhoneSetup.h"
 #include "scenes/MainScene.h"
 #include "tracking/SimulatedTrackingService.h"
 #include "tracking/World.h"
@@ -159,20 +158,15 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   files::AtomicFile::RemoveStaleTemporaries(data);
   files::AtomicFile::RemoveStaleTemporaries(album);
 
-  engine::Runtime rt;
-  device::SimulatedPhone phone(rt);
-  phone.SetPersistentDataPath(data);
-  // The phone's clock keeps the room's zone for this run only.
-  struct ZoneBack {
-    ~ZoneBack() { device::LocalClock::SetFixedZone(std::nullopt); }
-  } zoneBack;
-  if (!scenario::ApplyWorld(*world.world, phone)) {
-    err << "halvorn demo: " << worldPath << ": clock.timeZone: no time zone named '" << world.world->timeZone
-        << "' in the tz database\n";
+  std::string worldProblem;
+  const std::unique_ptr<PhoneInWorld> phoneRun = PhoneInWorld::Start(*world.world, data, worldProblem);
+  if (!phoneRun) {
+    err << "halvorn demo: " << worldPath << ": " << worldProblem << "\n";
     return 2;
   }
-  tracking::SimulatedTrackingService service(*world.world);
-  tracking::TrackingService::SetCurrent(&service);
+  engine::Runtime& rt = phoneRun->rt;
+  device::SimulatedPhone& phone = phoneRun->phone;
+  tracking::SimulatedTrackingService& service = phoneRun->service();
   RegisterPlugins(phone.flash(), album);
   const device::Environment env = device::Environment::Process();
   const device::Settings settings = DemoSettings(data, env);
@@ -220,10 +214,6 @@ int RunDemo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     out << "\n";
     SeenTexts::PrintRaw(driver.timeline(), out);
   }
-  while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());  // the scene before the state it uses
-  scenes::ResetAppState();
-  tracking::TrackingService::SetCurrent(nullptr);
-
   if (!result.ok) {
     err << "halvorn demo: " << result.error << "\n";
     return 1;

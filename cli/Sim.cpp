@@ -1,9 +1,9 @@
 #include "Sim.h"
+#include "PhoneInWorld.h"
 #include "Plugins.h"
 
 #include <filesystem>
 
-#include "device/LocalClock.h"
 #include "device/BannerAds.h"
 #include "device/Environment.h"
 #include "device/Settings.h"
@@ -15,7 +15,6 @@
 #include "model/Global.h"
 #include "model/LinesManager.h"
 #include "scenario/ScenarioDriver.h"
-#include "scenario/SimulatedPhoneSetup.h"
 #include "scenes/AppStart.h"
 #include "scenes/MainScene.h"
 #include "scenes/StartScene.h"
@@ -67,26 +66,19 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  engine::Runtime rt;
-  device::SimulatedPhone phone(rt);
-  phone.SetPersistentDataPath(data);
-  // The phone's clock keeps the room's zone for this run only.
-  struct ZoneBack {
-    ~ZoneBack() { device::LocalClock::SetFixedZone(std::nullopt); }
-  } zoneBack;
-  if (!scenario::ApplyWorld(*world.world, phone)) {
-    err << "halvorn sim: " << worldPath << ": clock.timeZone: no time zone named '" << world.world->timeZone
-        << "' in the tz database\n";
+  std::string error;
+  const std::unique_ptr<PhoneInWorld> run = PhoneInWorld::Start(*world.world, data, error);
+  if (!run) {
+    err << "halvorn sim: " << worldPath << ": " << error << "\n";
     return 2;
   }
-  tracking::SimulatedTrackingService service(*world.world);
-  tracking::TrackingService::SetCurrent(&service);
+  engine::Runtime& rt = run->rt;
+  device::SimulatedPhone& phone = run->phone;
+  tracking::SimulatedTrackingService& service = run->service();
 
-  std::string error;
   std::unique_ptr<window::SimWindow> sim =
       window::SimWindow::Open(rt, service, phone, {options.scale, album, options.speed}, out, error);
   if (!sim) {
-    tracking::TrackingService::SetCurrent(nullptr);
     err << "halvorn sim: " << error << ".\n"
         << "  Run it on a virtual display with `xvfb-run -a halvorn sim`, or take pictures without a window with "
            "`halvorn demo --shots DIR`.\n";
@@ -109,10 +101,7 @@ int RunSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   }
   if (!sim->closed() && !phone.device().quitRequested()) sim->RunUntilClosed();
 
-  sim.reset();
-  while (!rt.roots().empty()) rt.DestroyImmediate(rt.roots().back());  // the scene before the state it uses
-  scenes::ResetAppState();
-  tracking::TrackingService::SetCurrent(nullptr);
+  sim.reset();  // the window before the scene it shows
   return phone.device().exitCode();
 }
 

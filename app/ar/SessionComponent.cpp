@@ -133,17 +133,20 @@ void SessionComponent::_ConnectToService() {
   isErrorHappendWhenInit = true;
 }
 
-void SessionComponent::ShowDialog() {
+Dialog* SessionComponent::OpenDialog(const std::string& withoutTemplate) {
   if (!_canvas || !_dialog) {
-    engine::Log::Error("SessionComponent: no canvas or dialog template for: " + errorMessage);
-    return;
+    engine::Log::Error("SessionComponent: " + withoutTemplate);
+    return nullptr;
   }
   engine::GameObject* go = ui::OpenScreen(_dialog, *_canvas);
   Dialog* dialog = go ? go->GetComponent<Dialog>() : nullptr;
-  if (!dialog) {
-    engine::Log::Error("SessionComponent: the dialog template has no Dialog");
-    return;
-  }
+  if (!dialog) engine::Log::Error("SessionComponent: the dialog template has no Dialog");
+  return dialog;
+}
+
+void SessionComponent::ShowDialog() {
+  Dialog* dialog = OpenDialog("no canvas or dialog template for: " + errorMessage);
+  if (!dialog) return;
   dialog->OkEvent.Add([this] { _DoQuit(); });
   dialog->Show(errorMessage, kTitle, Dialog::MB_OK);
 }
@@ -173,17 +176,9 @@ void SessionComponent::BackKey(bool held) {
 }
 
 void SessionComponent::AskBeforeLeaving() {
-  if (!_canvas || !_dialog) {
-    // Nowhere to ask: the measured segments are worth more than the quit.
-    engine::Log::Error("SessionComponent: no canvas or dialog template to ask before leaving; the app stays");
-    return;
-  }
-  engine::GameObject* go = ui::OpenScreen(_dialog, *_canvas);
-  Dialog* dialog = go ? go->GetComponent<Dialog>() : nullptr;
-  if (!dialog) {
-    engine::Log::Error("SessionComponent: the dialog template has no Dialog");
-    return;
-  }
+  // Nowhere to ask: the measured segments are worth more than the quit.
+  Dialog* dialog = OpenDialog("no canvas or dialog template to ask before leaving; the app stays");
+  if (!dialog) return;
   leaveQuestionOpen_ = true;
   std::weak_ptr<bool> alive = alive_;
   dialog->OkEvent.Add([this, alive] {

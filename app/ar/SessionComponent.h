@@ -29,6 +29,7 @@ class Canvas;
 namespace tracking {
 class TrackingService;
 }
+class Dialog;
 
 class SessionComponent : public engine::Component {
  public:
@@ -68,6 +69,9 @@ class SessionComponent : public engine::Component {
   void ScheduleDialog(std::string message);
   void ScheduleQuit();
   void AskBeforeLeaving();
+  // The dialog template opened on the canvas, or null when it cannot open;
+  // with no canvas or template, `withoutTemplate` is the log line's text.
+  Dialog* OpenDialog(const std::string& withoutTemplate);
   bool leaveQuestionOpen_ = false;
 
   // Expires with the component: a permission answer that arrives later must not reach it.

@@ -24,7 +24,7 @@ void ClosingHint::SetClosing(bool closing, engine::Vector3 corner) {
 
 std::string ClosingHint::AreaText(float squareMetres) {
   char text[64];
-  std::snprintf(text, sizeof text, "面积 %.2f㎡", static_cast<double>(squareMetres));
+  std::snprintf(text, sizeof text, "面积 %.2f m²", static_cast<double>(squareMetres));
   return text;
 }
 

@@ -38,7 +38,7 @@ class ClosingHint : public engine::Component {
   // On: the hint, the ring at `corner` and the green cross; off: all gone.
   void SetClosing(bool closing, engine::Vector3 corner = {});
   bool closing() const { return closing_; }
-  // "面积 12.80㎡" for a moment.
+  // "面积 12.80 m²" for a moment.
   void ShowArea(float squareMetres);
   static std::string AreaText(float squareMetres);
 

@@ -38,6 +38,24 @@ size_t SequenceAt(std::string_view s, size_t i, size_t& bad) {
   return j - i;
 }
 
+// Walks `bytes` from the start: `illFormed` gets each maximal ill-formed
+// part, `wellFormed` each well-formed sequence, in order.
+template <class IllFormed, class WellFormed>
+void EachSequence(std::string_view bytes, IllFormed illFormed, WellFormed wellFormed) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t bad = 0;
+    const size_t n = SequenceAt(bytes, i, bad);
+    if (n == 0) {
+      illFormed(bytes.substr(i, bad));
+      i += bad;
+    } else {
+      wellFormed(bytes.substr(i, n));
+      i += n;
+    }
+  }
+}
+
 bool Uncarryable(std::string_view sequence) {
   if (sequence.size() == 1) {
     const unsigned char c = static_cast<unsigned char>(sequence[0]);
@@ -67,22 +85,9 @@ void AppendEscaped(std::string& out, unsigned code) {
 std::string OutsideText::Carryable(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    size_t bad = 0;
-    const size_t n = SequenceAt(bytes, i, bad);
-    if (n == 0) {
-      out += kReplacement;
-      i += bad;
-      continue;
-    }
-    const std::string_view sequence = bytes.substr(i, n);
-    if (Uncarryable(sequence))
-      out += kReplacement;
-    else
-      out += sequence;
-    i += n;
-  }
+  EachSequence(
+      bytes, [&](std::string_view) { out += kReplacement; },
+      [&](std::string_view sequence) { out += Uncarryable(sequence) ? kReplacement : sequence; });
   return out;
 }
 
@@ -106,24 +111,20 @@ std::string OutsideText::Shortened(std::string_view utf8, size_t maxCodePoints) 
 std::string OutsideText::ForTerminal(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    size_t bad = 0;
-    const size_t n = SequenceAt(utf8, i, bad);
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (n == 0) {
-      for (size_t k = 0; k < bad; ++k) AppendEscaped(out, static_cast<unsigned char>(utf8[i + k]));
-      i += bad;
-      continue;
-    }
-    if (n == 1 && (c < 0x20 || c == 0x7F))
-      AppendEscaped(out, c);
-    else if (n == 2 && c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F)
-      AppendEscaped(out, static_cast<unsigned char>(utf8[i + 1]));  // a C1 control, U+0080..U+009F
-    else
-      out += utf8.substr(i, n);
-    i += n;
-  }
+  EachSequence(
+      utf8,
+      [&](std::string_view part) {
+        for (const char b : part) AppendEscaped(out, static_cast<unsigned char>(b));
+      },
+      [&](std::string_view sequence) {
+        const unsigned char c = static_cast<unsigned char>(sequence[0]);
+        if (sequence.size() == 1 && (c < 0x20 || c == 0x7F))
+          AppendEscaped(out, c);
+        else if (sequence.size() == 2 && c == 0xC2 && static_cast<unsigned char>(sequence[1]) <= 0x9F)
+          AppendEscaped(out, static_cast<unsigned char>(sequence[1]));  // a C1 control, U+0080..U+009F
+        else
+          out += sequence;
+      });
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "layout2d/LabelSpace.h"
 #include "quantities/SunlightAnalysis.h"
 #include "room/PlanFloorRing.h"
+#include "room/PlanFloors.h"
 #include "room/PlanNorth.h"
 #include "room/PlanSymbolShapes.h"
 #include "room/PlanWallBands.h"
@@ -104,19 +105,9 @@ void Opening(const room::RoomModel& model, size_t wall, PlanEntities& out) {
 }
 
 // The segment as measured, from its two ends, its dimension line beside
-// the wall's outer face.
-// The floors of the closed runs, for keeping dimension lines off them.
-struct Floors {
-  std::vector<std::vector<room::PlanVec>> rings;
-  std::vector<int> numbers;
-  bool OnOtherFloor(PlanXY p, int number) const {
-    for (size_t i = 0; i < rings.size(); ++i)
-      if (numbers[i] != number && room::PlanFloorRing::SignedDistance(rings[i], {p.x, p.y}) > 0.0) return true;
-    return false;
-  }
-};
-
-void Dimension(const Frame& f, const RunSegment& s, double thickness, const Floors& floors, int number,
+// the wall's outer face, or inside where that would run over a neighbour's
+// floor (room::PlanFloors; `number`: the run's room, -1 for an open run).
+void Dimension(const Frame& f, const RunSegment& s, double thickness, const room::PlanFloors& floors, int number,
                PlanEntities& out) {
   const PlanXY a = Of(s.a), b = Of(s.b);
   const PlanXY measured{(a.x + b.x) / 2, (a.y + b.y) / 2}, centre{(f.a.x + f.b.x) / 2, (f.a.y + f.b.y) / 2};
@@ -125,9 +116,8 @@ void Dimension(const Frame& f, const RunSegment& s, double thickness, const Floo
   double offset = -(outside + thickness / 2 + PlanEntities::kDimensionGap);
   // Rooms a wall apart: the line would run through the neighbour's floor,
   // so it goes inside its own room.
-  for (double t : {0.2, 0.5, 0.8})
-    if (floors.OnOtherFloor(Add({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, f.inward, offset), number))
-      offset = PlanEntities::kDimensionGap;
+  if (floors.LineOverNeighbour({a.x, a.y}, {b.x, b.y}, {f.inward.x * offset, f.inward.y * offset}, number))
+    offset = PlanEntities::kDimensionGap;
   const PlanXY line = Add(measured, f.inward, offset);
   const PlanXY away = offset < 0 ? PlanXY{-f.inward.x, -f.inward.y} : f.inward;
   const PlanXY text = Add(line, away, PlanEntities::kDimensionHeight * 0.5 + PlanEntities::kTextGap);
@@ -239,12 +229,12 @@ PlanEntities PlanEntities::Of(const quantities::Report& report) {
   const double t = report.walls.thickness;
   const room::RoomModel model = ModelOf(report);
   Bands(model, t, out);
-  Floors floors;
+  room::PlanFloors floors;
   for (const RoomQuantities& room : report.rooms) {
     if (!room.closed || room.segments.size() < 3) continue;
-    std::vector<room::PlanVec>& ring = floors.rings.emplace_back();
+    std::vector<room::PlanVec> ring;
     for (const RunSegment& s : room.segments) ring.push_back({FloorPoint(s.a).x, FloorPoint(s.a).y});
-    floors.numbers.push_back(room.number);
+    floors.Add(std::move(ring), room.number);
   }
   size_t firstWall = 0;
   for (const RoomQuantities& room : report.rooms) {

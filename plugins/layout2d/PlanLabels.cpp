@@ -19,10 +19,6 @@ std::string TwoDecimals(double value) {
   return std::string(buffer, result.ptr);
 }
 
-// Points along a segment where its dimension line is checked against the
-// neighbouring rooms' floors.
-constexpr double kProbes[] = {0.2, 0.5, 0.8};
-
 }  // namespace
 
 PlanLabels::PlanLabels(cairo_t* cr, TextPainter& text, const PageFit& fit, const PlanStyle& style, LabelSpace& space)
@@ -86,8 +82,7 @@ void PlanLabels::TakeWallsAndLines(const std::vector<PlanRun>& runs) {
         // Rooms a wall apart: the outside line would run through the
         // neighbour's floor, so it goes inside its own room.
         const Vec2 outward = (s.b - s.a).Normalized().Perp() * -static_cast<double>(run.InsideSide(i));
-        for (double t : kProbes)
-          if (floors_->OnFloor(s.a + (s.b - s.a) * t + outward * outsideLine, &run)) sides[i] = 1;
+        if (floors_->OverNeighbour(run, i, outward * outsideLine)) sides[i] = 1;
       }
       const Dimension d = DimensionOf(f, sides[i]);
       auto across = [&](double at, double dist) { return f.At(at, d.side * dist); };

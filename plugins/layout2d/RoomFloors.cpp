@@ -2,31 +2,28 @@
 
 #include <algorithm>
 
-#include "room/PlanFloorRing.h"
-
 namespace layout2d {
 
 RoomFloors::RoomFloors(const std::vector<PlanRun>& runs) {
   for (const PlanRun& run : runs) {
     if (!run.closed() || run.points().size() < 3) continue;
-    Floor f{&run, run.points()[0].x, run.points()[0].y, run.points()[0].x, run.points()[0].y, {}};
-    for (Vec2 p : run.points()) {
-      f.ring.push_back({p.x, p.y});
-      f.minX = std::min(f.minX, p.x);
-      f.minY = std::min(f.minY, p.y);
-      f.maxX = std::max(f.maxX, p.x);
-      f.maxY = std::max(f.maxY, p.y);
-    }
-    floors_.push_back(f);
+    std::vector<room::PlanVec> ring;
+    for (Vec2 p : run.points()) ring.push_back({p.x, p.y});
+    floors_.Add(std::move(ring), static_cast<int>(owners_.size()));
+    owners_.push_back(&run);
   }
 }
 
-bool RoomFloors::OnFloor(Vec2 p, const PlanRun* except) const {
-  for (const Floor& f : floors_) {
-    if (f.run == except || p.x < f.minX || p.x > f.maxX || p.y < f.minY || p.y > f.maxY) continue;
-    if (room::PlanFloorRing::SignedDistance(f.ring, {p.x, p.y}) > 0.0) return true;
-  }
-  return false;
+int RoomFloors::Owner(const PlanRun* run) const {
+  const auto at = std::find(owners_.begin(), owners_.end(), run);
+  return run && at != owners_.end() ? static_cast<int>(at - owners_.begin()) : -1;
+}
+
+bool RoomFloors::OnFloor(Vec2 p, const PlanRun* except) const { return floors_.OnFloor({p.x, p.y}, Owner(except)); }
+
+bool RoomFloors::OverNeighbour(const PlanRun& run, size_t i, Vec2 shift) const {
+  const PlanSegment& s = run.segments()[i];
+  return floors_.LineOverNeighbour({s.a.x, s.a.y}, {s.b.x, s.b.y}, {shift.x, shift.y}, Owner(&run));
 }
 
 }  // namespace layout2d

@@ -5,27 +5,15 @@
 // start screen then lists.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { missingPieces, openPage, Player, until, SMALL_PHONE_VIEWPORT, sharedBrowser } from './harness.mjs';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { REPO, missingPieces, openPage, Player, until, SMALL_PHONE_VIEWPORT, sharedBrowser } from './harness.mjs';
 
 const missing = missingPieces();
 const web = sharedBrowser();
 
 // The demo's room: the south wall 2.60, a 0.90 door, 0.50; the north wall 1.25, a 1.50 window, 1.25.
-const ROOM = `<?xml version="1.0" encoding="UTF-8"?>
-<Layout>
-  <Attribute name="客厅" address="湖北省武汉市洪山区" time="2019-05-14 09:30:12" angle="0" longtitude="114.4096" latitude="30.46099" />
-  <Data>
-    <Line name="墙" id="0"><Start x="-2" y="0" z="-1.6" /><End x="0.6" y="0" z="-1.6" /></Line>
-    <Line name="单开门" id="0"><Start x="0.6" y="0" z="-1.6" /><End x="1.5" y="0" z="-1.6" /></Line>
-    <Line name="墙" id="0"><Start x="1.5" y="0" z="-1.6" /><End x="2" y="0" z="-1.6" /></Line>
-    <Line name="墙" id="0"><Start x="2" y="0" z="-1.6" /><End x="2" y="0" z="1.6" /></Line>
-    <Line name="墙" id="0"><Start x="2" y="0" z="1.6" /><End x="0.75" y="0" z="1.6" /></Line>
-    <Line name="窗" id="0"><Start x="0.75" y="0" z="1.6" /><End x="-0.75" y="0" z="1.6" /></Line>
-    <Line name="墙" id="0"><Start x="-0.75" y="0" z="1.6" /><End x="-2" y="0" z="1.6" /></Line>
-    <Line name="墙" id="0"><Start x="-2" y="0" z="1.6" /><End x="-2" y="0" z="-1.6" /></Line>
-  </Data>
-</Layout>
-`;
+const ROOM = readFileSync(join(REPO, 'tests/support/demo-room.yxml'), 'utf8');
 
 // Each segment's start and end (x, z) in a layout file, in file order.
 function segments(xml) {

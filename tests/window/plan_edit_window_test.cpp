@@ -39,21 +39,7 @@ struct Corner {
 };
 
 // The demo's room: the south wall 2.60, a 0.90 door, 0.50; the north wall 1.25, a 1.50 window, 1.25.
-const char* kRoomFile = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Layout>
-  <Attribute name="客厅" address="湖北省武汉市洪山区" time="2019-05-14 09:30:12" angle="0" longtitude="114.4096" latitude="30.46099" />
-  <Data>
-    <Line name="墙" id="0"><Start x="-2" y="0" z="-1.6" /><End x="0.6" y="0" z="-1.6" /></Line>
-    <Line name="单开门" id="0"><Start x="0.6" y="0" z="-1.6" /><End x="1.5" y="0" z="-1.6" /></Line>
-    <Line name="墙" id="0"><Start x="1.5" y="0" z="-1.6" /><End x="2" y="0" z="-1.6" /></Line>
-    <Line name="墙" id="0"><Start x="2" y="0" z="-1.6" /><End x="2" y="0" z="1.6" /></Line>
-    <Line name="墙" id="0"><Start x="2" y="0" z="1.6" /><End x="0.75" y="0" z="1.6" /></Line>
-    <Line name="窗" id="0"><Start x="0.75" y="0" z="1.6" /><End x="-0.75" y="0" z="1.6" /></Line>
-    <Line name="墙" id="0"><Start x="-0.75" y="0" z="1.6" /><End x="-2" y="0" z="1.6" /></Line>
-    <Line name="墙" id="0"><Start x="-2" y="0" z="1.6" /><End x="-2" y="0" z="-1.6" /></Line>
-  </Data>
-</Layout>
-)";
+const fs::path kRoomFile = fs::path(HALVORN_SOURCE_DIR) / "tests/support/demo-room.yxml";
 
 // Window pixel of a phone pixel given from the top left.
 std::vector<std::string> At(double phoneX, double phoneYFromTop) {
@@ -80,7 +66,7 @@ class PlanEditWindow : public testing::Test {
     folder_ = fs::temp_directory_path() / ("halvorn-plan-edit-" + std::to_string(getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "data");
-    std::ofstream(folder_ / "data/room.yxml") << kRoomFile;
+    fs::copy_file(kRoomFile, folder_ / "data/room.yxml");
   }
   void TearDown() override {
     sim_.reset();

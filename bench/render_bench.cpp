@@ -28,6 +28,7 @@
 #include "device/SimulatedPhone.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
 #include "engine/Runtime.h"
@@ -209,13 +210,25 @@ static void LayoutView3D(benchmark::State& state, bool orbit) {
   rt.Step(1.0f / 60.0f);
   renderer->Draw(rt);
 
-  engine::Transform* eye = nullptr;
+  engine::Camera* viewCamera = nullptr;
   for (engine::Camera* camera : rt.FindObjectsOfType<engine::Camera>())
-    if (camera->targetTexture && camera->isActiveAndEnabled()) eye = camera->transform();  // not the walk-through's
-  if (!eye) state.SkipWithError("the 3D view has no camera");
-  // Around the point it looks at on the ground.
+    if (camera->targetTexture && camera->isActiveAndEnabled()) viewCamera = camera;  // not the walk-through's
+  if (!viewCamera) state.SkipWithError("the 3D view has no camera");
+  engine::Transform* eye = viewCamera ? viewCamera->transform() : nullptr;
+  // Around the point of its line of sight nearest the middle of what it
+  // shows (the model stands in the screen's units, not at the origin), so
+  // that the rooms stay in view while it turns.
   const Vector3 from = eye ? eye->position() : Vector3{}, forward = eye ? eye->forward() : Vector3{0, -1, 0};
-  const Vector3 pivot = from + forward * (forward.y < -1e-3f ? -from.y / forward.y : 10.0f);
+  Vector3 middle{};
+  int shown = 0;
+  for (engine::MeshRenderer* r : rt.FindObjectsOfType<engine::MeshRenderer>()) {
+    const int layer = r->gameObject()->layer();
+    if (!viewCamera || !r->isActiveAndEnabled() || ((viewCamera->cullingMask >> layer) & 1) == 0) continue;
+    middle = middle + r->transform()->position();
+    ++shown;
+  }
+  if (shown > 0) middle = middle * (1.0f / static_cast<float>(shown));
+  const Vector3 pivot = from + forward * std::max(1.0f, Vector3::Dot(middle - from, forward));
   float angle = 0.0f;
   TimeFrames(state, *renderer, rt, [&] {
     rt.Step(1.0f / 60.0f);

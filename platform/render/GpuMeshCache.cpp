@@ -53,17 +53,31 @@ void GpuMeshCache::Upload(const engine::Mesh& mesh, Entry& entry) {
       v[7] = mesh.uv[i].y;
     }
   }
-  if (!entry.gpu.vertexArray) {
-    glGenVertexArrays(1, &entry.gpu.vertexArray);
-    glGenBuffers(1, &entry.vertexBuffer);
-    glGenBuffers(1, &entry.indexBuffer);
+  static_assert(sizeof(int) == sizeof(uint32_t), "mesh indices upload as 32-bit indices");
+  UploadInterleaved(entry.gpu, entry.vertexBuffer, entry.indexBuffer, data.data(), data.size(),
+                    reinterpret_cast<const uint32_t*>(mesh.triangles.data()), mesh.triangles.size());
+  entry.gpu.lo = lo;
+  entry.gpu.hi = hi;
+}
+
+void GpuMeshCache::Release(Entry& entry) {
+  if (!entry.gpu.vertexArray) return;
+  ReleaseInterleaved(entry.gpu, entry.vertexBuffer, entry.indexBuffer);
+  entry = Entry{};
+}
+
+void UploadInterleaved(GpuMesh& mesh, unsigned& vertexBuffer, unsigned& indexBuffer, const float* vertices,
+                       size_t floats, const uint32_t* indices, size_t count) {
+  if (!mesh.vertexArray) {
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
   }
-  glBindVertexArray(entry.gpu.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(int)),
-               mesh.triangles.data(), GL_STATIC_DRAW);
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), vertices, GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, GL_STATIC_DRAW);
   const GLsizei stride = 8 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -72,17 +86,14 @@ void GpuMeshCache::Upload(const engine::Mesh& mesh, Entry& entry) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
   glBindVertexArray(0);
-  entry.gpu.indexCount = static_cast<int>(mesh.triangles.size());
-  entry.gpu.lo = lo;
-  entry.gpu.hi = hi;
+  mesh.indexCount = static_cast<int>(count);
 }
 
-void GpuMeshCache::Release(Entry& entry) {
-  if (!entry.gpu.vertexArray) return;
-  glDeleteVertexArrays(1, &entry.gpu.vertexArray);
-  glDeleteBuffers(1, &entry.vertexBuffer);
-  glDeleteBuffers(1, &entry.indexBuffer);
-  entry = Entry{};
+void ReleaseInterleaved(GpuMesh& mesh, unsigned& vertexBuffer, unsigned& indexBuffer) {
+  glDeleteVertexArrays(1, &mesh.vertexArray);
+  glDeleteBuffers(1, &vertexBuffer);
+  glDeleteBuffers(1, &indexBuffer);
+  mesh.vertexArray = vertexBuffer = indexBuffer = 0;
 }
 
 void GpuMeshCache::EndFrame() {

@@ -8,6 +8,7 @@
 // Needs the renderer's context current.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -25,6 +26,14 @@ struct GpuMesh {
   engine::Vector3 lo, hi;  // box around the vertices, in the mesh's space
   long upload = 0;         // which upload made it (unique): a new one means new contents
 };
+
+// Fills `mesh`'s vertex array (made on first use, with its two buffers) from
+// interleaved vertices (position, normal, texture coordinates: 8 floats each)
+// and 32-bit indices, and sets its index count. ReleaseInterleaved deletes
+// what it made. The renderer's context must be current.
+void UploadInterleaved(GpuMesh& mesh, unsigned& vertexBuffer, unsigned& indexBuffer, const float* vertices,
+                       size_t floats, const uint32_t* indices, size_t count);
+void ReleaseInterleaved(GpuMesh& mesh, unsigned& vertexBuffer, unsigned& indexBuffer);
 
 class GpuMeshCache {
  public:

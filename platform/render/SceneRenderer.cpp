@@ -115,6 +115,18 @@ float Aspect(const engine::Runtime& runtime) {
   return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
 }
 
+// Sets one object's model matrix, normal matrix and colour in a program whose
+// uniforms `u` names them.
+template <typename Uniforms>
+void SetObjectUniforms(const Uniforms& u, const engine::Matrix4x4& model, const engine::Color& color) {
+  float m[16], n[9];
+  ToColumnMajor(model, m);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
+  NormalMatrix(model, n);
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
+  glUniform4f(u.color, color.r, color.g, color.b, color.a);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures, TextRasterizer& text)
@@ -460,13 +472,7 @@ void SceneRenderer::Draw(const Item& item, bool shadows) {
     lit_[variant]->Use();
     current_ = variant;
   }
-  const LitUniforms& u = litUniforms_[variant];
-  float m[16], n[9];
-  ToColumnMajor(item.model, m);
-  glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
-  NormalMatrix(item.model, n);
-  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
-  glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  SetObjectUniforms(litUniforms_[variant], item.model, item.color);
   // Untextured items unbind too: the colour sampler must never see a texture
   // left bound by earlier work (WebGL refuses a depth texture there).
   glBindTexture(GL_TEXTURE_2D, item.texture);
@@ -536,13 +542,7 @@ void SceneRenderer::DrawCameraImage(CameraImage& image, const CameraImageView& p
       cameraImage_[t]->Use();
       current = t;
     }
-    const CameraImageUniforms& u = cameraImageUniforms_[t];
-    float m[16], n[9];
-    ToColumnMajor(source.model, m);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, m);
-    NormalMatrix(source.model, n);
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, n);
-    glUniform4f(u.color, source.color.r, source.color.g, source.color.b, source.color.a);
+    SetObjectUniforms(cameraImageUniforms_[t], source.model, source.color);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -182,26 +182,8 @@ void StaticBatches::Build(Group& group) {
       for (int v : {a, mirrored ? c : b, mirrored ? b : c}) index.push_back(base + static_cast<uint32_t>(v));
     }
   }
-  if (!batch.gpu.vertexArray) {
-    glGenVertexArrays(1, &batch.gpu.vertexArray);
-    glGenBuffers(1, &group.vertexBuffer);
-    glGenBuffers(1, &group.indexBuffer);
-  }
-  glBindVertexArray(batch.gpu.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, group.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, group.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(uint32_t)), index.data(),
-               GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
-  glBindVertexArray(0);
-  batch.gpu.indexCount = static_cast<int>(index.size());
+  UploadInterleaved(batch.gpu, group.vertexBuffer, group.indexBuffer, data.data(), data.size(), index.data(),
+                    index.size());
   batch.gpu.lo = lo;
   batch.gpu.hi = hi;
   batch.gpu.upload = ++uploads_;
@@ -209,9 +191,7 @@ void StaticBatches::Build(Group& group) {
 
 void StaticBatches::Release(Group& group) {
   if (!group.batch.gpu.vertexArray) return;
-  glDeleteVertexArrays(1, &group.batch.gpu.vertexArray);
-  glDeleteBuffers(1, &group.vertexBuffer);
-  glDeleteBuffers(1, &group.indexBuffer);
+  ReleaseInterleaved(group.batch.gpu, group.vertexBuffer, group.indexBuffer);
   group.batch.gpu = GpuMesh{};
 }
 

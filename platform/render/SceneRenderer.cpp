@@ -280,8 +280,9 @@ void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewP
     const bool seeThrough = material.color.a < 1.0f;
     unsigned texture = 0;
     if (!material.texture.empty()) texture = MaterialTexture(material.texture);
-    if (!seeThrough && batches.Offer({renderer, filter->mesh.get(), mesh, model, material.color, texture,
-                                      renderer->castShadows, renderer->receiveShadows, object->layer()}))
+    if (!seeThrough && batches.Offer({renderer, filter->mesh.get(), mesh, model,
+                                      {material.color, texture, renderer->castShadows, renderer->receiveShadows,
+                                       object->layer()}}))
       continue;
     const bool visible = InView(viewProjection, model, mesh->lo, mesh->hi);
     if (!visible && (seeThrough || !renderer->castShadows)) continue;
@@ -298,8 +299,9 @@ void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewP
   for (const StaticBatches::Batch* batch : batches.Finish()) {
     const Matrix4x4 identity = Matrix4x4::identity();
     const bool visible = InView(viewProjection, identity, batch->gpu.lo, batch->gpu.hi);
-    if (!visible && !batch->castShadows) continue;
-    Item item{&batch->gpu, identity, batch->color, batch->texture, batch->castShadows, batch->receiveShadows};
+    const StaticBatches::Look& look = batch->look;
+    if (!visible && !look.castShadows) continue;
+    Item item{&batch->gpu, identity, look.color, look.texture, look.castShadows, look.receiveShadows};
     item.visible = visible;
     item.oneSided = batch->oneSided;
     item.distance = Vector3::Distance(eye, (batch->gpu.lo + batch->gpu.hi) * 0.5f);

@@ -25,8 +25,10 @@ void MixFloat(size_t& hash, float value) {
 bool SameMatrix(const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
   return std::memcmp(a.m, b.m, sizeof a.m) == 0;
 }
-bool SameColor(const engine::Color& a, const engine::Color& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+bool SameLook(const StaticBatches::Look& a, const StaticBatches::Look& b) {
+  return a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+         a.texture == b.texture && a.castShadows == b.castShadows && a.receiveShadows == b.receiveShadows &&
+         a.layer == b.layer;
 }
 
 // The largest factor by which `model` stretches a length.
@@ -52,31 +54,27 @@ StaticBatches::~StaticBatches() {
 
 size_t StaticBatches::LookKey(const Surface& s) {
   size_t key = 0;
-  MixFloat(key, s.color.r);
-  MixFloat(key, s.color.g);
-  MixFloat(key, s.color.b);
-  MixFloat(key, s.color.a);
-  Mix(key, s.texture);
-  Mix(key, (s.castShadows ? 1u : 0u) | (s.receiveShadows ? 2u : 0u));
-  Mix(key, static_cast<size_t>(s.layer));
+  const Look& look = s.look;
+  MixFloat(key, look.color.r);
+  MixFloat(key, look.color.g);
+  MixFloat(key, look.color.b);
+  MixFloat(key, look.color.a);
+  Mix(key, look.texture);
+  Mix(key, (look.castShadows ? 1u : 0u) | (look.receiveShadows ? 2u : 0u));
+  Mix(key, static_cast<size_t>(look.layer));
   Mix(key, s.oneSided ? 1u : 0u);
   return key;
 }
 
 bool StaticBatches::Offer(const Surface& s) {
   Record& r = records_[s.owner];
-  const bool same = r.mesh == s.mesh && r.upload == s.gpu->upload && SameMatrix(r.model, s.model) &&
-                    SameColor(r.color, s.color) && r.texture == s.texture && r.castShadows == s.castShadows &&
-                    r.receiveShadows == s.receiveShadows && r.layer == s.layer;
+  const bool same =
+      r.mesh == s.mesh && r.upload == s.gpu->upload && SameMatrix(r.model, s.model) && SameLook(r.look, s.look);
   if (!same) {
     r.mesh = s.mesh;
     r.upload = s.gpu->upload;
     r.model = s.model;
-    r.color = s.color;
-    r.texture = s.texture;
-    r.castShadows = s.castShadows;
-    r.receiveShadows = s.receiveShadows;
-    r.layer = s.layer;
+    r.look = s.look;
     r.oneSided = LargestHole(*s.mesh) * LargestScale(s.model) <= kMaxHole;
     r.stableFrames = 0;
   } else if (!r.seen) {
@@ -135,11 +133,7 @@ const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
 void StaticBatches::Build(Group& group) {
   const Surface& look = group.members.front();
   Batch& batch = group.batch;
-  batch.color = look.color;
-  batch.texture = look.texture;
-  batch.castShadows = look.castShadows;
-  batch.receiveShadows = look.receiveShadows;
-  batch.layer = look.layer;
+  batch.look = look.look;
   batch.oneSided = look.oneSided;
   size_t vertices = 0, indices = 0;
   for (const Surface& s : group.members) {

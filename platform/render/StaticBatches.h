@@ -34,25 +34,25 @@ class StaticBatches {
   static constexpr int kSettleFrames = 2;
   static constexpr float kMaxHole = 0.01f;  // world units (metres)
 
-  struct Surface {
-    const void* owner;         // the renderer: who the surface is from frame to frame
-    const engine::Mesh* mesh;  // its data, read when a batch is built this frame
-    const GpuMesh* gpu;
-    engine::Matrix4x4 model;
-    engine::Color color;
-    unsigned texture;
-    bool castShadows;
-    bool receiveShadows;
-    int layer;
-    bool oneSided = false;  // set by Offer
-  };
-  struct Batch {
-    GpuMesh gpu;               // world space: lo, hi the batch's box
+  // How a surface is drawn: surfaces of one look (and sidedness) share a batch.
+  struct Look {
     engine::Color color;
     unsigned texture = 0;
     bool castShadows = false;
     bool receiveShadows = false;
     int layer = 0;
+  };
+  struct Surface {
+    const void* owner;         // the renderer: who the surface is from frame to frame
+    const engine::Mesh* mesh;  // its data, read when a batch is built this frame
+    const GpuMesh* gpu;
+    engine::Matrix4x4 model;
+    Look look;
+    bool oneSided = false;  // set by Offer
+  };
+  struct Batch {
+    GpuMesh gpu;  // world space: lo, hi the batch's box
+    Look look;
     bool oneSided = false;  // back faces left out (front faces wound clockwise on screen)
   };
 
@@ -75,10 +75,7 @@ class StaticBatches {
     const engine::Mesh* mesh = nullptr;
     long upload = 0;
     engine::Matrix4x4 model;
-    engine::Color color;
-    unsigned texture = 0;
-    bool castShadows = false, receiveShadows = false;
-    int layer = 0;
+    Look look;
     bool oneSided = false;
     int stableFrames = 0;
     bool seen = false;

@@ -20,6 +20,10 @@ Rgb PixelAt(const engine::Texture2D& image, int x, int y) {
           static_cast<int>(std::lround(c.b * 255))};
 }
 
+Rgb PixelAt(const engine::Texture2D& image, engine::Vector3 screen) {
+  return PixelAt(image, static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
 bool Near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }

@@ -34,6 +34,8 @@ struct Rgb {
   int r, g, b;
 };
 Rgb PixelAt(const engine::Texture2D& image, int x, int y);
+// The pixel under a screen point (as Camera::WorldToScreenPoint gives it).
+Rgb PixelAt(const engine::Texture2D& image, engine::Vector3 screen);
 // Channels within `tolerance` (0..255).
 bool Near(Rgb a, Rgb b, int tolerance = 12);
 std::string ToString(Rgb c);

@@ -27,10 +27,6 @@ using render_test::ToString;
 
 namespace {
 
-Rgb At(const engine::Texture2D& image, Vector3 screen) {
-  return PixelAt(image, static_cast<int>(screen.x), static_cast<int>(screen.y));
-}
-
 // A row of small red cubes along x, unlit (no light), on a blue background.
 std::vector<engine::GameObject*> Row(SmallScene& s, int n) {
   std::vector<engine::GameObject*> cubes;
@@ -62,7 +58,7 @@ TEST(FrameReuse, SurfacesThatStayPutAreMergedAndAChangedOneLeavesItsBatch) {
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, 1) << "ten settled cubes, one draw";
     auto image = r->Capture(s.rt);
     for (engine::GameObject* cube : cubes)
-      EXPECT_TRUE(Near(At(*image, s.camera->WorldToScreenPoint(cube->transform()->position())), {255, 0, 0}));
+      EXPECT_TRUE(Near(PixelAt(*image, s.camera->WorldToScreenPoint(cube->transform()->position())), {255, 0, 0}));
 
     engine::GameObject* changed = cubes[4];
     const Vector3 old = changed->transform()->position();
@@ -82,16 +78,16 @@ TEST(FrameReuse, SurfacesThatStayPutAreMergedAndAChangedOneLeavesItsBatch) {
     image = r->Capture(s.rt);
     SCOPED_TRACE(static_cast<int>(c.change));
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.drawsAfter);
-    EXPECT_TRUE(Near(At(*image, s.camera->WorldToScreenPoint(old)), c.atOldPlace))
-        << ToString(At(*image, s.camera->WorldToScreenPoint(old)));
-    EXPECT_TRUE(Near(At(*image, s.camera->WorldToScreenPoint(cubes[3]->transform()->position())), {255, 0, 0}))
+    EXPECT_TRUE(Near(PixelAt(*image, s.camera->WorldToScreenPoint(old)), c.atOldPlace))
+        << ToString(PixelAt(*image, s.camera->WorldToScreenPoint(old)));
+    EXPECT_TRUE(Near(PixelAt(*image, s.camera->WorldToScreenPoint(cubes[3]->transform()->position())), {255, 0, 0}))
         << "its neighbours stay";
     // Settled again: back into one batch, the picture unchanged.
     for (int frame = 0; frame < 3; ++frame) r->Draw(s.rt);
     // A green cube has a look of its own, so a batch of its own.
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, c.change == Change::Recolour ? 2 : 1);
     const auto settled = r->Capture(s.rt);
-    EXPECT_TRUE(Near(At(*settled, s.camera->WorldToScreenPoint(old)), c.atOldPlace));
+    EXPECT_TRUE(Near(PixelAt(*settled, s.camera->WorldToScreenPoint(old)), c.atOldPlace));
   }
 }
 
@@ -141,7 +137,7 @@ TEST(FrameReuse, APictureIsKeptWhileStillAndDrawnAgainWhenAnythingInItChanges) {
     SCOPED_TRACE(static_cast<int>(c.change));
     EXPECT_EQ(r->renderer().lastFrame().drawCalls > uiOnly, c.redrawn);
     if (c.change == Change::MoveCube) {
-      const Rgb there = At(*image, camera->WorldToScreenPoint({0.8f, 0.6f, 0}));
+      const Rgb there = PixelAt(*image, camera->WorldToScreenPoint({0.8f, 0.6f, 0}));
       EXPECT_GT(there.r, 150) << "the cube shows at its new place: " << ToString(there);
     }
     if (c.change == Change::Background)

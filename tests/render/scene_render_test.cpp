@@ -33,10 +33,6 @@ namespace {
 
 constexpr Rgb kBlue{0, 0, 255};  // the test camera's background
 
-Rgb At(const engine::Texture2D& image, engine::Vector3 screen) {
-  return PixelAt(image, static_cast<int>(screen.x), static_cast<int>(screen.y));
-}
-
 TEST(SceneRender, CubeLandsWhereTheCameraProjectsIt) {
   REQUIRE_RENDERER(r);
   struct Case {
@@ -52,11 +48,11 @@ TEST(SceneRender, CubeLandsWhereTheCameraProjectsIt) {
     const auto image = r->Capture(s.rt);
     const Vector3 centre = s.camera->WorldToScreenPoint(c.position);
     ASSERT_GT(centre.z, 0.0f);
-    EXPECT_TRUE(Near(At(*image, centre), {255, 0, 0})) << "cube at " << c.position.x << "," << c.position.y << ","
-                                                       << c.position.z << " shows " << ToString(At(*image, centre));
+    EXPECT_TRUE(Near(PixelAt(*image, centre), {255, 0, 0})) << "cube at " << c.position.x << "," << c.position.y << ","
+                                                       << c.position.z << " shows " << ToString(PixelAt(*image, centre));
     // Well beside the cube: the background.
     const Vector3 beside = s.camera->WorldToScreenPoint(c.position + s.camera->transform()->right() * 0.6f);
-    EXPECT_TRUE(Near(At(*image, beside), kBlue)) << ToString(At(*image, beside));
+    EXPECT_TRUE(Near(PixelAt(*image, beside), kBlue)) << ToString(PixelAt(*image, beside));
   }
 }
 
@@ -300,7 +296,7 @@ TEST(SceneRender, ACameraWithATargetTextureDrawsIntoItForARawImage) {
 
     const auto image = r->Capture(s.rt);
     const Vector3 centre = s.camera->WorldToScreenPoint({0, 0, 0});
-    const Rgb left = At(*image, centre + Vector3{-40, 0, 0});
+    const Rgb left = PixelAt(*image, centre + Vector3{-40, 0, 0});
     const Rgb cube = PixelAt(*image, 80 + static_cast<int>(centre.x) / 2, static_cast<int>(centre.y));
     const Rgb background = PixelAt(*image, 85, 5);
     EXPECT_TRUE(Near(left, kBlue)) << "the left half is the main camera's: " << ToString(left);

@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +31,12 @@ std::string EglError(const char* what) {
 }  // namespace
 
 std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(std::string& error) {
+  // Mesa's threaded dispatch: the calling thread only queues the GL calls
+  // and the driver's own thread carries them out (on a software rasteriser
+  // that is the vertex shading, clipping and binning of every draw), as a
+  // phone's GPU driver takes the work off the app's thread. Read when the
+  // driver loads; mesa_glthread=false in the environment keeps it off.
+  setenv("mesa_glthread", "true", 0);
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
     error = "no EGL surfaceless platform (install libegl-mesa0 and libgl1-mesa-dri)";

@@ -2,7 +2,8 @@
 // An OpenGL ES 3.0 context with no display and no window: EGL on Mesa's
 // surfaceless platform (software rendering with llvmpipe when there is no
 // GPU). Drawing goes into framebuffer objects (RenderTarget); there is no
-// default framebuffer.
+// default framebuffer. Mesa's threaded GL dispatch is on unless the
+// environment says mesa_glthread=false.
 
 #include <memory>
 #include <string>

@@ -59,7 +59,11 @@ void LabelPass::Collect(const std::vector<engine::TextMesh*>& texts, const engin
                         float screenWidth, float screenHeight, std::vector<Label>& out) {
   candidates_.clear();
   const Vector3 eye = camera.transform()->position();
-  for (engine::TextMesh* label : texts) {
+  constexpr size_t kAhead = 8;  // labels asked for from memory ahead of their turn
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i + 2 * kAhead < texts.size()) __builtin_prefetch(texts[i + 2 * kAhead]);
+    if (i + kAhead < texts.size()) __builtin_prefetch(texts[i + kAhead]->gameObject());
+    engine::TextMesh* label = texts[i];
     engine::GameObject* object = label->gameObject();
     if (label->text.empty() || !InMask(camera.cullingMask, object->layer())) continue;
     const int fontSize = label->fontSize > 0 ? label->fontSize : 13;
@@ -94,8 +98,14 @@ void LabelPass::Collect(const std::vector<engine::TextMesh*>& texts, const engin
       case engine::TextAnchor::MiddleCenter: y = -h * 0.5f; break;
       case engine::TextAnchor::LowerCenter: break;
     }
-    const Matrix4x4 model = object->transform()->localToWorldMatrix() * Matrix4x4::Translate({x, y, 0}) *
-                            Matrix4x4::Scale({w, h, 1});
+    // The object's matrix times a move by (x, y) and a scale by (w, h),
+    // written out: its first two columns scaled, its last one moved.
+    Matrix4x4 model = object->transform()->localToWorldMatrix();
+    for (int r = 0; r < 4; ++r) {
+      model.m[r][3] += model.m[r][0] * x + model.m[r][1] * y;
+      model.m[r][0] *= w;
+      model.m[r][1] *= h;
+    }
     // The square's corners in clip space: outside the view on one side, the
     // label is not drawn; in front of the camera, its screen box.
     const Matrix4x4 m = viewProjection * model;

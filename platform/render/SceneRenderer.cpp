@@ -223,22 +223,35 @@ void SceneRenderer::Clear() {
   shadowSignature_ = 0;
 }
 
+SceneRenderer::FoundKind SceneRenderer::KindOf(const std::type_info& type) {
+  // By the type's address first: comparing type_info objects that differ
+  // compares their names, a string compare for each of ten thousand
+  // components a frame. A program has a handful of component types.
+  for (const auto& [known, kind] : kinds_)
+    if (known == &type) return kind;
+  // The exact types: nothing derives from these four.
+  const FoundKind kind = type == typeid(engine::MeshRenderer) ? FoundKind::Renderer
+                         : type == typeid(engine::TextMesh)   ? FoundKind::Text
+                         : type == typeid(engine::Camera)     ? FoundKind::Camera
+                         : type == typeid(engine::Light)      ? FoundKind::Light
+                                                              : FoundKind::Other;
+  kinds_.emplace_back(&type, kind);
+  return kind;
+}
+
 void SceneRenderer::Find(const engine::Runtime& runtime) {
   found_.cameras.clear();
   found_.lights.clear();
   found_.renderers.clear();
   found_.texts.clear();
   for (engine::Component* c : runtime.FindObjectsOfType<engine::Component>()) {
-    // The exact types: nothing derives from these four.
-    const std::type_info& type = typeid(*c);
-    if (type == typeid(engine::MeshRenderer))
-      found_.renderers.push_back(static_cast<engine::MeshRenderer*>(c));
-    else if (type == typeid(engine::TextMesh))
-      found_.texts.push_back(static_cast<engine::TextMesh*>(c));
-    else if (type == typeid(engine::Camera))
-      found_.cameras.push_back(static_cast<engine::Camera*>(c));
-    else if (type == typeid(engine::Light))
-      found_.lights.push_back(static_cast<engine::Light*>(c));
+    switch (KindOf(typeid(*c))) {
+      case FoundKind::Renderer: found_.renderers.push_back(static_cast<engine::MeshRenderer*>(c)); break;
+      case FoundKind::Text: found_.texts.push_back(static_cast<engine::TextMesh*>(c)); break;
+      case FoundKind::Camera: found_.cameras.push_back(static_cast<engine::Camera*>(c)); break;
+      case FoundKind::Light: found_.lights.push_back(static_cast<engine::Light*>(c)); break;
+      case FoundKind::Other: break;
+    }
   }
 }
 
@@ -269,7 +282,14 @@ void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewP
   if (!cameraBatches.batches) cameraBatches.batches = std::make_unique<StaticBatches>();
   cameraBatches.used = true;
   StaticBatches& batches = *cameraBatches.batches;
-  for (engine::MeshRenderer* renderer : found_.renderers) {
+  // Each renderer's objects lie scattered over the heap: the next ones are
+  // asked for while this one is worked on.
+  const std::vector<engine::MeshRenderer*>& renderers = found_.renderers;
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    if (i + 2 * kAhead < renderers.size()) __builtin_prefetch(renderers[i + 2 * kAhead]);
+    if (i + kAhead < renderers.size()) __builtin_prefetch(renderers[i + kAhead]->gameObject());
+    engine::MeshRenderer* renderer = renderers[i];
     engine::GameObject* object = renderer->gameObject();
     if (!InMask(camera.cullingMask, object->layer())) continue;
     auto* filter = object->GetComponent<engine::MeshFilter>();

@@ -27,7 +27,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Color.h"
@@ -130,6 +132,8 @@ class SceneRenderer {
     std::vector<engine::TextMesh*> texts;
   };
   void Find(const engine::Runtime& runtime);
+  enum class FoundKind { Other, Renderer, Text, Camera, Light };
+  FoundKind KindOf(const std::type_info& type);
   // What the camera shows; items outside its view (`viewProjection`) are
   // left out, but an opaque one casting a shadow stays, marked not visible.
   // Settled opaque surfaces come as their batches (StaticBatches.h).
@@ -178,6 +182,7 @@ class SceneRenderer {
   unsigned framebuffer_ = 0;  // the caller's, bound again after the shadow pass
   // This frame's lists, kept to spare allocations.
   Found found_;
+  std::vector<std::pair<const std::type_info*, FoundKind>> kinds_;  // the component types met so far
   std::vector<Item> opaque_, transparent_;
   std::vector<LabelPass::Label> labelList_;
   std::vector<LabelPass::Label> labelRun_;

@@ -92,6 +92,19 @@ StaticBatches::Shape StaticBatches::ShapeOf(const Surface& s, TubeAxis& tube) {
 
 bool StaticBatches::Offer(const Surface& s) {
   const size_t at = offered_.size();
+  // The records of the surfaces offered next, and their meshes, scattered
+  // over the heap: asked for ahead, so that a frame's thousands of offers
+  // do not each wait on memory.
+  constexpr size_t kAhead = 8;
+  if (at + 2 * kAhead < lastOffered_.size()) {
+    const char* record = reinterpret_cast<const char*>(lastOffered_[at + 2 * kAhead]);
+    for (size_t line = 0; line < sizeof(Record); line += 64) __builtin_prefetch(record + line);
+  }
+  if (at + kAhead < lastOffered_.size())
+    if (const engine::Mesh* mesh = lastOffered_[at + kAhead]->mesh) {
+      __builtin_prefetch(mesh);
+      __builtin_prefetch(reinterpret_cast<const char*>(mesh) + sizeof(engine::Mesh) - 1);
+    }
   Record& r = at < lastOffered_.size() && lastOffered_[at]->owner == s.owner ? *lastOffered_[at] : records_[s.owner];
   r.owner = s.owner;
   offered_.push_back(&r);

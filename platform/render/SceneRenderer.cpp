@@ -140,6 +140,8 @@ SceneRenderer::SceneRenderer(GpuMeshCache& meshes, GpuTextureCache& textures, Te
                                           shaders::LitFragment(v >= 2, (v & 1) != 0).c_str());
     litUniforms_[v] = LookUp(*lit_[v]);
   }
+  lit_[kTubeVariant] = std::make_unique<GlProgram>("lit tubes", shaders::kTubeVertex, shaders::TubeFragment().c_str());
+  litUniforms_[kTubeVariant] = LookUp(*lit_[kTubeVariant]);
   for (int t = 0; t < 2; ++t) {
     cameraImage_[t] = std::make_unique<GlProgram>(t ? "camera image textured" : "camera image",
                                                   shaders::kCameraImageVertex, shaders::CameraImageFragment(t).c_str());
@@ -303,7 +305,7 @@ void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewP
     if (!visible && !look.castShadows) continue;
     Item item{&batch->gpu, identity, look.color, look.texture, look.castShadows, look.receiveShadows};
     item.visible = visible;
-    item.oneSided = batch->oneSided;
+    item.shape = batch->shape;
     item.distance = Vector3::Distance(eye, (batch->gpu.lo + batch->gpu.hi) * 0.5f);
     opaque.push_back(item);
   }
@@ -429,8 +431,8 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
   float vp[16], sm[16];
   ToColumnMajor(view.viewProjection, vp);
   if (shadows) ToColumnMajor(shadowMap_->lightMatrix(), sm);
-  for (int v = 0; v < 4; ++v) {
-    if (v >= 2 && !shadows) break;
+  for (int v = 0; v <= kTubeVariant; ++v) {
+    if (v >= 2 && v < kTubeVariant && !shadows) continue;
     const LitUniforms& u = litUniforms_[v];
     lit_[v]->Use();
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, vp);
@@ -443,8 +445,9 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
     }
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
-    glUniform1i(u.shadowLight, v >= 2 ? lights.shadowed : -1);
-    if (v >= 2) {
+    const bool shadowed = v >= 2 && v < kTubeVariant;
+    glUniform1i(u.shadowLight, shadowed ? lights.shadowed : -1);
+    if (shadowed) {
       glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, sm);
       glUniform2f(u.shadowTexel, 1.0f / ShadowMap::kSize, 1.0f / ShadowMap::kSize);
     }
@@ -468,8 +471,10 @@ void SceneRenderer::CullBackFaces(bool on) {
 }
 
 void SceneRenderer::Draw(const Item& item, bool shadows) {
-  CullBackFaces(item.oneSided);
-  const int variant = Variant(shadows && item.receiveShadows, item.texture != 0);
+  CullBackFaces(item.shape == StaticBatches::Shape::OneSided);
+  const int variant = item.shape == StaticBatches::Shape::Tubes
+                          ? kTubeVariant
+                          : Variant(shadows && item.receiveShadows, item.texture != 0);
   if (variant != current_) {
     lit_[variant]->Use();
     current_ = variant;

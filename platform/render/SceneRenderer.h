@@ -102,7 +102,7 @@ class SceneRenderer {
     float distance = 0;   // from the camera, for sorting
     bool visible = true;  // inside the camera's view (else kept only to cast a shadow)
     int label = -1;       // a 3D text: its index in labels_ (mesh, texture unused)
-    bool oneSided = false;  // back faces left out (a batch, StaticBatches.h)
+    StaticBatches::Shape shape = StaticBatches::Shape::TwoSided;  // a batch's (StaticBatches.h)
   };
   struct Lights {
     int count = 0;
@@ -160,12 +160,14 @@ class SceneRenderer {
   unsigned MaterialTexture(const std::string& path);
   static LitUniforms LookUp(GlProgram& program);
   static int Variant(bool shadows, bool textured) { return (shadows ? 2 : 0) + (textured ? 1 : 0); }
+  static constexpr int kTubeVariant = 4;
 
   GpuMeshCache& meshes_;
   GpuTextureCache& textures_;
-  // Lit programs by Variant(): without and with shadows, untextured and textured.
-  std::unique_ptr<GlProgram> lit_[4];
-  LitUniforms litUniforms_[4]{};
+  // Lit programs by Variant(): without and with shadows, untextured and
+  // textured; then the one for batches of thin tubes (kTubeVariant).
+  std::unique_ptr<GlProgram> lit_[5];
+  LitUniforms litUniforms_[5]{};
   int current_ = -1;  // the lit variant in use
   bool cullingBack_ = false;  // GL_CULL_FACE is on
   std::unique_ptr<GlProgram> cameraImage_[2];  // untextured, textured

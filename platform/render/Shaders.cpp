@@ -46,9 +46,18 @@ uniform vec3 uLightColor[4];      // colour times intensity
 uniform int uShadowLight;         // index of the shadowed light, -1 for none
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+#if TUBES
+uniform mat4 uViewProjection;
+in vec3 vRibbon;        // the point of the ribbon under the fragment
+flat in vec3 vStart;    // the tube's axis: from its start
+flat in vec3 vAlong;    // along its unit direction
+flat in float vLength;  // for its length
+flat in float vRadius;
+#else
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#endif
 #if SHADOWS
 in vec4 vShadow;
 #endif
@@ -74,13 +83,39 @@ void main() {
 #if TEXTURED
   base *= texture(uTexture, vUv);
 #endif
+#if TUBES
+  // Where the line of sight through this fragment of the ribbon meets the
+  // round surface first: that point's normal and depth. Lines that miss it,
+  // or meet it beyond an open end, see past the tube.
+  vec3 sight = normalize(vRibbon - uCameraPosition);
+  vec3 eye = uCameraPosition - vStart;
+  vec3 sightAcross = sight - dot(sight, vAlong) * vAlong;
+  vec3 eyeAcross = eye - dot(eye, vAlong) * vAlong;
+  float a = dot(sightAcross, sightAcross);
+  float b = dot(eyeAcross, sightAcross);
+  float c = dot(eyeAcross, eyeAcross) - vRadius * vRadius;
+  float disc = b * b - a * c;
+  if (a < 1e-12 || disc < 0.0) discard;
+  float t = (-b - sqrt(disc)) / a;
+  vec3 hit = eye + t * sight;
+  float along = dot(hit, vAlong);
+  if (t < 0.0 || along < 0.0 || along > vLength) discard;
+  vec3 n = normalize(hit - along * vAlong);
+  vec3 world = vStart + hit;
+  vec4 clip = uViewProjection * vec4(world, 1.0);
+  gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+#else
+  vec3 world = vWorld;
+#endif
   if (uLightCount == 0) {
     fragColor = base;
     return;
   }
-  vec3 toCamera = normalize(uCameraPosition - vWorld);
+  vec3 toCamera = normalize(uCameraPosition - world);
+#if !TUBES
   vec3 n = length(vNormal) > 1e-5 ? normalize(vNormal) : toCamera;
   if (dot(n, toCamera) < 0.0) n = -n;  // both faces of a surface are lit as the front
+#endif
   // The shadow lookup stays out of the light loop: a software rasteriser
   // runs both sides of every branch, so inside it would cost four lookups.
 #if SHADOWS
@@ -123,8 +158,41 @@ std::string LitVertex(bool shadows) {
 
 std::string LitFragment(bool shadows, bool textured) {
   return std::string("#version 300 es\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define TEXTURED " +
-         (textured ? "1" : "0") + "\n" + kLitFragmentBody;
+         (textured ? "1" : "0") + "\n#define TUBES 0\n" + kLitFragmentBody;
 }
+
+std::string TubeFragment() {
+  return std::string("#version 300 es\n#define SHADOWS 0\n#define TEXTURED 0\n#define TUBES 1\n") + kLitFragmentBody;
+}
+
+// Each tube is four vertices of one ribbon along its axis, turned about
+// the axis to face the camera and a little wider than the tube, so that it
+// covers the tube's outline seen from close by too.
+const char* const kTubeVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;  // the tube's start
+layout(location = 1) in vec3 aNormal;    // its end
+layout(location = 2) in vec2 aUv;        // x: 0 at the start, 1 at the end; y: the radius, signed by side
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRibbon;
+flat out vec3 vStart;
+flat out vec3 vAlong;
+flat out float vLength;
+flat out float vRadius;
+void main() {
+  vec3 along = normalize(aNormal - aPosition);
+  vec3 axis = mix(aPosition, aNormal, aUv.x);
+  vec3 side = cross(along, uCameraPosition - axis);
+  // Seen along its axis the ribbon has no width to turn: any side will do.
+  if (dot(side, side) < 1e-12) side = cross(along, abs(along.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0));
+  vRibbon = axis + normalize(side) * (aUv.y * 1.1);
+  vStart = aPosition;
+  vAlong = along;
+  vLength = distance(aPosition, aNormal);
+  vRadius = abs(aUv.y);
+  gl_Position = uViewProjection * vec4(vRibbon, 1.0);
+}
+)";
 
 const char* const kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;

@@ -15,6 +15,11 @@ namespace render::shaders {
 // said.
 std::string LitVertex(bool shadows);
 std::string LitFragment(bool shadows, bool textured);
+// Thin open tubes as ribbons turned to the camera (StaticBatches' Tubes
+// layout), lit as the lit program lights the round surface under each
+// fragment, which also gives the fragment its depth. No shadows, no texture.
+extern const char* const kTubeVertex;
+std::string TubeFragment();
 // The simulated camera image: one light, lit per vertex (its faces are
 // flat), the fragments only coloured and, for `textured`, textured.
 extern const char* const kCameraImageVertex;

@@ -62,8 +62,23 @@ size_t StaticBatches::LookKey(const Surface& s) {
   Mix(key, look.texture);
   Mix(key, (look.castShadows ? 1u : 0u) | (look.receiveShadows ? 2u : 0u));
   Mix(key, static_cast<size_t>(look.layer));
-  Mix(key, s.oneSided ? 1u : 0u);
+  Mix(key, static_cast<size_t>(s.shape));
   return key;
+}
+
+StaticBatches::Shape StaticBatches::ShapeOf(const Surface& s, TubeAxis& tube) {
+  const float scale = LargestScale(s.model);
+  const Look& look = s.look;
+  if (look.texture == 0 && !look.castShadows && !look.receiveShadows) {
+    if (const std::optional<TubeAxis> own = OpenTubeAxis(*s.mesh)) {
+      const std::optional<TubeAxis> placed = PlacedTube(*own, s.model);
+      if (placed && placed->radius <= kMaxTubeRadius) {
+        tube = *placed;
+        return Shape::Tubes;
+      }
+    }
+  }
+  return LargestHole(*s.mesh) * scale <= kMaxHole ? Shape::OneSided : Shape::TwoSided;
 }
 
 bool StaticBatches::Offer(const Surface& s) {
@@ -75,7 +90,7 @@ bool StaticBatches::Offer(const Surface& s) {
     r.upload = s.gpu->upload;
     r.model = s.model;
     r.look = s.look;
-    r.oneSided = LargestHole(*s.mesh) * LargestScale(s.model) <= kMaxHole;
+    r.shape = ShapeOf(s, r.tube);
     r.stableFrames = 0;
   } else if (!r.seen) {
     r.stableFrames = std::min(r.stableFrames + 1, kSettleFrames);
@@ -83,10 +98,11 @@ bool StaticBatches::Offer(const Surface& s) {
   r.seen = true;
   if (r.stableFrames < kSettleFrames) return false;
   Surface member = s;
-  member.oneSided = r.oneSided;
+  member.shape = r.shape;
   auto& group = batches_[LookKey(member)];
   if (!group) group = std::make_unique<Group>();
   group->members.push_back(member);
+  if (r.shape == Shape::Tubes) group->tubes.push_back(r.tube);
   return true;
 }
 
@@ -121,9 +137,13 @@ const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
     }
     if (signature != group.signature || !group.batch.gpu.vertexArray) {
       group.signature = signature;
-      Build(group);
+      if (group.members.front().shape == Shape::Tubes)
+        BuildTubes(group);
+      else
+        Build(group);
     }
     group.members.clear();
+    group.tubes.clear();
     drawn_.push_back(&group.batch);
     ++it;
   }
@@ -134,7 +154,7 @@ void StaticBatches::Build(Group& group) {
   const Surface& look = group.members.front();
   Batch& batch = group.batch;
   batch.look = look.look;
-  batch.oneSided = look.oneSided;
+  batch.shape = look.shape;
   size_t vertices = 0, indices = 0;
   for (const Surface& s : group.members) {
     vertices += s.mesh->vertices.size();
@@ -174,6 +194,37 @@ void StaticBatches::Build(Group& group) {
     for (size_t t = 0; t < whole; t += 3) {
       const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
       for (int v : {a, mirrored ? c : b, mirrored ? b : c}) index.push_back(base + static_cast<uint32_t>(v));
+    }
+  }
+  UploadInterleaved(batch.gpu, group.vertexBuffer, group.indexBuffer, data.data(), data.size(), index.data(),
+                    index.size());
+  batch.gpu.lo = lo;
+  batch.gpu.hi = hi;
+  batch.gpu.upload = ++uploads_;
+}
+
+void StaticBatches::BuildTubes(Group& group) {
+  Batch& batch = group.batch;
+  batch.look = group.members.front().look;
+  batch.shape = Shape::Tubes;
+  std::vector<float> data;
+  data.reserve(group.tubes.size() * 4 * 8);
+  std::vector<uint32_t> index;
+  index.reserve(group.tubes.size() * 6);
+  constexpr float kBig = std::numeric_limits<float>::max();
+  engine::Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
+  for (const TubeAxis& t : group.tubes) {
+    const uint32_t base = static_cast<uint32_t>(data.size() / 8);
+    for (int corner = 0; corner < 4; ++corner) {
+      const float v[8] = {t.from.x, t.from.y, t.from.z, t.to.x, t.to.y, t.to.z,
+                          static_cast<float>(corner / 2), corner % 2 ? t.radius : -t.radius};
+      data.insert(data.end(), v, v + 8);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 2u, 1u, 3u}) index.push_back(base + i);
+    const engine::Vector3 r{t.radius, t.radius, t.radius};
+    for (const engine::Vector3& p : {t.from, t.to}) {
+      lo = {std::min(lo.x, p.x - r.x), std::min(lo.y, p.y - r.y), std::min(lo.z, p.z - r.z)};
+      hi = {std::max(hi.x, p.x + r.x), std::max(hi.y, p.y + r.y), std::max(hi.z, p.z + r.z)};
     }
   }
   UploadInterleaved(batch.gpu, group.vertexBuffer, group.indexBuffer, data.data(), data.size(), index.data(),

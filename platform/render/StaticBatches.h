@@ -8,6 +8,9 @@
 // A batch of surfaces whose holes are at most kMaxHole across (closed ones,
 // or thin tubes open at their ends: what they show of their insides is a
 // few pixels) is drawn without back faces, which halves its triangles.
+// Open tubes at most kMaxTubeRadius thick that neither cast nor take
+// shadows and have no texture go into a batch of ribbons (OpenTube.h):
+// four vertices a tube instead of its mesh's.
 // Over a thousand measured segments that turns some three thousand draws
 // (a tube and two markers each) into a handful, and the layout's walls
 // into one draw per material.
@@ -22,6 +25,7 @@
 #include "engine/Color.h"
 #include "engine/Matrix4x4.h"
 #include "render/GpuMeshCache.h"
+#include "render/OpenTube.h"
 
 namespace engine {
 class Mesh;
@@ -33,6 +37,16 @@ class StaticBatches {
  public:
   static constexpr int kSettleFrames = 2;
   static constexpr float kMaxHole = 0.01f;  // world units (metres)
+  static constexpr float kMaxTubeRadius = 0.01f;
+
+  enum class Shape {
+    TwoSided,
+    OneSided,  // back faces left out (front faces wound clockwise on screen)
+    // Ribbons: per vertex the position is a tube's start, the normal its
+    // end, uv.x 0 at the start and 1 at the end, uv.y the radius, negative
+    // on one side of the ribbon and positive on the other.
+    Tubes,
+  };
 
   // How a surface is drawn: surfaces of one look (and sidedness) share a batch.
   struct Look {
@@ -48,12 +62,12 @@ class StaticBatches {
     const GpuMesh* gpu;
     engine::Matrix4x4 model;
     Look look;
-    bool oneSided = false;  // set by Offer
+    Shape shape = Shape::TwoSided;  // set by Offer
   };
   struct Batch {
     GpuMesh gpu;  // world space: lo, hi the batch's box
     Look look;
-    bool oneSided = false;  // back faces left out (front faces wound clockwise on screen)
+    Shape shape = Shape::TwoSided;
   };
 
   StaticBatches() = default;
@@ -76,7 +90,8 @@ class StaticBatches {
     long upload = 0;
     engine::Matrix4x4 model;
     Look look;
-    bool oneSided = false;
+    Shape shape = Shape::TwoSided;
+    TubeAxis tube;  // in world space, for Shape::Tubes
     int stableFrames = 0;
     bool seen = false;
   };
@@ -85,9 +100,12 @@ class StaticBatches {
     size_t signature = 0;  // of the members it was built from
     unsigned vertexBuffer = 0, indexBuffer = 0;
     std::vector<Surface> members;  // this frame's
+    std::vector<TubeAxis> tubes;   // this frame's members', for Shape::Tubes
   };
   static size_t LookKey(const Surface& s);
+  static Shape ShapeOf(const Surface& s, TubeAxis& tube);
   void Build(Group& group);
+  void BuildTubes(Group& group);
   static void Release(Group& group);
 
   std::unordered_map<const void*, Record> records_;

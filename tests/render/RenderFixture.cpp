@@ -48,6 +48,21 @@ float Brightness(const engine::Texture2D& image, int x, int y, int r) {
   return n ? sum / static_cast<float>(n) : 0.0f;
 }
 
+std::shared_ptr<engine::Mesh> Tube(float radius, float length, int sides) {
+  auto m = std::make_shared<engine::Mesh>();
+  for (int i = 0; i < sides; ++i) {
+    const float a = static_cast<float>(i) * 6.2831855f / static_cast<float>(sides);
+    const engine::Vector3 r{std::cos(a) * radius, std::sin(a) * radius, 0};
+    m->vertices.push_back(r);
+    m->vertices.push_back(r + engine::Vector3{0, 0, length});
+    const int n = static_cast<int>(m->vertices.size()), all = 2 * sides;
+    for (int index : {n, n + 2, n + 1, n + 2, n + 3, n + 1}) m->triangles.push_back(index % all);
+  }
+  m->RecalculateNormals();
+  m->RecalculateBounds();
+  return m;
+}
+
 SmallScene::SmallScene(int width, int height, engine::Vector3 eye, engine::Vector3 target) {
   rt.screen().width = width;
   rt.screen().height = height;

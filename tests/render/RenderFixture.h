@@ -12,6 +12,7 @@
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
+#include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Primitives.h"
 #include "engine/Runtime.h"
@@ -41,6 +42,10 @@ bool Near(Rgb a, Rgb b, int tolerance = 12);
 std::string ToString(Rgb c);
 // Mean brightness (0..255) of a square of side 2r+1 around (x, y).
 float Brightness(const engine::Texture2D& image, int x, int y, int r = 2);
+
+// A tube along +Z of `radius` and `length`, `sides` quads wound like the
+// measuring screen's segments, open at both ends.
+std::shared_ptr<engine::Mesh> Tube(float radius, float length, int sides = 12);
 
 // A scene of its own: a Runtime with a small screen and a camera at `eye`
 // looking at `target`.

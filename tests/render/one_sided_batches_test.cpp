@@ -22,27 +22,11 @@ using render_test::PixelAt;
 using render_test::Rgb;
 using render_test::SmallScene;
 using render_test::ToString;
+using render_test::Tube;
 
 namespace {
 
 constexpr float kOpen = std::numeric_limits<float>::infinity();
-
-// A tube along +Z of `radius` and `length`, `sides` quads wound like the
-// measuring screen's segments, open at both ends.
-std::shared_ptr<engine::Mesh> Tube(float radius, float length, int sides = 12) {
-  auto m = std::make_shared<engine::Mesh>();
-  for (int i = 0; i < sides; ++i) {
-    const float a = static_cast<float>(i) * 6.2831855f / static_cast<float>(sides);
-    const Vector3 r{std::cos(a) * radius, std::sin(a) * radius, 0};
-    m->vertices.push_back(r);
-    m->vertices.push_back(r + Vector3{0, 0, length});
-    const int n = static_cast<int>(m->vertices.size()), all = 2 * sides;
-    for (int index : {n, n + 2, n + 1, n + 2, n + 3, n + 1}) m->triangles.push_back(index % all);
-  }
-  m->RecalculateNormals();
-  m->RecalculateBounds();
-  return m;
-}
 
 std::shared_ptr<engine::Mesh> Square(float side) {
   auto m = std::make_shared<engine::Mesh>();

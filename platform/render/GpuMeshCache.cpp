@@ -15,7 +15,9 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<engine::Mesh>& mesh) {
   if (!mesh || mesh->triangles.empty()) return nullptr;
   auto [it, fresh] = entries_.try_emplace(mesh.get());
   Entry& entry = it->second;
-  const bool stale = !fresh && (entry.source.expired() || entry.source.lock() != mesh);
+  // The same owner is the same mesh, alive: compared without taking a
+  // reference (an atomic count up and down, a thousand times a frame).
+  const bool stale = !fresh && (entry.source.owner_before(mesh) || mesh.owner_before(entry.source));
   if (fresh || stale || entry.version != mesh->version()) {
     if (!mesh->IsValid()) {
       Release(entry);

@@ -52,9 +52,8 @@ StaticBatches::~StaticBatches() {
   for (auto& [key, group] : batches_) Release(*group);
 }
 
-size_t StaticBatches::LookKey(const Surface& s) {
+size_t StaticBatches::LookKey(const Look& look, Shape shape) {
   size_t key = 0;
-  const Look& look = s.look;
   MixFloat(key, look.color.r);
   MixFloat(key, look.color.g);
   MixFloat(key, look.color.b);
@@ -62,8 +61,18 @@ size_t StaticBatches::LookKey(const Surface& s) {
   Mix(key, look.texture);
   Mix(key, (look.castShadows ? 1u : 0u) | (look.receiveShadows ? 2u : 0u));
   Mix(key, static_cast<size_t>(look.layer));
-  Mix(key, static_cast<size_t>(s.shape));
+  Mix(key, static_cast<size_t>(shape));
   return key;
+}
+
+size_t StaticBatches::MemberHash(const Surface& s) {
+  size_t member = 0;
+  Mix(member, reinterpret_cast<size_t>(s.owner));
+  Mix(member, reinterpret_cast<size_t>(s.mesh));
+  Mix(member, static_cast<size_t>(s.gpu->upload));
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) MixFloat(member, s.model.m[r][c]);
+  return member;
 }
 
 StaticBatches::Shape StaticBatches::ShapeOf(const Surface& s, TubeAxis& tube) {
@@ -91,18 +100,17 @@ bool StaticBatches::Offer(const Surface& s) {
     r.model = s.model;
     r.look = s.look;
     r.shape = ShapeOf(s, r.tube);
+    r.lookKey = LookKey(r.look, r.shape);
+    r.memberHash = MemberHash(s);
     r.stableFrames = 0;
   } else if (!r.seen) {
     r.stableFrames = std::min(r.stableFrames + 1, kSettleFrames);
   }
   r.seen = true;
   if (r.stableFrames < kSettleFrames) return false;
-  Surface member = s;
-  member.shape = r.shape;
-  auto& group = batches_[LookKey(member)];
+  auto& group = batches_[r.lookKey];
   if (!group) group = std::make_unique<Group>();
-  group->members.push_back(member);
-  if (r.shape == Shape::Tubes) group->tubes.push_back(r.tube);
+  group->members.push_back(&r);
   return true;
 }
 
@@ -126,24 +134,15 @@ const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
     }
     // The same set of members gives the same sum, whatever order they came in.
     size_t signature = 0;
-    for (const Surface& s : group.members) {
-      size_t member = 0;
-      Mix(member, reinterpret_cast<size_t>(s.owner));
-      Mix(member, reinterpret_cast<size_t>(s.mesh));
-      Mix(member, static_cast<size_t>(s.gpu->upload));
-      for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) MixFloat(member, s.model.m[r][c]);
-      signature += member;
-    }
+    for (const Record* r : group.members) signature += r->memberHash;
     if (signature != group.signature || !group.batch.gpu.vertexArray) {
       group.signature = signature;
-      if (group.members.front().shape == Shape::Tubes)
+      if (group.members.front()->shape == Shape::Tubes)
         BuildTubes(group);
       else
         Build(group);
     }
     group.members.clear();
-    group.tubes.clear();
     drawn_.push_back(&group.batch);
     ++it;
   }
@@ -151,14 +150,14 @@ const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
 }
 
 void StaticBatches::Build(Group& group) {
-  const Surface& look = group.members.front();
+  const Record& look = *group.members.front();
   Batch& batch = group.batch;
   batch.look = look.look;
   batch.shape = look.shape;
   size_t vertices = 0, indices = 0;
-  for (const Surface& s : group.members) {
-    vertices += s.mesh->vertices.size();
-    indices += s.mesh->triangles.size();
+  for (const Record* s : group.members) {
+    vertices += s->mesh->vertices.size();
+    indices += s->mesh->triangles.size();
   }
   std::vector<float> data;
   data.reserve(vertices * 8);
@@ -166,7 +165,8 @@ void StaticBatches::Build(Group& group) {
   index.reserve(indices);
   constexpr float kBig = std::numeric_limits<float>::max();
   engine::Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
-  for (const Surface& s : group.members) {
+  for (const Record* member : group.members) {
+    const Record& s = *member;
     const engine::Mesh& mesh = *s.mesh;
     const uint32_t base = static_cast<uint32_t>(data.size() / 8);
     float n[9];
@@ -205,15 +205,16 @@ void StaticBatches::Build(Group& group) {
 
 void StaticBatches::BuildTubes(Group& group) {
   Batch& batch = group.batch;
-  batch.look = group.members.front().look;
+  batch.look = group.members.front()->look;
   batch.shape = Shape::Tubes;
   std::vector<float> data;
-  data.reserve(group.tubes.size() * 4 * 8);
+  data.reserve(group.members.size() * 4 * 8);
   std::vector<uint32_t> index;
-  index.reserve(group.tubes.size() * 6);
+  index.reserve(group.members.size() * 6);
   constexpr float kBig = std::numeric_limits<float>::max();
   engine::Vector3 lo{kBig, kBig, kBig}, hi{-kBig, -kBig, -kBig};
-  for (const TubeAxis& t : group.tubes) {
+  for (const Record* member : group.members) {
+    const TubeAxis& t = member->tube;
     const uint32_t base = static_cast<uint32_t>(data.size() / 8);
     for (int corner = 0; corner < 4; ++corner) {
       const float v[8] = {t.from.x, t.from.y, t.from.z, t.to.x, t.to.y, t.to.z,

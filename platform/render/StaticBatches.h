@@ -62,7 +62,6 @@ class StaticBatches {
     const GpuMesh* gpu;
     engine::Matrix4x4 model;
     Look look;
-    Shape shape = Shape::TwoSided;  // set by Offer
   };
   struct Batch {
     GpuMesh gpu;  // world space: lo, hi the batch's box
@@ -85,13 +84,17 @@ class StaticBatches {
   size_t liveCount() const { return batches_.size(); }
 
  private:
+  // A surface as last offered, and what follows from it, worked out when
+  // it changed rather than every frame.
   struct Record {
     const engine::Mesh* mesh = nullptr;
     long upload = 0;
     engine::Matrix4x4 model;
     Look look;
     Shape shape = Shape::TwoSided;
-    TubeAxis tube;  // in world space, for Shape::Tubes
+    TubeAxis tube;          // in world space, for Shape::Tubes
+    size_t lookKey = 0;     // its batch's
+    size_t memberHash = 0;  // of owner, mesh and place, summed into its batch's signature
     int stableFrames = 0;
     bool seen = false;
   };
@@ -99,10 +102,10 @@ class StaticBatches {
     Batch batch;
     size_t signature = 0;  // of the members it was built from
     unsigned vertexBuffer = 0, indexBuffer = 0;
-    std::vector<Surface> members;  // this frame's
-    std::vector<TubeAxis> tubes;   // this frame's members', for Shape::Tubes
+    std::vector<const Record*> members;  // this frame's
   };
-  static size_t LookKey(const Surface& s);
+  static size_t LookKey(const Look& look, Shape shape);
+  static size_t MemberHash(const Surface& s);
   static Shape ShapeOf(const Surface& s, TubeAxis& tube);
   void Build(Group& group);
   void BuildTubes(Group& group);

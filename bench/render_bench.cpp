@@ -11,7 +11,8 @@
 // "prepareMs", the wall time of the draw call alone (walking the scene,
 // uploads, draw calls queued, and whatever the driver waits for there), and
 // "prepareCpuMs", this thread's CPU time in it; "fastestMs", the quickest
-// frame, which on a machine shared with other work is the figure least
+// frame, and "leastCpuMs", the frame that took this thread's CPU least,
+// which on a machine shared with other work are the figures least
 // disturbed by it. Targets: at most 16.7 ms a measuring frame
 // at 1,000 segments, growing no faster than linearly; prepareMs at most 1.
 
@@ -75,14 +76,16 @@ double ThreadCpuMs() {
 // Times one drawn frame per iteration; the runtime's own step is not counted.
 template <typename StepFn>
 void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, engine::Runtime& rt, StepFn step) {
-  double prepare = 0, prepareCpu = 0, fastest = 1e300;
+  double prepare = 0, prepareCpu = 0, fastest = 1e300, leastCpu = 1e300;
   long uploadsBefore = renderer.renderer().lastFrame().uploads;
   for (auto _ : state) {
     step();
     const auto t0 = Clock::now();
     const double c0 = ThreadCpuMs();
     renderer.Draw(rt);
-    prepareCpu += ThreadCpuMs() - c0;
+    const double cpu = ThreadCpuMs() - c0;
+    prepareCpu += cpu;
+    leastCpu = std::min(leastCpu, cpu);
     const auto t1 = Clock::now();
     renderer.Finish();
     const auto t2 = Clock::now();
@@ -96,6 +99,7 @@ void TimeFrames(benchmark::State& state, render::OffscreenRenderer& renderer, en
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["labels"] = stats.labels;
   state.counters["fastestMs"] = fastest;
+  state.counters["leastCpuMs"] = leastCpu;
   state.counters["uploadsPerFrame"] = benchmark::Counter(static_cast<double>(stats.uploads - uploadsBefore),
                                                          benchmark::Counter::kAvgIterations);
   state.SetComplexityN(state.range(0));

@@ -274,18 +274,19 @@ void SceneRenderer::Collect(const engine::Camera& camera, const Matrix4x4& viewP
     if (!InMask(camera.cullingMask, object->layer())) continue;
     auto* filter = object->GetComponent<engine::MeshFilter>();
     if (!filter || !filter->mesh) continue;
-    const GpuMesh* mesh = meshes_.Get(filter->mesh);
-    if (!mesh) continue;
     static const engine::Material kDefault;
     const engine::Material& material = renderer->sharedMaterial ? *renderer->sharedMaterial : kDefault;
     const Matrix4x4 model = object->transform()->localToWorldMatrix();
     const bool seeThrough = material.color.a < 1.0f;
     unsigned texture = 0;
     if (!material.texture.empty()) texture = MaterialTexture(material.texture);
-    if (!seeThrough && batches.Offer({renderer, filter->mesh.get(), mesh, model,
+    // A settled surface is drawn from its batch, with no copy of its own.
+    if (!seeThrough && batches.Offer({renderer, &filter->mesh, model,
                                       {material.color, texture, renderer->castShadows, renderer->receiveShadows,
                                        object->layer()}}))
       continue;
+    const GpuMesh* mesh = meshes_.Get(filter->mesh);
+    if (!mesh) continue;
     const bool visible = InView(viewProjection, model, mesh->lo, mesh->hi);
     if (!visible && (seeThrough || !renderer->castShadows)) continue;
     Item item{mesh, model, material.color, texture, renderer->castShadows, renderer->receiveShadows};

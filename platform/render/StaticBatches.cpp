@@ -68,8 +68,8 @@ size_t StaticBatches::LookKey(const Look& look, Shape shape) {
 size_t StaticBatches::MemberHash(const Surface& s) {
   size_t member = 0;
   Mix(member, reinterpret_cast<size_t>(s.owner));
-  Mix(member, reinterpret_cast<size_t>(s.mesh));
-  Mix(member, static_cast<size_t>(s.gpu->upload));
+  Mix(member, reinterpret_cast<size_t>(s.mesh->get()));
+  Mix(member, (*s.mesh)->version());
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) MixFloat(member, s.model.m[r][c]);
   return member;
@@ -79,7 +79,7 @@ StaticBatches::Shape StaticBatches::ShapeOf(const Surface& s, TubeAxis& tube) {
   const float scale = LargestScale(s.model);
   const Look& look = s.look;
   if (look.texture == 0 && !look.castShadows && !look.receiveShadows) {
-    if (const std::optional<TubeAxis> own = OpenTubeAxis(*s.mesh)) {
+    if (const std::optional<TubeAxis> own = OpenTubeAxis(**s.mesh)) {
       const std::optional<TubeAxis> placed = PlacedTube(*own, s.model);
       if (placed && placed->radius <= kMaxTubeRadius) {
         tube = *placed;
@@ -87,27 +87,35 @@ StaticBatches::Shape StaticBatches::ShapeOf(const Surface& s, TubeAxis& tube) {
       }
     }
   }
-  return LargestHole(*s.mesh) * scale <= kMaxHole ? Shape::OneSided : Shape::TwoSided;
+  return LargestHole(**s.mesh) * scale <= kMaxHole ? Shape::OneSided : Shape::TwoSided;
 }
 
 bool StaticBatches::Offer(const Surface& s) {
-  Record& r = records_[s.owner];
-  const bool same =
-      r.mesh == s.mesh && r.upload == s.gpu->upload && SameMatrix(r.model, s.model) && SameLook(r.look, s.look);
+  const size_t at = offered_.size();
+  Record& r = at < lastOffered_.size() && lastOffered_[at]->owner == s.owner ? *lastOffered_[at] : records_[s.owner];
+  r.owner = s.owner;
+  offered_.push_back(&r);
+  const engine::Mesh& mesh = **s.mesh;
+  const bool sameMesh = !r.source.owner_before(*s.mesh) && !s.mesh->owner_before(r.source);
+  const bool same = sameMesh && r.version == mesh.version() && SameMatrix(r.model, s.model) && SameLook(r.look, s.look);
   if (!same) {
-    r.mesh = s.mesh;
-    r.upload = s.gpu->upload;
+    r.source = *s.mesh;
+    r.mesh = &mesh;
+    r.version = mesh.version();
+    r.drawable = !mesh.triangles.empty() && mesh.IsValid();
     r.model = s.model;
     r.look = s.look;
-    r.shape = ShapeOf(s, r.tube);
-    r.lookKey = LookKey(r.look, r.shape);
-    r.memberHash = MemberHash(s);
+    if (r.drawable) {
+      r.shape = ShapeOf(s, r.tube);
+      r.lookKey = LookKey(r.look, r.shape);
+      r.memberHash = MemberHash(s);
+    }
     r.stableFrames = 0;
   } else if (!r.seen) {
     r.stableFrames = std::min(r.stableFrames + 1, kSettleFrames);
   }
   r.seen = true;
-  if (r.stableFrames < kSettleFrames) return false;
+  if (!r.drawable || r.stableFrames < kSettleFrames) return false;
   auto& group = batches_[r.lookKey];
   if (!group) group = std::make_unique<Group>();
   group->members.push_back(&r);
@@ -124,6 +132,8 @@ const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
       ++it;
     }
   }
+  lastOffered_.swap(offered_);
+  offered_.clear();
   drawn_.clear();
   for (auto it = batches_.begin(); it != batches_.end();) {
     Group& group = *it->second;

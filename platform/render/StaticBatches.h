@@ -57,9 +57,8 @@ class StaticBatches {
     int layer = 0;
   };
   struct Surface {
-    const void* owner;         // the renderer: who the surface is from frame to frame
-    const engine::Mesh* mesh;  // its data, read when a batch is built this frame
-    const GpuMesh* gpu;
+    const void* owner;                           // the renderer: who the surface is from frame to frame
+    const std::shared_ptr<engine::Mesh>* mesh;  // its data, read when a batch is built this frame
     engine::Matrix4x4 model;
     Look look;
   };
@@ -75,7 +74,9 @@ class StaticBatches {
   StaticBatches& operator=(const StaticBatches&) = delete;
 
   // True when the surface is settled and goes into a batch this frame
-  // (the caller then leaves it out); false when it is to be drawn alone.
+  // (the caller then leaves it out); false when it is to be drawn alone,
+  // or not at all (an empty or broken mesh). Surfaces offered in the same
+  // order as the frame before are found without a lookup.
   bool Offer(const Surface& surface);
   // After this frame's offers: builds what changed, drops what emptied.
   // The batches stay valid until the next call.
@@ -87,8 +88,11 @@ class StaticBatches {
   // A surface as last offered, and what follows from it, worked out when
   // it changed rather than every frame.
   struct Record {
+    const void* owner = nullptr;
+    std::weak_ptr<engine::Mesh> source;  // tells a new mesh at an old address apart
     const engine::Mesh* mesh = nullptr;
-    long upload = 0;
+    unsigned version = 0;
+    bool drawable = false;  // triangles, every index naming a vertex
     engine::Matrix4x4 model;
     Look look;
     Shape shape = Shape::TwoSided;
@@ -112,6 +116,8 @@ class StaticBatches {
   static void Release(Group& group);
 
   std::unordered_map<const void*, Record> records_;
+  // This frame's offers in order, and the last frame's, tried first.
+  std::vector<Record*> offered_, lastOffered_;
   std::unordered_map<size_t, std::unique_ptr<Group>> batches_;  // by look
   std::vector<const Batch*> drawn_;
   long uploads_ = 0;

@@ -15,7 +15,6 @@
 #include "engine/Mesh.h"
 #include "engine/MeshFilter.h"
 #include "engine/Quaternion.h"
-#include "render/GpuMeshCache.h"
 #include "render/OpenTube.h"
 #include "render/StaticBatches.h"
 
@@ -122,13 +121,10 @@ TEST(StaticBatches, OnlyThinUnshadowedUntexturedTubesBecomeRibbons) {
       {"an oval tube", Tube(0.004f, 0.5f), engine::Matrix4x4::Scale({1, 1.2f, 1}), overlay, Shape::OneSided, 72},
   };
   for (const Case& c : cases) {
-    render::GpuMeshCache meshes;
     render::StaticBatches batches;
-    const render::GpuMesh* gpu = meshes.Get(c.mesh);
-    ASSERT_NE(gpu, nullptr) << c.what;
     const render::StaticBatches::Batch* batch = nullptr;
     for (int frame = 0; frame <= render::StaticBatches::kSettleFrames; ++frame) {
-      const bool settled = batches.Offer({&c, c.mesh.get(), gpu, c.model, c.look});
+      const bool settled = batches.Offer({&c, &c.mesh, c.model, c.look});
       const auto& drawn = batches.Finish();
       if (settled && !drawn.empty()) batch = drawn.front();
     }

@@ -619,12 +619,16 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
       const int size[2] = {area.width, area.height};
       Mix(signature, static_cast<size_t>(size[0]) * 65536 + static_cast<size_t>(size[1]));
       picture->drawn = true;
-      const bool changing = picture->shown != signature;
+      // Changed on this frame and on the one before: turning, not one step
+      // (of the sun, say) that the texture can keep.
+      const bool changed = picture->shown != signature;
+      const bool turning = changed && picture->changedBefore;
       picture->shown = signature;
+      picture->changedBefore = changed;
       if (picture->valid && picture->signature == signature) continue;  // the texture holds this very picture
       // Cleared to an opaque colour, the picture covers the frame as the
       // UI's copy would: drawn there, it saves the copy.
-      if (changing && camera->targetTexture.get() == fullFramePicture && camera->backgroundColor.a > 0.0f) {
+      if (turning && camera->targetTexture.get() == fullFramePicture && camera->backgroundColor.a > 0.0f) {
         target = framebuffer_;
         area = viewport;
         picture->valid = false;

@@ -23,10 +23,12 @@
 // A camera drawing into a texture keeps its picture while nothing it shows
 // changed (same view, lights, surfaces and labels), and draws it again
 // only then. While the picture changes from frame to frame (a turning
-// view) and the UI shows it over the whole frame as it is, the camera draws
-// straight onto the frame instead, after every other camera, which spares
-// the UI's copy; on the first frame the picture stands still it goes into
-// the texture again, to be kept from then on.
+// view: changed on this frame and the one before) and the UI shows it over
+// the whole frame as it is, the camera draws straight onto the frame
+// instead, after every other camera, which spares the UI's copy; on the
+// first frame the picture stands still it goes into the texture again, to
+// be kept from then on. A single change (a step of the sun) goes into the
+// texture at once.
 
 #include <memory>
 #include <set>
@@ -129,6 +131,7 @@ class SceneRenderer {
     bool valid = false;  // holds the picture of `signature`
     bool drawn = false;  // its camera ran this frame
     size_t shown = 0;    // the signature of the picture last shown, in the texture or on the frame
+    bool changedBefore = false;  // `shown` differed from the picture of the frame before it
   };
 
   // This frame's active cameras, lights, mesh renderers and texts, found in

@@ -124,7 +124,7 @@ TEST(FrameReuse, APictureIsKeptWhileStillAndDrawnAgainWhenAnythingInItChanges) {
     rect->SetOffsetMin({0, 0});
     rect->SetOffsetMax({0, 0});
 
-    for (int frame = 0; frame < 4; ++frame) r->Draw(s.rt);  // settled, batched, into the texture
+    for (int frame = 0; frame < 4; ++frame) r->Draw(s.rt);  // settled, batched, in the texture
     r->Draw(s.rt);
     const int uiOnly = 1;  // the RawImage
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, uiOnly) << "a still picture is not drawn again";
@@ -145,11 +145,10 @@ TEST(FrameReuse, APictureIsKeptWhileStillAndDrawnAgainWhenAnythingInItChanges) {
     }
     if (c.change == Change::Background)
       EXPECT_TRUE(Near(PixelAt(*image, 3, 117), {255, 0, 255})) << ToString(PixelAt(*image, 3, 117));
-    // Still again: a changed picture went onto the frame, so the first still
-    // frame puts it into the texture; kept once a moved surface is back in
-    // its batch (a change of its own, a few frames on).
+    // Kept again on the frame after, or once a moved surface is back in its
+    // batch (a change of its own, a few frames on).
     r->Draw(s.rt);
-    EXPECT_EQ(r->renderer().lastFrame().drawCalls > uiOnly, c.redrawn);
+    if (c.change != Change::MoveCube) EXPECT_EQ(r->renderer().lastFrame().drawCalls, uiOnly);
     for (int frame = 0; frame < 3; ++frame) r->Draw(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, uiOnly);
   }
@@ -229,9 +228,13 @@ TEST(FrameReuse, ATurningPictureShownOverTheWholeFrameGoesStraightOntoItAndLooks
     place(button, {10, 10}, {-130, -90});
 
     for (int frame = 0; frame < 4; ++frame) r->Draw(s.rt);
-    g->transform()->SetRotation(engine::Quaternion::Euler(0, 6, 0) * g->transform()->rotation());
+    const auto turn = [&] { g->transform()->SetRotation(engine::Quaternion::Euler(0, 3, 0) * g->transform()->rotation()); };
+    turn();
+    r->Draw(s.rt);
+    EXPECT_FALSE(r->renderer().lastFrame().pictureOnFrame) << "one change goes into the texture";
+    turn();
     const auto turning = r->Capture(s.rt);
-    EXPECT_EQ(r->renderer().lastFrame().pictureOnFrame, c.onFrame);
+    EXPECT_EQ(r->renderer().lastFrame().pictureOnFrame, c.onFrame) << "the second one running goes onto the frame";
     const auto firstStill = r->Capture(s.rt);
     EXPECT_FALSE(r->renderer().lastFrame().pictureOnFrame) << "a still picture goes into its texture";
     const auto kept = r->Capture(s.rt);

@@ -5,7 +5,8 @@
 //    following the reticle, so its tube and label change every frame;
 //  - the layout screen's 3D view lit by the sun with shadows, N segments,
 //    standing still (its picture and shadow map kept) and orbiting (the
-//    picture drawn every frame, the shadow map kept).
+//    picture drawn every frame, the shadow map kept), both timed from the
+//    fifth frame on screen, once the walls have settled into their batches.
 // Reported: the whole frame until the GPU is done (manual time), and
 // "prepareMs", the wall time of the draw call alone (walking the scene,
 // uploads, draw calls queued, and whatever the driver waits for there), and
@@ -234,14 +235,22 @@ static void LayoutView3D(benchmark::State& state, bool orbit) {
   if (shown > 0) middle = middle * (1.0f / static_cast<float>(shown));
   const Vector3 pivot = from + forward * std::max(1.0f, Vector3::Dot(middle - from, forward));
   float angle = 0.0f;
-  TimeFrames(state, *renderer, rt, [&] {
+  const auto step = [&] {
     rt.Step(1.0f / 60.0f);
     if (!orbit || !eye) return;
     angle += 0.5f;
     const Vector3 arm = engine::Quaternion::Euler(0, angle, 0) * (from - pivot);
     eye->SetPosition(pivot + arm);
     eye->LookAt(pivot);
-  });
+  };
+  // A few frames first, as the view has had on screen before a finger turns
+  // it: the walls settle into their batches and the shadow map is drawn.
+  for (int i = 0; i < 4; ++i) {
+    step();
+    renderer->Draw(rt);
+  }
+  renderer->Finish();
+  TimeFrames(state, *renderer, rt, step);
   state.counters["segments"] = Global::linesManager.Count();
   renderer->renderer().ReleaseAll();
   Global::linesManager.Clear();

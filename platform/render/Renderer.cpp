@@ -25,13 +25,17 @@ void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewpor
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   if (cameraPicture) scene_.DrawCameraImage(*cameraImage_, pose, runtime, viewport);
-  scene_.DrawCameras(runtime, viewport);
-  if (drawCanvases_) ui_.Draw(runtime, viewport);
+  // The UI is walked before the cameras draw, so that a picture it shows
+  // over the whole frame can be drawn onto the frame instead of copied.
+  if (drawCanvases_) ui_.Collect(runtime, viewport);
+  scene_.DrawCameras(runtime, viewport, drawCanvases_ ? ui_.FullFramePicture() : nullptr);
+  if (drawCanvases_) ui_.Flush(scene_.pictureOnFrame());
   meshes_.EndFrame();
   textures_.EndFrame();
   scene_.EndFrame();
   stats_.drawCalls = scene_.drawCalls() + ui_.drawCalls();
   stats_.labels = scene_.labelsDrawn();
+  stats_.pictureOnFrame = scene_.pictureOnFrame() != nullptr;
   stats_.uploads = meshes_.uploads() + textures_.uploads() + scene_.uploads();
   stats_.liveGpuObjects = meshes_.liveCount() + textures_.liveCount() + scene_.liveCount();
 }

@@ -9,7 +9,9 @@
 // Order of a frame: cleared to black (to the camera image's background when
 // there is a camera picture), the camera image (when one is set and has a
 // picture), the app's cameras in depth order (SceneRenderer.h), then the
-// canvases (UiRenderer.h). The runtime's screen size (pixels, what the
+// canvases (UiRenderer.h); a camera picture that the UI shows over the whole
+// frame may go straight onto the frame, after the other cameras, while it
+// changes (SceneRenderer.h). The runtime's screen size (pixels, what the
 // cameras' aspect and the UI layout use) is stretched over the viewport, so
 // a half-size viewport gives a half-size picture of the same frame.
 //
@@ -43,6 +45,7 @@ class CameraImage;
 struct FrameStats {
   int drawCalls = 0;
   int labels = 0;      // 3D text labels drawn (those left out are not counted)
+  bool pictureOnFrame = false;  // a camera's picture went straight onto the frame, not through its texture
   long uploads = 0;    // mesh and texture uploads since the renderer was made
   size_t liveGpuObjects = 0;  // meshes and textures held after the frame
 };

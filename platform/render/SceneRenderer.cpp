@@ -578,18 +578,30 @@ void SceneRenderer::DrawCameraImage(CameraImage& image, const CameraImageView& p
   }
 }
 
-void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& viewport) {
+void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& viewport,
+                                const engine::Texture2D* fullFramePicture) {
+  pictureOnFrame_ = nullptr;
   if (!ok()) return;
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   framebuffer_ = static_cast<unsigned>(bound);
   Find(runtime);
   std::vector<engine::Camera*>& cameras = found_.cameras;
+  // Only a picture that one camera alone draws can go onto the frame.
+  if (fullFramePicture &&
+      std::count_if(cameras.begin(), cameras.end(), [&](const engine::Camera* c) {
+        return c->targetTexture.get() == fullFramePicture;
+      }) != 1)
+    fullFramePicture = nullptr;
   // Cameras drawing into textures first, so that the screen's UI can show
-  // their pictures; each group in depth order.
-  std::stable_sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) {
-    const bool aTexture = a->targetTexture != nullptr, bTexture = b->targetTexture != nullptr;
-    return aTexture != bTexture ? aTexture : a->depth < b->depth;
+  // their pictures, then those drawing onto the screen, each group in depth
+  // order; last the one whose picture may go onto the frame over them all.
+  const auto group = [fullFramePicture](const engine::Camera* c) {
+    if (fullFramePicture && c->targetTexture.get() == fullFramePicture) return 2;
+    return c->targetTexture ? 0 : 1;
+  };
+  std::stable_sort(cameras.begin(), cameras.end(), [&](const engine::Camera* a, const engine::Camera* b) {
+    return group(a) != group(b) ? group(a) < group(b) : a->depth < b->depth;
   });
   const Lights lights = CollectLights();
   const float aspect = Aspect(runtime);
@@ -626,11 +638,25 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
       size_t signature = Signature(view, lights, shadows, camera->backgroundColor);
       const int size[2] = {area.width, area.height};
       Mix(signature, static_cast<size_t>(size[0]) * 65536 + static_cast<size_t>(size[1]));
-      const bool still = picture->valid && picture->signature == signature;
-      picture->signature = signature;
-      picture->valid = true;
       picture->drawn = true;
-      if (still) continue;  // the texture holds this very picture
+      // Changed on this frame and on the one before: turning, not one step
+      // (of the sun, say) that the texture can keep.
+      const bool changed = picture->shown != signature;
+      const bool turning = changed && picture->changedBefore;
+      picture->shown = signature;
+      picture->changedBefore = changed;
+      if (picture->valid && picture->signature == signature) continue;  // the texture holds this very picture
+      // Cleared to an opaque colour, the picture covers the frame as the
+      // UI's copy would: drawn there, it saves the copy.
+      if (turning && camera->targetTexture.get() == fullFramePicture && camera->backgroundColor.a > 0.0f) {
+        target = framebuffer_;
+        area = viewport;
+        picture->valid = false;
+        pictureOnFrame_ = fullFramePicture;
+      } else {
+        picture->signature = signature;
+        picture->valid = true;
+      }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -22,7 +22,13 @@
 //
 // A camera drawing into a texture keeps its picture while nothing it shows
 // changed (same view, lights, surfaces and labels), and draws it again
-// only then.
+// only then. While the picture changes from frame to frame (a turning
+// view: changed on this frame and the one before) and the UI shows it over
+// the whole frame as it is, the camera draws straight onto the frame
+// instead, after every other camera, which spares the UI's copy; on the
+// first frame the picture stands still it goes into the texture again, to
+// be kept from then on. A single change (a step of the sun) goes into the
+// texture at once.
 
 #include <memory>
 #include <set>
@@ -72,7 +78,13 @@ class SceneRenderer {
   // first thing drawn; `pose` is what image.View gave this frame.
   void DrawCameraImage(CameraImage& image, const CameraImageView& pose, const engine::Runtime& runtime,
                        const Viewport& viewport);
-  void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport);
+  // `fullFramePicture`: a camera texture the UI will show over the whole
+  // frame, exactly and untinted (UiRenderer::FullFramePicture), or null.
+  void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport,
+                   const engine::Texture2D* fullFramePicture = nullptr);
+  // The texture whose picture the last DrawCameras drew onto the frame
+  // instead of into it (the UI then leaves its quad out); null for none.
+  const engine::Texture2D* pictureOnFrame() const { return pictureOnFrame_; }
 
   int drawCalls() const { return drawCalls_; }
   int labelsDrawn() const { return labelsDrawn_; }
@@ -118,8 +130,10 @@ class SceneRenderer {
   // What a camera's target texture holds.
   struct Picture {
     size_t signature = 0;
-    bool valid = false;  // drawn since the texture was made
+    bool valid = false;  // holds the picture of `signature`
     bool drawn = false;  // its camera ran this frame
+    size_t shown = 0;    // the signature of the picture last shown, in the texture or on the frame
+    bool changedBefore = false;  // `shown` differed from the picture of the frame before it
   };
 
   // This frame's active cameras, lights, mesh renderers and texts, found in
@@ -187,6 +201,7 @@ class SceneRenderer {
   std::vector<LabelPass::Label> labelList_;
   std::vector<LabelPass::Label> labelRun_;
   std::unordered_map<const engine::Texture2D*, Picture> pictures_;  // by camera target
+  const engine::Texture2D* pictureOnFrame_ = nullptr;
   struct CameraBatches {
     std::unique_ptr<StaticBatches> batches;
     bool used = false;  // its camera drew this frame

@@ -106,39 +106,35 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &vertexBuffer_);
 }
 
-void UiRenderer::Draw(const engine::Runtime& runtime, const Viewport& viewport) {
+void UiRenderer::Collect(const engine::Runtime& runtime, const Viewport& viewport) {
+  quads_.clear();
+  vertices_.clear();
+  fullFramePicture_ = nullptr;
   if (!program_.ok()) return;
   auto& screen = const_cast<engine::Runtime&>(runtime).screen();
-  const Frame frame{viewport, static_cast<float>(screen.width), static_cast<float>(screen.height), &screen};
+  frame_ = {viewport, static_cast<float>(screen.width), static_cast<float>(screen.height), &screen};
   std::vector<std::pair<ui::Canvas*, engine::GameObject*>> canvases;
   for (engine::GameObject* root : runtime.roots())
     if (root->activeInHierarchy())
       if (auto* canvas = root->GetComponent<ui::Canvas>(); canvas && canvas->enabled()) canvases.emplace_back(canvas, root);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+  const ui::Rect whole(0, 0, frame_.screenWidth, frame_.screenHeight);
+  for (auto& [canvas, root] : canvases) DrawTree(*root, whole, frame_);
+  DrawGuiLabels(runtime, frame_);
+  FindFullFramePicture();
+}
 
-  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_SCISSOR_TEST);
-  program_.Use();
-  glUniform2f(uScreenSize_, frame.screenWidth, frame.screenHeight);
-  glUniform1i(uTexture_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const ui::Rect whole(0, 0, frame.screenWidth, frame.screenHeight);
-  quads_.clear();
-  vertices_.clear();
-  for (auto& [canvas, root] : canvases) DrawTree(*root, whole, frame);
-  DrawGuiLabels(runtime, frame);
-  Flush();
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
+void UiRenderer::FindFullFramePicture() {
+  const PendingQuad* found = nullptr;
+  for (const PendingQuad& q : quads_) {
+    const Color c = q.color;
+    if (q.picture && q.fullFrame && c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f) found = &q;
+  }
+  if (!found) return;
+  for (const PendingQuad& q : quads_)
+    if (&q != found && q.picture == found->picture) return;  // shown elsewhere too
+  fullFramePicture_ = found->picture.get();
 }
 
 void UiRenderer::DrawTree(engine::GameObject& object, ui::Rect clip, const Frame& frame) {
@@ -180,9 +176,12 @@ void UiRenderer::DrawGraphics(engine::GameObject& object, const ui::Rect& clip, 
       Corners(*rt, drawn, corners);
       Quad(corners, {0, 0, 1, 1}, color, texture, clip, frame);
     } else if (auto* raw = dynamic_cast<ui::RawImage*>(graphic)) {
-      const unsigned texture = textures_.Get(raw->texture());
       Corners(*rt, r, corners);
-      Quad(corners, raw->uvRect, color, texture, clip, frame);
+      Quad(corners, raw->uvRect, color, 0, clip, frame);
+      PendingQuad& q = quads_.back();
+      q.picture = raw->texture();
+      const ui::Rect uv = raw->uvRect;
+      q.fullFrame = q.fullFrame && uv.x == 0.0f && uv.y == 0.0f && uv.width == 1.0f && uv.height == 1.0f;
     } else if (auto* text = dynamic_cast<ui::Text*>(graphic)) {
       if (text->text.empty()) continue;
       const float deviceScale = ScaleOf(*rt) * static_cast<float>(frame.viewport.width) / frame.screenWidth;
@@ -271,6 +270,11 @@ void UiRenderer::Quad(const Vector3 corners[4], ui::Rect uv, Color color, unsign
   q.region[1] = std::max(static_cast<float>(y0), frame.viewport.y + bottom * sy);
   q.region[2] = std::min(static_cast<float>(x1), frame.viewport.x + right * sx);
   q.region[3] = std::min(static_cast<float>(y1), frame.viewport.y + top * sy);
+  const Viewport& v = frame.viewport;
+  const float w = frame.screenWidth, h = frame.screenHeight;
+  q.fullFrame = near(corners[0].x, 0) && near(corners[0].y, 0) && near(corners[1].x, 0) && near(corners[1].y, h) &&
+                near(corners[2].x, w) && near(corners[2].y, h) && near(corners[3].x, w) && near(corners[3].y, 0) &&
+                x0 == v.x && y0 == v.y && x1 == v.x + v.width && y1 == v.y + v.height;
   quads_.push_back(q);
 }
 
@@ -279,6 +283,7 @@ void UiRenderer::SkipCovered() {
   // background under its 3D picture) would only be painted over.
   for (size_t j = quads_.size(); j-- > 0;) {
     const PendingQuad& top = quads_[j];
+    // (A picture already on the frame counts too: its camera cleared it opaque.)
     const bool opaque = top.upright && top.color.a >= 1.0f && (top.texture == 0 || textures_.Opaque(top.texture));
     if (!opaque) continue;
     // Inside its box is enough: a pixel is drawn where its centre lies
@@ -293,8 +298,26 @@ void UiRenderer::SkipCovered() {
   }
 }
 
-void UiRenderer::Flush() {
-  if (quads_.empty()) return;
+void UiRenderer::Flush(const engine::Texture2D* onFrame) {
+  if (quads_.empty() || !program_.ok()) return;
+  for (PendingQuad& q : quads_) {
+    if (!q.picture) continue;
+    q.onFrame = onFrame && q.picture.get() == onFrame;
+    q.texture = textures_.Get(q.picture);
+  }
+  const Viewport& viewport = frame_.viewport;
+  glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  program_.Use();
+  glUniform2f(uScreenSize_, frame_.screenWidth, frame_.screenHeight);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   // The frame's quads go up in one buffer: rewriting a small one between
   // draws would make the driver wait for the draw before.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
@@ -303,7 +326,7 @@ void UiRenderer::Flush() {
   const PendingQuad* last = nullptr;
   for (size_t i = 0; i < quads_.size(); ++i) {
     const PendingQuad& q = quads_[i];
-    if (q.skip) continue;
+    if (q.skip || q.onFrame) continue;
     if (!last || std::memcmp(last->scissor, q.scissor, sizeof q.scissor) != 0)
       glScissor(q.scissor[0], q.scissor[1], q.scissor[2], q.scissor[3]);
     if (!last || last->color.r != q.color.r || last->color.g != q.color.g || last->color.b != q.color.b ||
@@ -317,6 +340,10 @@ void UiRenderer::Flush() {
   }
   quads_.clear();
   vertices_.clear();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
 }
 
 }  // namespace render

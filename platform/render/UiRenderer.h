@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/Texture2D.h"
 #include "engine/Vector3.h"
 #include "render/GlProgram.h"
 #include "render/Viewport.h"
@@ -39,7 +40,20 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
   bool ok() const { return program_.ok(); }
 
-  void Draw(const engine::Runtime& runtime, const Viewport& viewport);
+  // A frame's UI in two steps: Collect walks the canvases and queues their
+  // quads (texts rasterised, images uploaded) without drawing; Flush draws
+  // the queue. Between the two the cameras draw, so that a camera picture
+  // the UI shows over the whole frame can go straight onto the frame.
+  void Collect(const engine::Runtime& runtime, const Viewport& viewport);
+  // The texture of the queued RawImage that fills the frame exactly (its
+  // rectangle the whole screen, unclipped, unturned, not mirrored, the whole
+  // texture, untinted and fully opaque), when no other quad shows that
+  // texture: drawing its picture onto the frame then gives the same pixels
+  // as this quad would copy. Null for none.
+  const engine::Texture2D* FullFramePicture() const { return fullFramePicture_; }
+  // `onFrame`: a picture already drawn onto the frame (FullFramePicture()'s
+  // texture, or null); its quad is left out but still hides what lies under it.
+  void Flush(const engine::Texture2D* onFrame);
   int drawCalls() const { return drawCalls_; }
   void ResetCounters() { drawCalls_ = 0; }
 
@@ -59,7 +73,6 @@ class UiRenderer {
   // Queued: Flush draws the queue in order.
   void Quad(const engine::Vector3 corners[4], ui::Rect uv, engine::Color color, unsigned texture,
             const ui::Rect& clip, const Frame& frame);
-  void Flush();
   void QuadRect(ui::Rect rect, ui::Rect uv, engine::Color color, unsigned texture, const ui::Rect& clip,
                 const Frame& frame);
 
@@ -75,8 +88,16 @@ class UiRenderer {
     float region[4] = {};  // x0, y0, x1, y1 it covers, framebuffer pixels
     bool upright = false;  // an axis-aligned rectangle
     bool skip = false;     // hidden under a later opaque quad
+    bool fullFrame = false;  // its corners are the screen's, lower left first, and nothing clips it
+    // A RawImage's texture, looked up at Flush (a camera drawing into it may
+    // make its GPU texture only after Collect).
+    std::shared_ptr<engine::Texture2D> picture{};
+    bool onFrame = false;  // its picture is already on the frame: not drawn
   };
   void SkipCovered();
+  void FindFullFramePicture();
+  Frame frame_{};
+  const engine::Texture2D* fullFramePicture_ = nullptr;
   std::vector<PendingQuad> quads_;
   std::vector<float> vertices_;  // four vertices of x, y, u, v per quad
   int uScreenSize_, uColor_, uTexture_, uTextured_;

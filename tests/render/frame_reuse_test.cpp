@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "engine/MeshFilter.h"
 #include "engine/Quaternion.h"
 #include "ui/Canvas.h"
+#include "ui/Image.h"
 #include "ui/RawImage.h"
 #include "ui/RectTransform.h"
 
 using engine::Color;
+using engine::Vector2;
 using engine::Vector3;
 using render_test::Near;
 using render_test::PixelAt;
@@ -121,7 +124,7 @@ TEST(FrameReuse, APictureIsKeptWhileStillAndDrawnAgainWhenAnythingInItChanges) {
     rect->SetOffsetMin({0, 0});
     rect->SetOffsetMax({0, 0});
 
-    for (int frame = 0; frame < 3; ++frame) r->Draw(s.rt);  // settled, batched
+    for (int frame = 0; frame < 4; ++frame) r->Draw(s.rt);  // settled, batched, in the texture
     r->Draw(s.rt);
     const int uiOnly = 1;  // the RawImage
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, uiOnly) << "a still picture is not drawn again";
@@ -142,9 +145,107 @@ TEST(FrameReuse, APictureIsKeptWhileStillAndDrawnAgainWhenAnythingInItChanges) {
     }
     if (c.change == Change::Background)
       EXPECT_TRUE(Near(PixelAt(*image, 3, 117), {255, 0, 255})) << ToString(PixelAt(*image, 3, 117));
-    // And kept again on the frame after.
+    // Kept again on the frame after, or once a moved surface is back in its
+    // batch (a change of its own, a few frames on).
     r->Draw(s.rt);
+    if (c.change != Change::MoveCube) EXPECT_EQ(r->renderer().lastFrame().drawCalls, uiOnly);
+    for (int frame = 0; frame < 3; ++frame) r->Draw(s.rt);
     EXPECT_EQ(r->renderer().lastFrame().drawCalls, uiOnly);
+  }
+}
+
+// Pixels of two frames that differ by more than `tolerance` in some channel.
+int DifferentPixels(const engine::Texture2D& a, const engine::Texture2D& b, int tolerance = 2) {
+  if (a.width() != b.width() || a.height() != b.height()) return a.width() * a.height() + 1;
+  int count = 0;
+  const auto& pa = a.pixels();
+  const auto& pb = b.pixels();
+  for (size_t i = 0; i + 3 < pa.size(); i += 4)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(pa[i + k] - pb[i + k]) > tolerance) {
+        ++count;
+        break;
+      }
+  return count;
+}
+
+TEST(FrameReuse, ATurningPictureShownOverTheWholeFrameGoesStraightOntoItAndLooksAsItsCopy) {
+  REQUIRE_RENDERER(r);
+  // How the UI shows the picture; only the plain full-frame way lets it go
+  // onto the frame, where it must look exactly as the UI's copy of it.
+  enum class Shown { Whole, Tinted, Inset, PartOfIt, Twice, Mirrored, SeeThroughClear };
+  const struct Case {
+    Shown shown;
+    bool onFrame;
+  } cases[] = {{Shown::Whole, true},     {Shown::Tinted, false},  {Shown::Inset, false},
+               {Shown::PartOfIt, false}, {Shown::Twice, false},   {Shown::Mirrored, false},
+               {Shown::SeeThroughClear, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shown));
+    SmallScene s(160, 120);
+    // The screen's own camera shows a magenta wall over everything, as the
+    // measuring screen's camera goes on drawing under the layout screen.
+    s.camera->cullingMask = 1 << 0;
+    s.camera->depth = 5;
+    s.Cube({0, 0, -2}, {20, 20, 0.1f}, {1, 0, 1});
+    s.Cube({0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, {0.9f, 0.9f, 0.9f}, 5);
+    s.Cube({0, -0.05f, 0}, {6, 0.1f, 6}, {0.8f, 0.8f, 0.8f}, 5);
+    s.Sun({50, -90, 0}, true);
+    auto picture = std::make_shared<engine::Texture2D>(0, 0, std::vector<uint8_t>{});
+    engine::GameObject* g = s.rt.CreateObject("PictureCamera");
+    auto* camera = g->AddComponent<engine::Camera>();
+    camera->cullingMask = 1 << 5;
+    camera->backgroundColor = {0, 1, 0, c.shown == Shown::SeeThroughClear ? 0.0f : 1.0f};
+    camera->targetTexture = picture;
+    g->transform()->SetPosition(s.camera->transform()->position());
+    g->transform()->SetRotation(s.camera->transform()->rotation());
+
+    engine::GameObject* canvas = ui::CreateCanvas();
+    // Stretched over the screen, inset by the offsets.
+    const auto place = [](engine::GameObject* e, Vector2 min, Vector2 max) {
+      auto* rect = e->GetComponent<ui::RectTransform>();
+      rect->SetAnchors({0, 0}, {1, 1});
+      rect->SetOffsetMin(min);
+      rect->SetOffsetMax(max);
+    };
+    engine::GameObject* background = ui::CreateUIObject("Background", canvas->transform());
+    background->AddComponent<ui::Image>()->color = {1, 0, 0, 1};
+    place(background, {0, 0}, {0, 0});
+    engine::GameObject* shownOn = ui::CreateUIObject("Picture", canvas->transform());
+    auto* raw = shownOn->AddComponent<ui::RawImage>();
+    raw->SetTexture(picture);
+    place(shownOn, {c.shown == Shown::Inset ? 8.0f : 0.0f, 0}, {0, 0});
+    if (c.shown == Shown::Tinted) raw->color = {1, 1, 1, 0.8f};
+    if (c.shown == Shown::PartOfIt) raw->uvRect = {0.25f, 0.25f, 0.5f, 0.5f};
+    if (c.shown == Shown::Mirrored) shownOn->transform()->SetLocalScale({-1, 1, 1});
+    if (c.shown == Shown::Twice) {
+      engine::GameObject* thumbnail = ui::CreateUIObject("Thumbnail", canvas->transform());
+      thumbnail->AddComponent<ui::RawImage>()->SetTexture(picture);
+      place(thumbnail, {100, 80}, {-10, -10});
+    }
+    engine::GameObject* button = ui::CreateUIObject("Button", canvas->transform());
+    button->AddComponent<ui::Image>()->color = {0, 0, 1, 1};
+    place(button, {10, 10}, {-130, -90});
+
+    for (int frame = 0; frame < 4; ++frame) r->Draw(s.rt);
+    const auto turn = [&] { g->transform()->SetRotation(engine::Quaternion::Euler(0, 3, 0) * g->transform()->rotation()); };
+    turn();
+    r->Draw(s.rt);
+    EXPECT_FALSE(r->renderer().lastFrame().pictureOnFrame) << "one change goes into the texture";
+    turn();
+    const auto turning = r->Capture(s.rt);
+    EXPECT_EQ(r->renderer().lastFrame().pictureOnFrame, c.onFrame) << "the second one running goes onto the frame";
+    const auto firstStill = r->Capture(s.rt);
+    EXPECT_FALSE(r->renderer().lastFrame().pictureOnFrame) << "a still picture goes into its texture";
+    const auto kept = r->Capture(s.rt);
+
+    EXPECT_EQ(DifferentPixels(*turning, *kept), 0);
+    EXPECT_EQ(DifferentPixels(*firstStill, *kept), 0);
+    EXPECT_TRUE(Near(PixelAt(*turning, 20, 20), {0, 0, 255})) << "the UI over the picture: " << ToString(PixelAt(*turning, 20, 20));
+    if (c.shown == Shown::Whole) {
+      EXPECT_TRUE(Near(PixelAt(*turning, 150, 110), {0, 255, 0})) << "the picture's sky: " << ToString(PixelAt(*turning, 150, 110));
+      EXPECT_GT(PixelAt(*turning, 80, 60).r, 150) << "the lit cube: " << ToString(PixelAt(*turning, 80, 60));
+    }
   }
 }
 

@@ -13,6 +13,7 @@ Renderer::Renderer(std::unique_ptr<TextRasterizer> text)
 void Renderer::DrawFrame(const engine::Runtime& runtime, const Viewport& viewport) {
   scene_.ResetCounters();
   ui_.ResetCounters();
+  scene_.Prepare(runtime);
   glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(viewport.x, viewport.y, viewport.width, viewport.height);

@@ -578,20 +578,52 @@ void SceneRenderer::DrawCameraImage(CameraImage& image, const CameraImageView& p
   }
 }
 
+void SceneRenderer::Prepare(const engine::Runtime& runtime) {
+  shownCount_ = 0;
+  prepared_ = false;
+  if (!ok()) return;
+  Find(runtime);
+  const float aspect = Aspect(runtime);
+  const auto& screen = const_cast<engine::Runtime&>(runtime).screen();
+  for (engine::Camera* camera : found_.cameras) {
+    if (shownCount_ == shown_.size()) shown_.emplace_back();
+    Shown& shown = shown_[shownCount_++];
+    shown.camera = camera;
+    shown.view = View{};
+    shown.view.position = camera->transform()->position();
+    shown.view.viewProjection =
+        ProjectionFor(*camera, aspect) * ViewMatrix(shown.view.position, camera->transform()->rotation());
+    shown.opaque.clear();
+    shown.transparent.clear();
+    shown.labels.clear();
+    Collect(*camera, shown.view.viewProjection, shown.opaque, shown.transparent);
+    labels_.Collect(found_.texts, *camera, shown.view.viewProjection, static_cast<float>(screen.width),
+                    static_cast<float>(screen.height), shown.labels);
+    for (size_t i = 0; i < shown.labels.size(); ++i) {
+      const LabelPass::Label& l = shown.labels[i];
+      Item item{nullptr, l.model, l.color, 0, false, false, l.distance};
+      item.label = static_cast<int>(i);
+      shown.transparent.push_back(item);
+    }
+  }
+  prepared_ = true;
+}
+
 void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& viewport,
                                 const engine::Texture2D* fullFramePicture) {
   pictureOnFrame_ = nullptr;
   if (!ok()) return;
+  if (!prepared_) Prepare(runtime);
+  prepared_ = false;
   GLint bound = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   framebuffer_ = static_cast<unsigned>(bound);
-  Find(runtime);
-  std::vector<engine::Camera*>& cameras = found_.cameras;
+  drawOrder_.clear();
+  for (size_t i = 0; i < shownCount_; ++i) drawOrder_.push_back(&shown_[i]);
   // Only a picture that one camera alone draws can go onto the frame.
-  if (fullFramePicture &&
-      std::count_if(cameras.begin(), cameras.end(), [&](const engine::Camera* c) {
-        return c->targetTexture.get() == fullFramePicture;
-      }) != 1)
+  if (fullFramePicture && std::count_if(drawOrder_.begin(), drawOrder_.end(), [&](const Shown* s) {
+                            return s->camera->targetTexture.get() == fullFramePicture;
+                          }) != 1)
     fullFramePicture = nullptr;
   // Cameras drawing into textures first, so that the screen's UI can show
   // their pictures, then those drawing onto the screen, each group in depth
@@ -600,13 +632,13 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
     if (fullFramePicture && c->targetTexture.get() == fullFramePicture) return 2;
     return c->targetTexture ? 0 : 1;
   };
-  std::stable_sort(cameras.begin(), cameras.end(), [&](const engine::Camera* a, const engine::Camera* b) {
-    return group(a) != group(b) ? group(a) < group(b) : a->depth < b->depth;
+  std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [&](const Shown* a, const Shown* b) {
+    return group(a->camera) != group(b->camera) ? group(a->camera) < group(b->camera)
+                                                : a->camera->depth < b->camera->depth;
   });
   const Lights lights = CollectLights();
-  const float aspect = Aspect(runtime);
-  const auto& screen = const_cast<engine::Runtime&>(runtime).screen();
-  for (engine::Camera* camera : cameras) {
+  for (Shown* shown : drawOrder_) {
+    engine::Camera* camera = shown->camera;
     unsigned target = framebuffer_;
     Viewport area = viewport;
     Picture* picture = nullptr;
@@ -618,20 +650,11 @@ void SceneRenderer::DrawCameras(const engine::Runtime& runtime, const Viewport& 
       textures_.SetPictureOpaque(*gpu, camera->backgroundColor.a > 0.0f);
       picture = &pictures_[camera->targetTexture.get()];
     }
-    View view;
-    view.position = camera->transform()->position();
-    view.viewProjection = ProjectionFor(*camera, aspect) * ViewMatrix(view.position, camera->transform()->rotation());
-    opaque_.clear();
-    transparent_.clear();
-    labelList_.clear();
-    Collect(*camera, view.viewProjection, opaque_, transparent_);
-    labels_.Collect(found_.texts, *camera, view.viewProjection, static_cast<float>(screen.width),
-                    static_cast<float>(screen.height), labelList_);
-    for (size_t i = 0; i < labelList_.size(); ++i) {
-      Item item{nullptr, labelList_[i].model, labelList_[i].color, 0, false, false, labelList_[i].distance};
-      item.label = static_cast<int>(i);
-      transparent_.push_back(item);
-    }
+    const View& view = shown->view;
+    // This camera's lists become the ones the passes below read.
+    opaque_.swap(shown->opaque);
+    transparent_.swap(shown->transparent);
+    labelList_.swap(shown->labels);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     const bool shadows = RenderShadows(lights, opaque_, transparent_);
     if (picture) {

@@ -78,6 +78,11 @@ class SceneRenderer {
   // first thing drawn; `pose` is what image.View gave this frame.
   void DrawCameraImage(CameraImage& image, const CameraImageView& pose, const engine::Runtime& runtime,
                        const Viewport& viewport);
+  // Walks the scene and gathers what each camera shows: the CPU's share of
+  // drawing them, done before the frame's first draw call, while the GPU
+  // (or a software rasteriser's threads) does not yet compete for the
+  // processor. DrawCameras calls it when the frame has not.
+  void Prepare(const engine::Runtime& runtime);
   // `fullFramePicture`: a camera texture the UI will show over the whole
   // frame, exactly and untinted (UiRenderer::FullFramePicture), or null.
   void DrawCameras(const engine::Runtime& runtime, const Viewport& viewport,
@@ -194,6 +199,17 @@ class SceneRenderer {
   int labelsDrawn_ = 0;
   std::set<std::string> missingTextures_;
   unsigned framebuffer_ = 0;  // the caller's, bound again after the shadow pass
+  // What Prepare gathered for one camera.
+  struct Shown {
+    engine::Camera* camera = nullptr;
+    View view;
+    std::vector<Item> opaque, transparent;
+    std::vector<LabelPass::Label> labels;
+  };
+  std::vector<Shown> shown_;  // this frame's first shownCount_, kept to spare allocations
+  size_t shownCount_ = 0;
+  bool prepared_ = false;
+  std::vector<Shown*> drawOrder_;
   // This frame's lists, kept to spare allocations.
   Found found_;
   std::vector<std::pair<const std::type_info*, FoundKind>> kinds_;  // the component types met so far

@@ -67,7 +67,9 @@ void LabelPass::Collect(const std::vector<engine::TextMesh*>& texts, const engin
     engine::GameObject* object = label->gameObject();
     if (label->text.empty() || !InMask(camera.cullingMask, object->layer())) continue;
     const int fontSize = label->fontSize > 0 ? label->fontSize : 13;
-    Known& known = known_[label];
+    const size_t at = looked_.size();
+    Known& known = at < lastLooked_.size() && lastLooked_[at].first == label ? *lastLooked_[at].second : known_[label];
+    looked_.emplace_back(label, &known);
     // Live: new, or showing another text than when last drawn.
     const bool live = known.frame < frame_ - 1 || known.text != label->text || known.fontSize != fontSize;
     if (known.text != label->text || known.fontSize != fontSize || known.generation != atlas_.generation()) {
@@ -85,6 +87,7 @@ void LabelPass::Collect(const std::vector<engine::TextMesh*>& texts, const engin
     } else if (known.atlas) {
       atlas_.Touch(*known.atlas);
     }
+    if (known.frame != frame_) ++seenThisFrame_;
     known.frame = frame_;
     const AtlasLabel* atlas = known.atlas;
     if (!atlas) continue;
@@ -223,8 +226,13 @@ int LabelPass::Draw(const Matrix4x4& viewProjection, const Label* first, const L
 
 void LabelPass::EndFrame() {
   atlas_.EndFrame();
-  // Labels not seen this frame are forgotten (their component may be gone).
-  for (auto it = known_.begin(); it != known_.end();) it = it->second.frame == frame_ ? std::next(it) : known_.erase(it);
+  // Labels not seen this frame are forgotten (their component may be
+  // gone); when every one was, there are none to look for.
+  if (seenThisFrame_ != known_.size())
+    for (auto it = known_.begin(); it != known_.end();) it = it->second.frame == frame_ ? std::next(it) : known_.erase(it);
+  seenThisFrame_ = 0;
+  lastLooked_.swap(looked_);
+  looked_.clear();
   ++frame_;
 }
 

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Color.h"
@@ -86,6 +87,9 @@ class LabelPass {
     long frame = -10;  // when last seen
   };
   std::unordered_map<const engine::TextMesh*, Known> known_;
+  // This frame's look-ups in order, and the last frame's, tried first.
+  std::vector<std::pair<const engine::TextMesh*, Known*>> looked_, lastLooked_;
+  size_t seenThisFrame_ = 0;  // labels looked up this frame
   long frame_ = 1;
   // Coarse screen cells already under a drawn label.
   std::vector<unsigned char> covered_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "engine/Mesh.h"
@@ -124,10 +125,11 @@ bool StaticBatches::Offer(const Surface& s) {
       r.memberHash = MemberHash(s);
     }
     r.stableFrames = 0;
-  } else if (!r.seen) {
+  } else if (r.seenFrame != frame_) {
     r.stableFrames = std::min(r.stableFrames + 1, kSettleFrames);
   }
-  r.seen = true;
+  if (r.seenFrame != frame_) ++seenThisFrame_;
+  r.seenFrame = frame_;
   if (!r.drawable || r.stableFrames < kSettleFrames) return false;
   auto& group = batches_[r.lookKey];
   if (!group) group = std::make_unique<Group>();
@@ -136,15 +138,13 @@ bool StaticBatches::Offer(const Surface& s) {
 }
 
 const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
-  // Surfaces not offered this frame are forgotten (their renderer may be gone).
-  for (auto it = records_.begin(); it != records_.end();) {
-    if (!it->second.seen) {
-      it = records_.erase(it);
-    } else {
-      it->second.seen = false;
-      ++it;
-    }
-  }
+  // Surfaces not offered this frame are forgotten (their renderer may be
+  // gone); when every one was, there are none to look for.
+  if (seenThisFrame_ != records_.size())
+    for (auto it = records_.begin(); it != records_.end();)
+      it = it->second.seenFrame != frame_ ? records_.erase(it) : std::next(it);
+  seenThisFrame_ = 0;
+  ++frame_;
   lastOffered_.swap(offered_);
   offered_.clear();
   drawn_.clear();

@@ -100,7 +100,7 @@ class StaticBatches {
     size_t lookKey = 0;     // its batch's
     size_t memberHash = 0;  // of owner, mesh and place, summed into its batch's signature
     int stableFrames = 0;
-    bool seen = false;
+    long seenFrame = -1;  // the last frame it was offered in
   };
   struct Group {
     Batch batch;
@@ -118,6 +118,8 @@ class StaticBatches {
   std::unordered_map<const void*, Record> records_;
   // This frame's offers in order, and the last frame's, tried first.
   std::vector<Record*> offered_, lastOffered_;
+  long frame_ = 0;             // counts Finish calls
+  size_t seenThisFrame_ = 0;  // records offered this frame
   std::unordered_map<size_t, std::unique_ptr<Group>> batches_;  // by look
   std::vector<const Batch*> drawn_;
   long uploads_ = 0;

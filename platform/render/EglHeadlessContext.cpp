@@ -5,8 +5,10 @@
 #include <GLES3/gl3.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -28,6 +30,43 @@ std::string EglError(const char* what) {
   return std::string(what) + code;
 }
 
+constexpr const char* kThreadedDispatch = "mesa_glthread";
+
+// Mesa tells stderr, when its driver loads, each option the environment
+// set. For the one this file sets, not the user, that line is held back:
+// while one lives, stderr goes to a temporary file, and at its end every
+// other line the driver wrote goes on to stderr.
+class DriverNoticeFilter {
+ public:
+  explicit DriverNoticeFilter(bool active) {
+    if (!active) return;
+    std::fflush(stderr);
+    held_ = std::tmpfile();
+    if (held_ && (saved_ = dup(STDERR_FILENO)) >= 0 && dup2(fileno(held_), STDERR_FILENO) >= 0) return;
+    if (saved_ >= 0) close(saved_);
+    if (held_) std::fclose(held_);
+    held_ = nullptr;
+    saved_ = -1;
+  }
+  ~DriverNoticeFilter() {
+    if (!held_) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    std::rewind(held_);
+    char line[1024];
+    while (std::fgets(line, sizeof line, held_))
+      if (!std::strstr(line, "option mesa_glthread overridden by environment")) std::fputs(line, stderr);
+    std::fclose(held_);
+  }
+  DriverNoticeFilter(const DriverNoticeFilter&) = delete;
+  DriverNoticeFilter& operator=(const DriverNoticeFilter&) = delete;
+
+ private:
+  std::FILE* held_ = nullptr;
+  int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(std::string& error) {
@@ -36,7 +75,9 @@ std::unique_ptr<EglHeadlessContext> EglHeadlessContext::Create(std::string& erro
   // that is the vertex shading, clipping and binning of every draw), as a
   // phone's GPU driver takes the work off the app's thread. Read when the
   // driver loads; mesa_glthread=false in the environment keeps it off.
-  setenv("mesa_glthread", "true", 0);
+  static const bool ours = std::getenv(kThreadedDispatch) == nullptr;
+  if (ours) setenv(kThreadedDispatch, "true", 0);
+  const DriverNoticeFilter quiet(ours);
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
     error = "no EGL surfaceless platform (install libegl-mesa0 and libgl1-mesa-dri)";

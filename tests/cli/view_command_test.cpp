@@ -154,6 +154,19 @@ TEST_F(ViewCommand, BadArgumentsUnreadableFilesAndUnwritableOutputs) {
   for (const auto& entry : fs::directory_iterator(dir)) EXPECT_EQ(entry.path().extension(), ".yxml") << entry.path();
 }
 
+TEST_F(ViewCommand, ADrawnViewWritesNothingToStderr) {
+  // The renderer sets the driver's threaded dispatch itself; the driver's
+  // notice that the environment set it is not the user's to read.
+  const fs::path dir = Folder("view-quiet");
+  const std::string command = "env -u mesa_glthread " + std::string(HALVORN_BINARY) + " view " + kEveryTool +
+                              " -o " + (dir / "v.png").string() + " --size 80x60 >/dev/null 2>" +
+                              (dir / "err").string();
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(dir / "err");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "");
+  EXPECT_TRUE(fs::exists(dir / "v.png"));
+}
+
 TEST(ViewCommandWithoutEgl, SaysInOneLineWhatIsMissing) {
   // No EGL vendor library to be found: as on a machine without Mesa's EGL.
   const fs::path dir = Folder("view-no-egl");

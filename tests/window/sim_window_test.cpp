@@ -279,7 +279,10 @@ TEST_F(SimWindow, InTheWalkThroughTheKeysWalkTheModelNotThePhone) {
     return phone;
   };
   double x0 = 0, z0 = 0, yaw0 = 0;
-  const Phone before = standing("Right", 0.3, x0, z0, yaw0);
+  // A slow (sanitized) build on few cores draws few frames in 0.3 s: the key
+  // is held again until the walker has turned that far.
+  Phone before;
+  for (int attempt = 0; attempt < 5 && yaw0 <= 3.0; ++attempt) before = standing("Right", 0.3, x0, z0, yaw0);
   EXPECT_GT(yaw0, 3.0) << "the right arrow turns the walker right";
   double x1 = 0, z1 = 0, yaw1 = 0;
   const Phone after = standing("w", 0.6, x1, z1, yaw1);

@@ -453,7 +453,8 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
   ToColumnMajor(view.viewProjection, vp);
   if (shadows) ToColumnMajor(shadowMap_->lightMatrix(), sm);
   for (int v = 0; v <= kTubeVariant; ++v) {
-    if (v >= 2 && v < kTubeVariant && !shadows) continue;
+    const bool shadowed = v >= 2 && v < kTubeVariant;
+    if (shadowed && !shadows) continue;
     const LitUniforms& u = litUniforms_[v];
     lit_[v]->Use();
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, vp);
@@ -466,7 +467,6 @@ void SceneRenderer::Begin(const View& view, const Lights& lights, bool shadows) 
     }
     glUniform1i(u.texture, 0);
     glUniform1i(u.shadowMap, 1);
-    const bool shadowed = v >= 2 && v < kTubeVariant;
     glUniform1i(u.shadowLight, shadowed ? lights.shadowed : -1);
     if (shadowed) {
       glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, sm);

@@ -173,10 +173,6 @@ const std::vector<const StaticBatches::Batch*>& StaticBatches::Finish() {
 }
 
 void StaticBatches::Build(Group& group) {
-  const Record& look = *group.members.front();
-  Batch& batch = group.batch;
-  batch.look = look.look;
-  batch.shape = look.shape;
   size_t vertices = 0, indices = 0;
   for (const Record* s : group.members) {
     vertices += s->mesh->vertices.size();
@@ -219,17 +215,10 @@ void StaticBatches::Build(Group& group) {
       for (int v : {a, mirrored ? c : b, mirrored ? b : c}) index.push_back(base + static_cast<uint32_t>(v));
     }
   }
-  UploadInterleaved(batch.gpu, group.vertexBuffer, group.indexBuffer, data.data(), data.size(), index.data(),
-                    index.size());
-  batch.gpu.lo = lo;
-  batch.gpu.hi = hi;
-  batch.gpu.upload = ++uploads_;
+  Upload(group, data, index, lo, hi);
 }
 
 void StaticBatches::BuildTubes(Group& group) {
-  Batch& batch = group.batch;
-  batch.look = group.members.front()->look;
-  batch.shape = Shape::Tubes;
   std::vector<float> data;
   data.reserve(group.members.size() * 4 * 8);
   std::vector<uint32_t> index;
@@ -251,6 +240,14 @@ void StaticBatches::BuildTubes(Group& group) {
       hi = {std::max(hi.x, p.x + r.x), std::max(hi.y, p.y + r.y), std::max(hi.z, p.z + r.z)};
     }
   }
+  Upload(group, data, index, lo, hi);
+}
+
+void StaticBatches::Upload(Group& group, const std::vector<float>& data, const std::vector<uint32_t>& index,
+                           engine::Vector3 lo, engine::Vector3 hi) {
+  Batch& batch = group.batch;
+  batch.look = group.members.front()->look;
+  batch.shape = group.members.front()->shape;
   UploadInterleaved(batch.gpu, group.vertexBuffer, group.indexBuffer, data.data(), data.size(), index.data(),
                     index.size());
   batch.gpu.lo = lo;

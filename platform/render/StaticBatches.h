@@ -18,6 +18,7 @@
 // One per camera. Needs the renderer's context current.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +114,9 @@ class StaticBatches {
   static Shape ShapeOf(const Surface& s, TubeAxis& tube);
   void Build(Group& group);
   void BuildTubes(Group& group);
+  // Into the group's buffers, with its members' look and shape.
+  void Upload(Group& group, const std::vector<float>& data, const std::vector<uint32_t>& index, engine::Vector3 lo,
+              engine::Vector3 hi);
   static void Release(Group& group);
 
   std::unordered_map<const void*, Record> records_;
